@@ -1,0 +1,113 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// Declares a component's qualified type name, the name level files use for it ("Brimful." + class).
+// Put it in the public section of every concrete component.
+#define BRIMFUL_COMPONENT(Type)                                                   \
+    static constexpr std::string_view StaticTypeName() { return "Brimful." #Type; } \
+    std::string_view TypeName() const override { return StaticTypeName(); }
+
+// Base of every behaviour attached to a game object. The engine calls the hooks in this order: Awake
+// (once, when the object is first active), OnEnable, Start (once, before the first FixedUpdate or
+// Update), FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy. Updates run only while the component
+// is enabled and its object is active in the hierarchy.
+class Component : public Object {
+public:
+    static constexpr std::string_view StaticTypeName() { return "Brimful.Component"; }
+    virtual std::string_view TypeName() const { return StaticTypeName(); }
+
+    ~Component() override = default;
+
+    // The object this component is attached to.
+    GameObject* gameObject() const { return owner_; }
+    // That object's transform.
+    Transform* transform() const;
+
+    // The component's own switch. Disabling calls OnDisable and stops its updates (its routines go on).
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and the object active in the hierarchy.
+    bool IsActiveAndEnabled() const { return live_; }
+
+    // Starts a routine owned by this component; it runs at once up to its first wait and stops when the
+    // object is deactivated or destroyed.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // Shortcuts to the object's lookups.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+protected:
+    Component() = default;
+
+public:
+    // Lifecycle hooks, called by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics notifications, delivered after the physics step.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+
+    // Application notifications: pause (going to the background, and on quit) and focus.
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;       // OnEnable called and no OnDisable since
+    bool destroying_ = false;
+    int liveIndex_ = -1;      // slot in the engine's list of live components
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
+}  // namespace engine
