@@ -3,6 +3,7 @@
 namespace engine {
 
 // Keyboard keys the engine reports. The game uses B (its debug key); the host uses Escape and F11.
+// clang-format off
 enum class KeyCode {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -10,7 +11,8 @@ enum class KeyCode {
     Escape, Return, Space, Backspace, Tab,
     LeftArrow, RightArrow, UpArrow, DownArrow,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Count
+    Count  // number of codes, not a key
 };
+// clang-format on
 
 }  // namespace engine
