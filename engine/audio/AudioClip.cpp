@@ -43,26 +43,30 @@ Mix_Chunk* MakeChunk(Uint8* bytes, Uint32 length) {
 }
 
 // The chunk resampled so that played at the mixer's rate it sounds at the given pitch: the samples are
-// taken as if recorded at rate × pitch and converted back to the mixer's rate.
+// taken as if recorded at rate × pitch and converted back to the mixer's rate (SDL's converter works on
+// the whole buffer, so the result keeps the full length: base length ÷ pitch).
 Mix_Chunk* Resample(const Mix_Chunk* base, float pitch) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
     int fromRate = std::max(1, static_cast<int>(std::lround(freq * pitch)));
-    SDL_AudioStream* stream = SDL_NewAudioStream(format, channels, fromRate, format, channels, freq);
-    if (!stream) return nullptr;
-    Mix_Chunk* out = nullptr;
-    if (SDL_AudioStreamPut(stream, base->abuf, static_cast<int>(base->alen)) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        int available = SDL_AudioStreamAvailable(stream);
-        auto* bytes = static_cast<Uint8*>(SDL_malloc(std::max(available, 1)));
-        if (bytes) {
-            int got = SDL_AudioStreamGet(stream, bytes, available);
-            out = MakeChunk(bytes, static_cast<Uint32>(std::max(got, 0)));
-        }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), fromRate, format,
+                          static_cast<Uint8>(channels), freq) < 0)
+        return nullptr;
+    cvt.len = static_cast<int>(base->alen);
+    auto* bytes = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * std::max(cvt.len_mult, 1)));
+    if (!bytes) return nullptr;
+    SDL_memcpy(bytes, base->abuf, base->alen);
+    cvt.buf = bytes;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        SDL_free(bytes);
+        return nullptr;
     }
-    SDL_FreeAudioStream(stream);
-    return out;
+    int frameBytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    int length = cvt.needed ? cvt.len_cvt : cvt.len;
+    length -= length % std::max(frameBytes, 1);
+    return MakeChunk(bytes, static_cast<Uint32>(std::max(length, 0)));
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ public:
     // Whether the main clip or a one-shot is sounding (false while paused).
     bool IsPlaying() const;
     bool IsPaused() const { return paused_; }
+    // The backend voices of the main clip (0 when none) and of the one-shots (tests, debugging).
+    int MainVoice() const { return mainVoice_; }
+    std::vector<int> OneShotVoices() const {
+        std::vector<int> v;
+        for (auto& s : oneShots_)
+            v.push_back(s.voice);
+        return v;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
