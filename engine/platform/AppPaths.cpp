@@ -50,7 +50,11 @@ std::string AppPaths::StreamingAssets() {
     return ExecutableDir() + "/assets";
 }
 
-void AppPaths::SetPersistentData(std::string dir) { gDataOverride = std::move(dir); }
-void AppPaths::SetStreamingAssets(std::string dir) { gAssetsOverride = std::move(dir); }
+void AppPaths::SetPersistentData(std::string dir) {
+    gDataOverride = std::move(dir);
+}
+void AppPaths::SetStreamingAssets(std::string dir) {
+    gAssetsOverride = std::move(dir);
+}
 
 }  // namespace engine
