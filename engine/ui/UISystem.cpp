@@ -1,0 +1,160 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#ifdef BRIMFUL_UI_HAS_INPUT
+#include "engine/input/Input.h"
+#endif
+
+namespace engine {
+
+UISystem::Affine UISystem::Affine::Then(const Affine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+UISystem::UISystem() {
+#ifdef BRIMFUL_UI_HAS_INPUT
+    // The input system must exist before this one: made later, inside a frame's loop over the systems,
+    // it would be sorted in front of a running phase.
+    Input::MousePosition();
+#endif
+}
+UISystem::~UISystem() = default;
+
+void UISystem::RegisterCanvas(Canvas* canvas) {
+    for (auto& h : canvases_)
+        if (h.Get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UISystem::UnregisterCanvas(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const Handle<Canvas>& h) { return !h || h.Get() == canvas; });
+}
+
+std::vector<Canvas*> UISystem::Canvases() const {
+    std::vector<Canvas*> out;
+    for (auto& h : canvases_)
+        if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+void UISystem::LayoutTree(GameObject* go) {
+    if (!go->ActiveInHierarchy()) return;
+    if (auto* rt = go->GetComponent<RectTransform>()) rt->Apply();
+    for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
+        if (g->IsActiveAndEnabled()) g->LayoutNow();
+    for (Transform* c : go->transform()->Children())
+        LayoutTree(c->gameObject());
+}
+
+void UISystem::UpdateLayout() {
+    for (Canvas* c : Canvases()) {
+        if (!c->IsRootCanvas()) continue;
+        c->UpdateRootPlacement();
+        LayoutTree(c->gameObject());
+    }
+}
+
+void UISystem::FrameBegin() {
+    UpdateLayout();
+    events_.Process(EventSystem::ReadPointer());
+}
+
+void UISystem::Render() {
+    UpdateLayout();
+    DrawCanvases();
+}
+
+UISystem::Inherited UISystem::Enter(GameObject* go, Inherited in) {
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        if (g->IgnoreParentGroups()) {
+            in.alpha = g->Alpha();
+            in.blocks = g->BlocksRaycasts();
+        } else {
+            in.alpha *= g->Alpha();
+            in.blocks = in.blocks && g->BlocksRaycasts();
+        }
+    }
+    if (go->GetComponent<Canvas>())
+        if (auto* r = go->GetComponent<GraphicRaycaster>(); r && r->Enabled()) in.hasRaycaster = true;
+    if (auto* b = go->GetComponent<Button>(); b && b->IsActiveAndEnabled() && b->VisualScale() != 1.0f) {
+        auto corners = RectTransform::Of(go)->GetWorldCorners();
+        Vector2 centre = (corners[0].xy() + corners[2].xy()) * 0.5f;
+        in.visual = in.visual.Then(Affine::ScaleAbout(centre, b->VisualScale()));
+    }
+    return in;
+}
+
+UISystem::Inherited UISystem::FromAbove(GameObject* unitRoot, int order) {
+    std::vector<GameObject*> chain;
+    for (Transform* t = unitRoot->transform()->Parent(); t; t = t->Parent())
+        chain.push_back(t->gameObject());
+    Inherited in;
+    in.order = order;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        in = Enter(*it, in);
+    return in;
+}
+
+void UISystem::Traverse(GameObject* go, bool isUnitRoot, Inherited in) {
+    if (!go->ActiveInHierarchy()) return;
+    if (!isUnitRoot) {
+        if (Canvas* c = go->GetComponent<Canvas>()) {
+            // A switched-off canvas hides its part; one with its own order is drawn as its own unit.
+            if (!c->Enabled() || c->OverrideSorting()) return;
+        }
+    }
+    in = Enter(go, in);
+    for (Graphic* g : go->GetComponents<Graphic>())
+        if (g->IsActiveAndEnabled())
+            drawList_.push_back({g, in.order, in.alpha, in.hasRaycaster && in.blocks, in.visual});
+    for (Transform* c : go->transform()->Children())
+        Traverse(c->gameObject(), false, in);
+}
+
+const std::vector<UISystem::DrawItem>& UISystem::CollectDrawList() {
+    drawList_.clear();
+    std::vector<Canvas*> units;
+    for (Canvas* c : Canvases())
+        if (c->IsSortingUnit() && c->IsVisible()) units.push_back(c);
+    std::stable_sort(units.begin(), units.end(), [](Canvas* a, Canvas* b) {
+        if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+        return a->EnableSerial() < b->EnableSerial();
+    });
+    for (Canvas* c : units)
+        Traverse(c->gameObject(), true, FromAbove(c->gameObject(), c->SortingOrder()));
+    return drawList_;
+}
+
+void UISystem::BuildScreenMesh(const DrawItem& item, UIMesh& out) {
+    out.Clear();
+    Graphic* g = item.graphic;
+    Color color = g->GetColor() * g->StateTint();
+    color.a *= item.groupAlpha;
+    g->PopulateMesh(out, color);
+    // The graphic's local plane to screen pixels, as one affine map.
+    const Transform* t = g->transform();
+    Vector2 o = t->TransformPoint({0, 0, 0}).xy();
+    Vector2 ex = t->TransformPoint({1, 0, 0}).xy() - o;
+    Vector2 ey = t->TransformPoint({0, 1, 0}).xy() - o;
+    for (UIVertex& v : out.vertices) {
+        Vector2 w = o + ex * v.position.x + ey * v.position.y;
+        v.position = item.visual.Apply(w);
+    }
+}
+
+void UISystem::DrawCanvases() {}
+
+}  // namespace engine
