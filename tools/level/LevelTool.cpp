@@ -1,0 +1,143 @@
+#include "tools/level/LevelTool.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <system_error>
+
+#include "game/level/LevelWriter.h"
+#include "tools/level/LevelSource.h"
+
+namespace brimful {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: brimful-level compile SRC.json -o OUT\n"
+    "       brimful-level compile DIR -o OUTDIR\n"
+    "       brimful-level dump FILE\n";
+
+bool ReadFile(const fs::path& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be read";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = path.string() + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// Writes beside the target and renames over it, so a failed write leaves no half file and a link at
+// the target's name is replaced rather than followed.
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    fs::path temp = path;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = path.string() + ": cannot be written";
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        error = path.string() + ": cannot be written: " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool CompileOne(const fs::path& src, const fs::path& out, std::string& error) {
+    std::string text;
+    if (!ReadFile(src, text, error)) return false;
+    std::vector<LevelRecord> records;
+    if (!level_source::Parse(text, src.string(), records, error)) return false;
+    return WriteFile(out, LevelWriter::Encode(records), error);
+}
+
+int Compile(const std::string& src, const std::string& out, std::ostream& err) {
+    std::error_code ec;
+    std::string error;
+    if (!fs::is_directory(src, ec)) {
+        if (!CompileOne(src, out, error)) {
+            err << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (fs::exists(out, ec) && !fs::is_directory(out, ec)) {
+        err << out << ": the output of a folder of sources must be a folder\n";
+        return 2;
+    }
+    std::vector<fs::path> sources;
+    for (auto it = fs::directory_iterator(src, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".json") sources.push_back(it->path());
+    if (ec) {
+        err << src << ": cannot be read: " << ec.message() << "\n";
+        return 1;
+    }
+    std::sort(sources.begin(), sources.end());
+    int result = 0;
+    for (const fs::path& s : sources) {
+        // The output name comes from the source's own file name: one plain name inside the output folder.
+        fs::path target = fs::path(out) / s.filename().replace_extension(".txt");
+        if (!CompileOne(s, target, error)) {
+            err << error << "\n";
+            result = 1;
+        }
+    }
+    return result;
+}
+
+int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::string text, error;
+    if (!ReadFile(file, text, error)) {
+        err << error << "\n";
+        return 1;
+    }
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::vector<LevelRecord> records;
+    std::string source;
+    if (!level_source::Decode(bytes, file, records, error) ||
+        !level_source::Format(records, file, source, error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << source;
+    return 0;
+}
+
+}  // namespace
+
+int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
+    if (!args.empty() && args[0] == "compile") {
+        std::string src, dst;
+        bool ok = true;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "-o" && i + 1 < args.size() && dst.empty())
+                dst = args[++i];
+            else if (src.empty() && args[i] != "-o")
+                src = args[i];
+            else
+                ok = false;
+        }
+        if (ok && !src.empty() && !dst.empty()) return Compile(src, dst, err);
+    }
+    err << kUsage;
+    return 2;
+}
+
+}  // namespace brimful

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace brimful {
+
+// The level tool's commands, as run by brimful-level:
+//   compile SRC.json -o OUT   writes one level file
+//   compile DIR -o OUTDIR     writes OUTDIR/<name>.txt for every DIR/<name>.json
+//   dump FILE                 prints the source form of a level file
+// Only the named output files are written: nothing read from a source ever becomes part of a path.
+// Gives the process exit code: 0 done, 1 an input failed (each failure named on err), 2 bad usage.
+int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace brimful
