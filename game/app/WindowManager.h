@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Prefab.h"
+
+namespace brimful {
+
+class Window;
+
+// Loads user-interface windows by name from the resources folder and unloads them, through a queue that
+// the pump works off once per frame. Process-wide; scene changes do not clear it.
+//
+// This is the part that single-instance windows rely on (load, unload, the pump). Drawing-order stacking
+// of the windows' canvases and single-instance templates come with the user-interface canvases.
+class WindowManager {
+public:
+    // The resources folder of window templates.
+    static constexpr std::string_view Path = "UI/Window/";
+    // Initial capacity of the queue, the list and the map.
+    static constexpr int ListCapacity = 16;
+
+    using Callback = std::function<void(Window*)>;
+
+    enum class ProcessType { Load = 0, Unload = 1 };
+
+    // One queued request: the template for a load, the live window for an unload.
+    struct ProcessWindowData {
+        ProcessType processType = ProcessType::Load;
+        engine::Prefab prefab;
+        engine::Handle<Window> window;
+        Callback completeCallback;
+    };
+
+    // Queues a copy of the template "UI/Window/" + windowName; the pump makes it and passes it to callback.
+    // A missing template queues nothing, and callback never runs.
+    static void LoadWindow(std::string_view windowName, Callback callback);
+    // Queues the window's unload; the pump passes it to callback and destroys it.
+    static void UnloadWindow(Window* window, Callback callback);
+    // Works off the queue: the entries present at the start and those added while it runs, in order; then
+    // clears it. The application controller calls it once per frame, after the frame's other work.
+    static void ProcessQueue();
+
+    // The loaded windows in load order (destroyed ones read as none).
+    static const std::vector<engine::Handle<Window>>& Windows();
+    // The loaded window with this id, or nullptr.
+    static Window* Find(int id);
+    // Forgets every window and request and restarts the ids (tests).
+    static void Reset();
+
+private:
+    static void ProcessLoad(ProcessWindowData& data);
+    static void ProcessUnload(ProcessWindowData& data);
+};
+
+}  // namespace brimful
