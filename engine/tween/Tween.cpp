@@ -107,6 +107,7 @@ void Tween::Restart(bool includeDelay) {
     completedLoops_ = 0;
     complete_ = false;
     renderedOnce_ = false;
+    cycleBegins_ = false;
     delayElapsed_ = includeDelay ? 0.0 : delay_;
     playing_ = true;
 }
@@ -199,9 +200,18 @@ void Tween::RenderCycle(int cycle, double from, double to, bool fire, bool inclu
 void Tween::AdvanceTo(double target, bool fire, int loopLimit) {
     if (!EnsureStarted(fire)) return;
     const double d = duration_;
-    bool inclusive = !renderedOnce_;
     bool finished = false;
     while (!killed_) {
+        if (cycleBegins_) {
+            // The previous cycle ended on an earlier step; the new one really begins now. Rewinding only
+            // now lets a frame that lands exactly on a cycle end show the end state.
+            cycleBegins_ = false;
+            if (loopType_ == LoopType::Restart) {
+                RewindCycle();
+                if (killed_) return;
+            }
+        }
+        bool inclusive = !renderedOnce_;
         double cycleStart = completedLoops_ * d;
         double from = std::clamp(position_ - cycleStart, 0.0, d);
         double cycleEnd = cycleStart + d;
@@ -224,11 +234,9 @@ void Tween::AdvanceTo(double target, bool fire, int loopLimit) {
             onStepComplete_();
             if (killed_) return;
         }
-        if (loopType_ == LoopType::Restart) {
-            RewindCycle();
-            if (killed_) return;
-        }
-        inclusive = true;
+        cycleBegins_ = true;
+        renderedOnce_ = false;
+        if (target <= cycleEnd + kEps) break;
         // A zero-length endless tween would cycle forever within one call.
         if (d <= kEps) break;
     }
@@ -273,6 +281,7 @@ void Tween::SeekTo(double target) {
         cycle = static_cast<int>(std::floor(target / d));
         local = target - cycle * d;
     }
+    cycleBegins_ = false;
     RenderCycle(cycle, local, local, false, false);
     if (killed_) return;
     position_ = atEnd ? total : target;
@@ -284,7 +293,9 @@ void Tween::SeekTo(double target) {
 void Tween::DriveTo(double t, bool fire) {
     if (killed_) return;
     double p = t - delay_;
-    if (p < 0.0) {
+    // Times within the tolerance of the start count as the start, so that a tween placed at a time a
+    // frame lands on starts on that frame however the sums of frame times round.
+    if (p < -kEps) {
         // Before its start: a tween played earlier goes back to its start values.
         if (started_ && (position_ > 0.0 || complete_)) SeekTo(0.0);
         if (started_) {
@@ -292,9 +303,11 @@ void Tween::DriveTo(double t, bool fire) {
             completedLoops_ = 0;
             complete_ = false;
             renderedOnce_ = false;
+            cycleBegins_ = false;
         }
         return;
     }
+    p = std::max(p, 0.0);
     double total = TotalDuration();
     if (complete_ && p >= total - kEps) return;
     if (!started_ || p >= position_) {

@@ -144,7 +144,10 @@ private:
     bool killed_ = false;
     bool playing_ = true;
     bool complete_ = false;
+    // Nothing of the current cycle has been shown yet (its callbacks at time 0 are still due).
     bool renderedOnce_ = false;
+    // A restarting cycle ended and the next one has not begun yet.
+    bool cycleBegins_ = false;
     double delayElapsed_ = 0.0;
     double position_ = 0.0;
     int completedLoops_ = 0;
