@@ -16,8 +16,9 @@ namespace engine {
 class Triangulator {
 public:
     // Triangulates one polygon and appends its triangles to out. Returns true when the whole input was
-    // used; false when something was dropped or the triangulation failed (then nothing of this polygon is
-    // appended if its outer contour is unusable or the triangulation itself failed).
+    // used. Returns false when something was dropped (bad points, holes without area: the rest is still
+    // triangulated) or when nothing could be triangulated (an outer contour without area, or a failure
+    // of the triangulation: nothing is appended).
     static bool Append(const std::vector<Vector2>& outer, const std::vector<std::vector<Vector2>>& holes,
                        Triangulation& out);
     // The same for fixed-point contours as Clipper gives them; coordinates come back unscaled.
