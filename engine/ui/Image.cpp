@@ -36,6 +36,14 @@ void Image::SetFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
+void Image::SetNativeSize() {
+    Vector2 s = SpriteSize();
+    if (s.x <= 0 || s.y <= 0) return;
+    RectTransform* rt = GetRectTransform();
+    rt->SetAnchorMax(rt->AnchorMin());
+    rt->SetSizeDelta(s);
+}
+
 Rect Image::DrawRect() const {
     Rect r = GetRectTransform()->GetRect();
     Vector2 s = SpriteSize();

@@ -40,6 +40,10 @@ public:
     // preserve aspect).
     Rect DrawRect() const;
 
+    // Sizes the rectangle to the sprite's pixel size (anchors drawn together at their lower corner);
+    // nothing happens without a sprite.
+    void SetNativeSize();
+
     void PopulateMesh(UIMesh& mesh, Color color) const override;
 
 protected:

@@ -28,12 +28,7 @@ RectTransform* RectTransform::CreateObject(std::string name, Transform* parent) 
 }
 
 void RectTransform::Awake() {
-    // An object placed through its Transform before it became a rectangle keeps its place.
-    if (!hasWritten_) {
-        written_ = transform()->LocalPosition().xy();
-        hasWritten_ = true;
-        anchoredPosition_ = written_ - AnchorReference(ParentRectLocal());
-    }
+    // A new rectangle starts at its anchors (anchoredPosition zero), wherever its Transform was.
     Push();
 }
 
