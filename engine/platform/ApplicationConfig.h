@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// How the application host runs: in a window or headless, the window's shape, and for runs that must
+// repeat (tests, screenshots, CI) a frame limit, a screenshot and a seed.
+struct ApplicationConfig {
+    // No window, no display and no sound device: a software picture in memory, a fixed 1/60 s step per
+    // frame, the silent sound backend and recorded platform services.
+    bool headless = false;
+    // The window's size in window points, and the game picture's size headless.
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    bool fullscreen = false;
+    std::string title = "Brimful";
+    // Frames per second the window aims for.
+    int targetFrameRate = 60;
+    // Stop after this many frames (0: run until quit); frame N is then paused, captured and quit.
+    int frames = 0;
+    // Where the last frame is written as a PNG when the run stops after `frames` (empty: none).
+    std::string screenshotPath;
+    // Seed of the one random source (none: the engine's default).
+    std::optional<uint32_t> seed;
+    // Folder overrides (empty: the usual folders, see AppPaths).
+    std::string dataDir;
+    std::string assetsDir;
+
+    // Reads the command line: --headless, --frames N, --screenshot FILE, --seed S, --size WxH,
+    // --fullscreen, --data-dir DIR, --assets-dir DIR. Unknown arguments are left for the caller (they
+    // are put in `rest`, in order); a bad value gives an error line and keeps the default.
+    static ApplicationConfig FromArgs(int argc, char** argv, std::vector<std::string>* rest = nullptr);
+};
+
+}  // namespace engine
