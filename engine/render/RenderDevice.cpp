@@ -1,0 +1,444 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// Every device-side picture uses one format, the software renderer's fastest, so that blits between
+// textures, targets and the headless surface need no conversion.
+constexpr Uint32 kDeviceFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Color ToSdl(Color c) {
+    return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
+
+SDL_BlendMode ToSdl(BlendMode b) {
+    switch (b) {
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+    // The software renderer on a surface needs no video driver at all; the dummy driver is chosen anyway
+    // in case anything later starts SDL's video, so that no display is ever looked for.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    if (!d->SetPictureSize(width, height)) return nullptr;
+    return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window) {
+    if (!window) {
+        Log::Error("The render device needs a window");
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->window_ = window;
+    d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!d->renderer_) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!d->renderer_) {
+        Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+        d->window_ = nullptr;
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(d->renderer_, &w, &h);
+    if (!d->SetPictureSize(std::max(1, w), std::max(1, h))) return nullptr;
+    return d;
+}
+
+RenderDevice::~RenderDevice() {
+    for (Texture* t : uploaded_) {
+        if (t->native_) SDL_DestroyTexture(t->native_);
+        t->native_ = nullptr;
+        t->device_ = nullptr;
+        t->uploadedVersion_ = 0;
+    }
+    uploaded_.clear();
+    if (pictureTexture_) SDL_DestroyTexture(pictureTexture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool RenderDevice::SetPictureSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        Log::Error("The picture size must be positive: " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return false;
+    }
+    if (width == pictureWidth_ && height == pictureHeight_ && (surface_ || pictureTexture_)) return true;
+    if (IsHeadless()) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDeviceFormat);
+        if (!s) {
+            Log::Error(std::string("The headless picture could not be made: ") + SDL_GetError());
+            return false;
+        }
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        if (!r) {
+            Log::Error(std::string("The software renderer could not be made: ") + SDL_GetError());
+            SDL_FreeSurface(s);
+            return false;
+        }
+        // Textures belong to the renderer: a new renderer needs new device copies.
+        for (Texture* t : uploaded_) {
+            if (t->native_) SDL_DestroyTexture(t->native_);
+            t->native_ = nullptr;
+            t->device_ = nullptr;
+            t->uploadedVersion_ = 0;
+        }
+        uploaded_.clear();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        surface_ = s;
+        renderer_ = r;
+        pictureWidth_ = width;
+        pictureHeight_ = height;
+        target_ = nullptr;
+        clip_.reset();
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        return true;
+    }
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    return MakePictureTarget();
+}
+
+bool RenderDevice::MakePictureTarget() {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_TARGET, pictureWidth_, pictureHeight_);
+    if (!t) {
+        Log::Error(std::string("The picture could not be made: ") + SDL_GetError());
+        return false;
+    }
+    if (pictureTexture_) SDL_DestroyTexture(pictureTexture_);
+    pictureTexture_ = t;
+    SDL_SetTextureBlendMode(pictureTexture_, SDL_BLENDMODE_NONE);
+    target_ = nullptr;
+    clip_.reset();
+    SDL_SetRenderTarget(renderer_, pictureTexture_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void RenderDevice::GetOutputSize(int& width, int& height) const {
+    if (IsHeadless()) {
+        width = pictureWidth_;
+        height = pictureHeight_;
+        return;
+    }
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+}
+
+void RenderDevice::SetPresentBox(const Rect& box) {
+    presentBox_ = box;
+    presentBoxSet_ = true;
+}
+
+void RenderDevice::BeginFrame(Color clear) {
+    SetTarget(nullptr);
+    Clear(clear);
+}
+
+void RenderDevice::Present() {
+    if (IsHeadless()) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color b = ToSdl(borderColor_);
+    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+    SDL_RenderClear(renderer_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_FRect dst{0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+    if (presentBoxSet_) dst = {presentBox_.x, presentBox_.y, presentBox_.width, presentBox_.height};
+    SDL_RenderCopyF(renderer_, pictureTexture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    // Back to the picture, which keeps the frame for screenshots until the next BeginFrame.
+    SDL_SetRenderTarget(renderer_, target_ ? target_->native_ : pictureTexture_);
+    ApplyClip();
+}
+
+bool RenderDevice::SetTarget(Texture* target) {
+    if (target && !target->IsRenderTarget()) {
+        Log::Error("Only a render-target texture can be drawn into: " + target->Name());
+        return false;
+    }
+    SDL_Texture* native = IsHeadless() ? nullptr : pictureTexture_;
+    if (target) {
+        native = NativeTexture(*target);
+        if (!native) return false;
+    }
+    if (SDL_SetRenderTarget(renderer_, native) != 0) {
+        Log::Error(std::string("The render target could not be set: ") + SDL_GetError());
+        return false;
+    }
+    target_ = target;
+    // SDL keeps one clip per target; a new target starts unclipped.
+    clip_.reset();
+    ApplyClip();
+    return true;
+}
+
+int RenderDevice::TargetWidth() const {
+    return target_ ? target_->Width() : pictureWidth_;
+}
+int RenderDevice::TargetHeight() const {
+    return target_ ? target_->Height() : pictureHeight_;
+}
+
+void RenderDevice::Clear(Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+float RenderDevice::FlipY(float y, PixelOrigin origin) const {
+    return origin == PixelOrigin::BottomLeft ? static_cast<float>(TargetHeight()) - y : y;
+}
+
+void RenderDevice::SetClipRect(const std::optional<Rect>& rect, PixelOrigin origin) {
+    if (!rect) {
+        clip_.reset();
+    } else {
+        Rect r = *rect;
+        if (origin == PixelOrigin::BottomLeft) r.y = static_cast<float>(TargetHeight()) - (r.y + r.height);
+        clip_ = r;
+    }
+    ApplyClip();
+}
+
+void RenderDevice::ApplyClip() {
+    if (!clip_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(clip_->x));
+    int y0 = static_cast<int>(std::floor(clip_->y));
+    int x1 = static_cast<int>(std::ceil(clip_->x + clip_->width));
+    int y1 = static_cast<int>(std::ceil(clip_->y + clip_->height));
+    // SDL reads an empty clip rectangle as "no clip"; an empty one must hide everything instead.
+    if (x1 <= x0 || y1 <= y0) {
+        x0 = -2;
+        y0 = -2;
+        x1 = -1;
+        y1 = -1;
+    }
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void RenderDevice::ApplyBlend(BlendMode blend) {
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+}
+
+void RenderDevice::FillRect(const Rect& rect, Color color, PixelOrigin origin, BlendMode blend) {
+    SDL_Color c = ToSdl(color);
+    ApplyBlend(blend);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    float y = origin == PixelOrigin::BottomLeft ? static_cast<float>(TargetHeight()) - (rect.y + rect.height)
+                                                : rect.y;
+    SDL_FRect r{rect.x, y, rect.width, rect.height};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void RenderDevice::DrawGeometry(std::span<const RenderVertex> vertices, std::span<const int> indices,
+                                const Texture* texture, PixelOrigin origin, BlendMode blend) {
+    if (vertices.empty()) return;
+    const int n = static_cast<int>(vertices.size());
+    if (indices.empty() && n % 3 != 0) {
+        Log::Error("Triangles need three vertices each; got " + std::to_string(n));
+        return;
+    }
+    for (int i : indices) {
+        if (i < 0 || i >= n) {
+            Log::Error("Triangle index " + std::to_string(i) + " is outside the " + std::to_string(n) +
+                       " vertices");
+            return;
+        }
+    }
+    if (indices.size() % 3 != 0) {
+        Log::Error("Triangle indices come in threes; got " + std::to_string(indices.size()));
+        return;
+    }
+    SDL_Texture* native = nullptr;
+    if (texture) {
+        native = NativeTexture(*texture);
+        if (!native) return;
+        if (texture == target_) {
+            Log::Error("A render target cannot be drawn into itself: " + texture->Name());
+            return;
+        }
+        SDL_SetTextureBlendMode(native, ToSdl(blend));
+    }
+    ApplyBlend(blend);
+    vertexScratch_.resize(vertices.size());
+    const bool flip = origin == PixelOrigin::BottomLeft;
+    const float h = static_cast<float>(TargetHeight());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const RenderVertex& v = vertices[i];
+        vertexScratch_[i] = {
+            {v.position.x, flip ? h - v.position.y : v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, native, vertexScratch_.data(), n,
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    trianglesDrawn_ += indices.empty() ? static_cast<uint64_t>(n / 3) : indices.size() / 3;
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, const std::optional<Rect>& source,
+                               const Rect& destination, Color tint, PixelOrigin origin, BlendMode blend) {
+    const float tw = static_cast<float>(texture.Width());
+    const float th = static_cast<float>(texture.Height());
+    Rect s = source.value_or(Rect{0, 0, tw, th});
+    float u0 = s.x / tw, u1 = (s.x + s.width) / tw;
+    float v0 = s.y / th, v1 = (s.y + s.height) / th;
+    Rect d = destination;
+    if (origin == PixelOrigin::BottomLeft) d.y = static_cast<float>(TargetHeight()) - (d.y + d.height);
+    RenderVertex q[4] = {{{d.x, d.y}, tint, {u0, v0}},
+                         {{d.x + d.width, d.y}, tint, {u1, v0}},
+                         {{d.x + d.width, d.y + d.height}, tint, {u1, v1}},
+                         {{d.x, d.y + d.height}, tint, {u0, v1}}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(q, kQuad, &texture, PixelOrigin::TopLeft, blend);
+}
+
+std::vector<Color32> RenderDevice::ReadPixels(int& width, int& height) {
+    width = TargetWidth();
+    height = TargetHeight();
+    std::vector<uint32_t> argb(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // Reading goes through the whole target, whatever the clip.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, kDeviceFormat, argb.data(), width * 4);
+    ApplyClip();
+    if (rc != 0) {
+        Log::Error(std::string("The picture could not be read: ") + SDL_GetError());
+        width = height = 0;
+        return {};
+    }
+    std::vector<Color32> out(argb.size());
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = &argb[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width)];
+        Color32* dst = &out[static_cast<size_t>(y) * static_cast<size_t>(width)];
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = row[x];
+            dst[x] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                      static_cast<uint8_t>(p >> 24)};
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<Texture> RenderDevice::CapturePicture() {
+    return CaptureTarget(nullptr);
+}
+
+std::shared_ptr<Texture> RenderDevice::CaptureTarget(Texture* target) {
+    if (target && !target->IsRenderTarget()) return nullptr;
+    Texture* previous = target_;
+    std::optional<Rect> previousClip = clip_;
+    if (target != target_ && !SetTarget(target)) return nullptr;
+    int w = 0, h = 0;
+    std::vector<Color32> pixels = ReadPixels(w, h);
+    if (target != previous) {
+        SetTarget(previous);
+        clip_ = previousClip;
+        ApplyClip();
+    }
+    if (pixels.empty()) return nullptr;
+    auto t = std::make_shared<Texture>(w, h, false);
+    t->pixels_ = std::move(pixels);
+    return t;
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& path) {
+    auto picture = CapturePicture();
+    if (!picture) {
+        Log::Error("Screenshot could not be taken: " + path);
+        return false;
+    }
+    return picture->SavePng(path);
+}
+
+SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
+    auto& t = const_cast<Texture&>(texture);
+    if (t.device_ && t.device_ != this) t.device_->Forget(&t);
+    if (!t.native_) {
+        t.native_ = SDL_CreateTexture(renderer_, kDeviceFormat,
+                                      t.renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                                      t.width_, t.height_);
+        if (!t.native_) {
+            Log::Error("Texture could not be made on the device: " + t.name_ + " (" + SDL_GetError() + ")");
+            return nullptr;
+        }
+        t.device_ = this;
+        t.uploadedVersion_ = 0;
+        t.filterDirty_ = true;
+        uploaded_.insert(&t);
+        SDL_SetTextureBlendMode(t.native_, SDL_BLENDMODE_BLEND);
+        if (t.renderTarget_) {
+            // A new target starts clear, not with whatever the memory held.
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, t.native_);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderTarget(renderer_, previous);
+            ApplyClip();
+        }
+    }
+    if (t.filterDirty_) {
+        SDL_SetTextureScaleMode(t.native_,
+                                t.filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        t.filterDirty_ = false;
+    }
+    if (!t.renderTarget_ && t.uploadedVersion_ != t.version_) {
+        // Memory keeps the bottom row first and RGBA32; the device wants the top row first in its format.
+        std::vector<uint32_t> staging(static_cast<size_t>(t.width_) * static_cast<size_t>(t.height_));
+        for (int y = 0; y < t.height_; ++y) {
+            SDL_ConvertPixels(
+                t.width_, 1, SDL_PIXELFORMAT_RGBA32,
+                &t.pixels_[static_cast<size_t>(t.height_ - 1 - y) * static_cast<size_t>(t.width_)],
+                t.width_ * 4, kDeviceFormat, &staging[static_cast<size_t>(y) * static_cast<size_t>(t.width_)],
+                t.width_ * 4);
+        }
+        SDL_UpdateTexture(t.native_, nullptr, staging.data(), t.width_ * 4);
+        t.uploadedVersion_ = t.version_;
+    }
+    return t.native_;
+}
+
+void RenderDevice::Forget(Texture* texture) {
+    if (!texture || texture->device_ != this) return;
+    if (target_ == texture) SetTarget(nullptr);
+    if (texture->native_) SDL_DestroyTexture(texture->native_);
+    texture->native_ = nullptr;
+    texture->device_ = nullptr;
+    texture->uploadedVersion_ = 0;
+    uploaded_.erase(texture);
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+namespace {
+
+bool EndsWithSvg(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".svg";
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, bool renderTarget)
+    : width_(std::max(1, width)), height_(std::max(1, height)), renderTarget_(renderTarget) {
+    if (!renderTarget_) pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{});
+}
+
+Texture::~Texture() {
+    if (device_) device_->Forget(this);
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, Color32 fill) {
+    auto t = std::make_shared<Texture>(width, height, false);
+    t->Fill(fill);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+    return std::make_shared<Texture>(width, height, true);
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        Log::Error("Texture could not be loaded: " + path + " (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_Surface* surface = nullptr;
+    if (EndsWithSvg(path)) {
+        // SVG is rasterised at the asked size, so a picture is never scaled up from a small raster.
+        surface = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load_RW(rw, 1);
+    }
+    if (!surface) {
+        Log::Error("Texture could not be loaded: " + path + " (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    auto t = FromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (!t) {
+        Log::Error("Texture could not be loaded: " + path + " (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    t->SetName(path);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    auto t = std::make_shared<Texture>(rgba->w, rgba->h, false);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    // SDL stores the top row first; the texture keeps the bottom row first.
+    for (int y = 0; y < t->height_; ++y) {
+        const uint8_t* row = src + static_cast<size_t>(t->height_ - 1 - y) * static_cast<size_t>(rgba->pitch);
+        std::memcpy(&t->pixels_[static_cast<size_t>(y) * static_cast<size_t>(t->width_)], row,
+                    static_cast<size_t>(t->width_) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return t;
+}
+
+void Texture::SetFilter(FilterMode mode) {
+    if (filter_ == mode) return;
+    filter_ = mode;
+    filterDirty_ = true;
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+    if (renderTarget_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    return pixels_[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width_)];
+}
+
+void Texture::SetPixel(int x, int y, Color32 c) {
+    if (renderTarget_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width_)] = c;
+}
+
+void Texture::Fill(Color32 c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+    ++version_;
+}
+
+SDL_Surface* Texture::ToSurface() const {
+    if (renderTarget_) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    auto* dst = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(dst + static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(s->pitch),
+                    &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_)],
+                    static_cast<size_t>(width_) * 4);
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+bool Texture::SavePng(const std::string& path) const {
+    SDL_Surface* s = ToSurface();
+    if (!s) {
+        Log::Error("Picture could not be written: " + path + " (no pixels in memory)");
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("Picture could not be written: " + path + " (" + IMG_GetError() + ")");
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine
