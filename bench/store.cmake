@@ -1,0 +1,3 @@
+if(TARGET game_app)
+  brimful_bench(bench_store ${CMAKE_CURRENT_SOURCE_DIR}/store/SecurePrefsBench.cpp game_app)
+endif()
