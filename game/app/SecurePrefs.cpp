@@ -97,8 +97,11 @@ Int GetInteger(std::string_view key, const char* kind) {
 // Reads the next line of text from pos; a line ends at "\n", "\r\n" or "\r". None when the text is used up.
 std::optional<std::string_view> ReadLine(std::string_view text, size_t& pos) {
     if (pos >= text.size()) return std::nullopt;
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
+    // A plain scan: find_first_of with a set calls memchr once per character, which made loading a save
+    // of a thousand keys ten times slower than writing it.
+    size_t end = pos;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+        ++end;
     std::string_view line = text.substr(pos, end - pos);
     pos = end;
     if (pos < text.size()) {
