@@ -1,0 +1,43 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+void MeshRenderer::Draw(RenderContext& ctx) {
+    if (!filter_ || filter_->gameObject() != gameObject()) filter_ = GetComponent<MeshFilter>();
+    if (!filter_ || !filter_->mesh) return;
+    const Mesh& mesh = *filter_->mesh;
+    if (mesh.vertices.empty() || mesh.triangles.empty()) return;
+    if (!mesh.IsValid()) {
+        if (reportedMesh_ != &mesh)
+            Log::Error("Mesh of " + gameObject()->Name() +
+                       " has triangle indices or channels that do not fit its " +
+                       std::to_string(mesh.vertices.size()) + " vertices");
+        reportedMesh_ = &mesh;
+        return;
+    }
+    const Affine2D m = Affine2D::FromTransform(*transform());
+    const Color tint = MaterialColor();
+    const bool hasUv = !mesh.uv.empty();
+    const bool hasColors = !mesh.colors.empty();
+    ctx.ClearScratch();
+    ctx.vertices.reserve(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3& v = mesh.vertices[i];
+        Vector2 uv = hasUv ? Vector2{mesh.uv[i].x, 1.0f - mesh.uv[i].y} : Vector2{0, 0};
+        Color c = hasColors ? mesh.colors[i] * tint : tint;
+        ctx.vertices.push_back({ctx.ToTarget(m.Apply({v.x, v.y})), c, uv});
+    }
+    const Texture* tex = material ? material->mainTexture.get() : nullptr;
+    ctx.device->DrawGeometry(ctx.vertices, mesh.triangles, tex, PixelOrigin::TopLeft,
+                             material ? material->blendMode : BlendMode::Alpha);
+}
+
+}  // namespace engine

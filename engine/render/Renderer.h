@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteMaskInteraction.h"
+
+namespace engine {
+
+struct RenderContext;
+
+// Base of everything a camera draws in the world. The render system draws renderers by sorting layer
+// (its place in SortingLayer's order), then sortingOrder, then farther z first, then scene order.
+class Renderer : public Component {
+public:
+    // Sorting layer by id (see SortingLayer) and by name.
+    int sortingLayerID = 0;
+    std::string sortingLayerName() const;
+    void SetSortingLayerName(std::string_view name);
+    // Order within the sorting layer; higher draws later (on top).
+    int sortingOrder = 0;
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+    // Texture, colour and blend of the drawing; none means white and untextured (or the renderer's own
+    // picture, for sprites and text).
+    std::shared_ptr<Material> material;
+
+    // Draws into the context's current target.
+    virtual void Draw(RenderContext& context) = 0;
+    // The material's colour, or white.
+    Color MaterialColor() const;
+};
+
+}  // namespace engine
