@@ -12,11 +12,11 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/math/Color.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -168,7 +168,6 @@ bool Application::Step() {
         if (!config_.headless) SDL_WaitEventTimeout(nullptr, 100);
         return running_;
     }
-    device_->BeginFrame(Color::Black());
     engine_->RunFrame();
     PresentFrame();
     ++framesRun_;
@@ -354,7 +353,8 @@ Vector2 Application::PictureSize() const {
 }
 
 void Application::AttachDevice() {
-    // The engine's drawing finds the device through the host (see Device()); nothing to hand over yet.
+    // The render system clears the picture and draws the cameras into it in the frame's render phase.
+    engine_->System<RenderSystem>().SetDevice(device_.get());
 }
 
 void Application::PresentFrame() {

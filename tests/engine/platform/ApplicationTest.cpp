@@ -16,6 +16,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 
@@ -118,6 +119,9 @@ TEST_F(ApplicationTest, HeadlessRunStopsAfterItsFramesAndWritesTheLastOne) {
     config.screenshotPath = (dir_ / "frame5.png").string();
     Application app(config);
     LifeRecorder* rec = Start(app);
+    // The frames are drawn: a camera's background fills the picture.
+    auto* cam = GameObject::Create("camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::FromBytes(200, 40, 90);
     ASSERT_TRUE(app.Device());
     EXPECT_TRUE(app.Device()->IsHeadless());
     EXPECT_EQ(app.Window(), nullptr);
@@ -136,6 +140,7 @@ TEST_F(ApplicationTest, HeadlessRunStopsAfterItsFramesAndWritesTheLastOne) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->Width(), 90);
     EXPECT_EQ(shot->Height(), 160);
+    EXPECT_EQ(shot->GetPixel(45, 80), (Color32{200, 40, 90, 255}));
     EXPECT_EQ(log_.Count(Log::Level::Error), 0);
 }
 
