@@ -26,4 +26,9 @@ void Graphic::PopulateMesh(UIMesh& mesh, Color color) const {
     mesh.AddQuad(r.min(), r.max(), {0, 1}, {1, 0}, color);
 }
 
+void Graphic::PopulateMeshes(std::vector<UIMesh>& meshes, Color color) const {
+    meshes.emplace_back();
+    PopulateMesh(meshes.back(), color);
+}
+
 }  // namespace engine

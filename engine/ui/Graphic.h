@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -36,6 +38,9 @@ public:
     // Fills mesh with its triangles in its rectangle's local space, coloured with color (its own colour
     // with the tint and group alpha already applied).
     virtual void PopulateMesh(UIMesh& mesh, Color color) const;
+    // The same as one mesh per texture, for graphics drawing from several (labels whose glyphs span
+    // atlas pages). The default adds PopulateMesh's one mesh.
+    virtual void PopulateMeshes(std::vector<UIMesh>& meshes, Color color) const;
 
     void Awake() override;
 

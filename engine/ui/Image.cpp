@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -31,6 +33,26 @@ Vector2 BoundaryPoint(Rect r, float a) {
 }
 
 }  // namespace
+
+Vector2 Image::SpriteSize() const {
+    return sprite_ ? sprite_->rect().size() : Vector2{0, 0};
+}
+
+void Image::SpriteUV(Vector2& uvMin, Vector2& uvMax) const {
+    uvMin = {0, 1};
+    uvMax = {1, 0};
+    const Texture* tex = SpriteTexture();
+    if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return;
+    // Sprite rectangles count pixels from the texture's bottom; texture coordinates run from its top.
+    Rect r = sprite_->rect();
+    float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
+    uvMin = {r.x / w, 1.0f - r.y / h};
+    uvMax = {(r.x + r.width) / w, 1.0f - (r.y + r.height) / h};
+}
+
+const Texture* Image::SpriteTexture() const {
+    return sprite_ ? sprite_->texture().get() : nullptr;
+}
 
 void Image::SetFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);

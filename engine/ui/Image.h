@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+class Sprite;
 
 // A picture in a rectangle: a sprite (or plain colour without one) tinted by the colour, drawn whole
 // (simple) or in part by a fill amount (filled: a bar from one side, or a pie from one edge around the
@@ -19,6 +23,10 @@ public:
     enum class OriginHorizontal { Left = 0, Right = 1 };
     enum class OriginVertical { Bottom = 0, Top = 1 };
     enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
+
+    // The picture drawn (none: a plain rectangle of the colour).
+    const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
 
     Type GetType() const { return type_; }
     void SetType(Type t) { type_ = t; }
@@ -47,13 +55,11 @@ public:
     void PopulateMesh(UIMesh& mesh, Color color) const override;
 
 protected:
-    // The sprite's size in pixels and its texture coordinates (v down); a plain image reports no size.
-    virtual Vector2 SpriteSize() const { return {0, 0}; }
-    virtual void SpriteUV(Vector2& uvMin, Vector2& uvMax) const {
-        uvMin = {0, 1};
-        uvMax = {1, 0};
-    }
-    virtual const Texture* SpriteTexture() const { return nullptr; }
+    // The sprite's size in pixels, its texture coordinates (v down) and its texture; a plain image
+    // reports no size. Virtual so that tests and special images can stand in their own picture.
+    virtual Vector2 SpriteSize() const;
+    virtual void SpriteUV(Vector2& uvMin, Vector2& uvMax) const;
+    virtual const Texture* SpriteTexture() const;
 
 private:
     void FillBar(UIMesh& mesh, Rect r, Vector2 uvMin, Vector2 uvMax, Color color) const;
@@ -65,6 +71,7 @@ private:
     float fillAmount_ = 1.0f;
     bool clockwise_ = true;
     bool preserveAspect_ = false;
+    std::shared_ptr<Sprite> sprite_;
 };
 
 }  // namespace engine

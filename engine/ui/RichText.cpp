@@ -168,7 +168,8 @@ std::vector<RichText::Run> RichText::Parse(std::string_view text, Color color, f
 
 std::string RichText::StripTags(std::string_view text) {
     std::string out;
-    for (const Run& r : Parse(text, Color::White(), 1.0f, false)) out += r.text;
+    for (const Run& r : Parse(text, Color::White(), 1.0f, false))
+        out += r.text;
     return out;
 }
 

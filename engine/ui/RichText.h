@@ -23,7 +23,8 @@ public:
     };
 
     // Splits text into runs starting from the base style. With rich text off the whole text is one run.
-    static std::vector<Run> Parse(std::string_view text, Color color, float size, bool bold, bool richText = true);
+    static std::vector<Run> Parse(std::string_view text, Color color, float size, bool bold,
+                                  bool richText = true);
     // The text with the recognised tags taken out.
     static std::string StripTags(std::string_view text);
     // Reads "#rgb", "#rrggbb", "#rrggbbaa" or a colour name (black, white, red, green, blue, yellow,

@@ -51,7 +51,9 @@ struct Char {
     float advance;  // spacing included
 };
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ TextLayout::Result TextLayout::Layout(const std::vector<RichText::Run>& runs, co
     std::vector<Char> chars;
     for (const auto& run : runs)
         for (char32_t cp : DecodeUtf8(run.text)) {
-            float adv = cp == '\n' ? 0.0f : metrics.Advance(cp, run.size, run.bold) + st.characterSpacing * run.size / 100;
+            float adv = cp == '\n'
+                            ? 0.0f
+                            : metrics.Advance(cp, run.size, run.bold) + st.characterSpacing * run.size / 100;
             chars.push_back({cp, run.size, run.color, run.bold, adv});
         }
 
@@ -87,7 +91,8 @@ TextLayout::Result TextLayout::Layout(const std::vector<RichText::Run>& runs, co
         // A word: from i to the next space or line break.
         size_t end = i;
         float wordWidth = 0.0f;
-        while (end < chars.size() && !IsSpace(chars[end].cp) && chars[end].cp != '\n') wordWidth += chars[end++].advance;
+        while (end < chars.size() && !IsSpace(chars[end].cp) && chars[end].cp != '\n')
+            wordWidth += chars[end++].advance;
         if (lineWidth + wordWidth <= maxWidth + 1e-3f) {
             lineWidth += wordWidth;
             i = end;
@@ -96,7 +101,8 @@ TextLayout::Result TextLayout::Layout(const std::vector<RichText::Run>& runs, co
         if (i > lineStart) {
             // Wrap before the word; the spaces before it end the previous line.
             size_t cut = i;
-            while (cut > lineStart && IsSpace(chars[cut - 1].cp)) --cut;
+            while (cut > lineStart && IsSpace(chars[cut - 1].cp))
+                --cut;
             lines.push_back({lineStart, cut});
             lineStart = i;
             lineWidth = 0.0f;
@@ -105,7 +111,8 @@ TextLayout::Result TextLayout::Layout(const std::vector<RichText::Run>& runs, co
         // The word alone is wider than the line: break it between characters.
         float w = 0.0f;
         size_t k = i;
-        while (k < end && (k == i || w + chars[k].advance <= maxWidth + 1e-3f)) w += chars[k++].advance;
+        while (k < end && (k == i || w + chars[k].advance <= maxWidth + 1e-3f))
+            w += chars[k++].advance;
         if (k < end) {
             lines.push_back({lineStart, k});
             lineStart = k;
@@ -121,33 +128,32 @@ TextLayout::Result TextLayout::Layout(const std::vector<RichText::Run>& runs, co
     Result result;
     result.lineCount = static_cast<int>(lines.size());
     struct LineInfo {
-        float width, ascent, height;
+        float width, ascent, descent, height;
     };
     std::vector<LineInfo> info;
     float baseSize = runs.empty() ? 0.0f : runs.front().size;
     for (auto [b, e] : lines) {
         // Trailing spaces take no room in alignment.
         size_t last = e;
-        while (last > b && IsSpace(chars[last - 1].cp)) --last;
+        while (last > b && IsSpace(chars[last - 1].cp))
+            --last;
         float w = 0.0f, size = 0.0f;
-        for (size_t k = b; k < last; ++k) w += chars[k].advance;
-        for (size_t k = b; k < e; ++k) size = std::max(size, chars[k].size);
+        for (size_t k = b; k < last; ++k)
+            w += chars[k].advance;
+        for (size_t k = b; k < e; ++k)
+            size = std::max(size, chars[k].size);
         if (size <= 0.0f) size = b > 0 ? chars[b - 1].size : baseSize;
         // The last character's spacing is not part of the line's width.
         if (last > b) w -= st.characterSpacing * chars[last - 1].size / 100;
-        info.push_back({w, metrics.Ascent(size), metrics.LineHeight(size) + st.lineSpacing * size / 100});
+        info.push_back({w, metrics.Ascent(size), metrics.Descent(size),
+                        metrics.LineHeight(size) + st.lineSpacing * size / 100});
         result.width = std::max(result.width, w);
     }
     for (size_t l = 0; l < info.size(); ++l) {
         result.height += info[l].height;
     }
     // The last line ends at its descent, not at a full line distance.
-    if (!info.empty()) {
-        float lastSize = 0.0f;
-        for (size_t k = lines.back().first; k < lines.back().second; ++k) lastSize = std::max(lastSize, chars[k].size);
-        if (lastSize <= 0.0f) lastSize = baseSize;
-        result.height -= info.back().height - (metrics.Ascent(lastSize) + metrics.Descent(lastSize));
-    }
+    if (!info.empty()) result.height -= info.back().height - (info.back().ascent + info.back().descent);
 
     float fx = AnchorFractionX(st.alignment);
     float fy = AnchorFractionY(st.alignment);
@@ -155,10 +161,12 @@ TextLayout::Result TextLayout::Layout(const std::vector<RichText::Run>& runs, co
     float lineTop = top;
     for (size_t l = 0; l < lines.size(); ++l) {
         float baseline = lineTop - info[l].ascent;
+        result.lines.push_back({lineTop, baseline - info[l].descent});
         float x = st.rect.x + (st.rect.width - info[l].width) * fx;
         for (size_t k = lines[l].first; k < lines[l].second; ++k) {
             const Char& c = chars[k];
-            if (!IsSpace(c.cp)) result.glyphs.push_back({c.cp, {x, baseline}, c.size, c.color, c.bold});
+            if (!IsSpace(c.cp))
+                result.glyphs.push_back({c.cp, {x, baseline}, c.size, c.color, c.bold, static_cast<int>(l)});
             x += c.advance;
         }
         lineTop -= info[l].height;

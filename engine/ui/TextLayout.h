@@ -37,23 +37,31 @@ public:
         float characterSpacing = 0.0f;
         float lineSpacing = 0.0f;
     };
-    // One character placed: its pen position on the baseline and its style.
+    // One character placed: its pen position on the baseline, its style and the line it is on.
     struct Glyph {
         char32_t codepoint;
         Vector2 pen;
         float size;
         Color color;
         bool bold;
+        int line = 0;
+    };
+    // The vertical extent of one line's characters (its ascent above the baseline to its descent below).
+    struct LineBox {
+        float top;
+        float bottom;
     };
     struct Result {
         std::vector<Glyph> glyphs;
+        std::vector<LineBox> lines;
         // Size of the block of lines.
         float width = 0.0f;
         float height = 0.0f;
         int lineCount = 0;
     };
 
-    static Result Layout(const std::vector<RichText::Run>& runs, const Settings& settings, GlyphMetrics& metrics);
+    static Result Layout(const std::vector<RichText::Run>& runs, const Settings& settings,
+                         GlyphMetrics& metrics);
 
     // Decodes UTF-8; broken bytes read as U+FFFD.
     static std::vector<char32_t> DecodeUtf8(std::string_view text);

@@ -4,6 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -73,7 +76,13 @@ void UISystem::FrameBegin() {
 
 void UISystem::Render() {
     UpdateLayout();
-    DrawCanvases();
+    if (RenderDevice* device = GetRenderDevice()) DrawCanvases(*device);
+}
+
+RenderDevice* UISystem::GetRenderDevice() {
+    Engine* e = Engine::TryCurrent();
+    RenderSystem* rs = e ? e->GetSystem<RenderSystem>() : nullptr;
+    return rs ? rs->Device() : nullptr;
 }
 
 UISystem::Inherited UISystem::Enter(GameObject* go, Inherited in) {
@@ -138,23 +147,57 @@ const std::vector<UISystem::DrawItem>& UISystem::CollectDrawList() {
     return drawList_;
 }
 
-void UISystem::BuildScreenMesh(const DrawItem& item, UIMesh& out) {
-    out.Clear();
-    Graphic* g = item.graphic;
-    Color color = g->GetColor() * g->StateTint();
-    color.a *= item.groupAlpha;
-    g->PopulateMesh(out, color);
-    // The graphic's local plane to screen pixels, as one affine map.
-    const Transform* t = g->transform();
+namespace {
+
+// The map from a graphic's local plane to screen pixels, applied to a mesh's positions.
+void ToScreen(const UISystem::DrawItem& item, UIMesh& mesh) {
+    const Transform* t = item.graphic->transform();
     Vector2 o = t->TransformPoint({0, 0, 0}).xy();
     Vector2 ex = t->TransformPoint({1, 0, 0}).xy() - o;
     Vector2 ey = t->TransformPoint({0, 1, 0}).xy() - o;
-    for (UIVertex& v : out.vertices) {
+    for (UIVertex& v : mesh.vertices) {
         Vector2 w = o + ex * v.position.x + ey * v.position.y;
         v.position = item.visual.Apply(w);
     }
 }
 
-void UISystem::DrawCanvases() {}
+Color ItemColor(const UISystem::DrawItem& item) {
+    Color color = item.graphic->GetColor() * item.graphic->StateTint();
+    color.a *= item.groupAlpha;
+    return color;
+}
+
+}  // namespace
+
+void UISystem::BuildScreenMesh(const DrawItem& item, UIMesh& out) {
+    out.Clear();
+    item.graphic->PopulateMesh(out, ItemColor(item));
+    ToScreen(item, out);
+}
+
+void UISystem::BuildScreenMeshes(const DrawItem& item, std::vector<UIMesh>& out) {
+    size_t first = out.size();
+    item.graphic->PopulateMeshes(out, ItemColor(item));
+    for (size_t i = first; i < out.size(); ++i)
+        ToScreen(item, out[i]);
+}
+
+void UISystem::DrawCanvases(RenderDevice& device) {
+    const auto& items = CollectDrawList();
+    // Canvases are placed in screen pixels; the target may be the picture at another size.
+    float sx = Screen::Width() > 0 ? static_cast<float>(device.TargetWidth()) / Screen::Width() : 1.0f;
+    float sy = Screen::Height() > 0 ? static_cast<float>(device.TargetHeight()) / Screen::Height() : 1.0f;
+    for (const DrawItem& item : items) {
+        meshScratch_.clear();
+        BuildScreenMeshes(item, meshScratch_);
+        for (const UIMesh& mesh : meshScratch_) {
+            if (mesh.indices.empty()) continue;
+            vertexScratch_.clear();
+            for (const UIVertex& v : mesh.vertices)
+                vertexScratch_.push_back({{v.position.x * sx, v.position.y * sy}, v.color, v.uv});
+            device.DrawGeometry(vertexScratch_, mesh.indices, mesh.texture, PixelOrigin::BottomLeft);
+        }
+    }
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/RenderVertex.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIMesh.h"
 
@@ -14,13 +15,15 @@ namespace engine {
 class Canvas;
 class Graphic;
 class GameObject;
+class RenderDevice;
 
 // Runs the user interface in the frame:
 // - FrameBegin (after the input system, which has a lower order): places root canvases over the screen,
 //   lays out rectangles and layout groups, then dispatches the pointer through the event system, so
 //   click listeners run before the components' Update;
-// - Render: lays out again (Update and LateUpdate may have changed things) and, when the render area is
-//   present, draws every visible canvas from the lowest sorting order up as an overlay after the cameras.
+// - Render: lays out again (Update and LateUpdate may have changed things) and, when the render system
+//   has a device, draws every visible canvas from the lowest sorting order up over the picture the
+//   cameras drew (the render system runs earlier in the phase).
 class UISystem : public EngineSystem {
 public:
     UISystem();
@@ -65,9 +68,15 @@ public:
 
     // The triangles of one draw item in screen pixels (origin bottom-left, y up), colours final.
     static void BuildScreenMesh(const DrawItem& item, UIMesh& out);
+    // The same, one mesh per texture the item draws from (appended to out).
+    static void BuildScreenMeshes(const DrawItem& item, std::vector<UIMesh>& out);
 
-    // Draws every visible canvas through the render device (a no-op without the render area).
-    void DrawCanvases();
+    // The device the canvases are drawn on in the Render phase: the render system's, or none.
+    static RenderDevice* GetRenderDevice();
+
+    // Draws every visible canvas into the device's current target, screen pixels scaled to the target's
+    // size, from the lowest sorting order up.
+    void DrawCanvases(RenderDevice& device);
 
 private:
     // What the objects above a node pass down to it.
@@ -86,7 +95,8 @@ private:
     EventSystem events_;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<DrawItem> drawList_;
-    bool overlayHooked_ = false;
+    std::vector<UIMesh> meshScratch_;
+    std::vector<RenderVertex> vertexScratch_;
 };
 
 }  // namespace engine

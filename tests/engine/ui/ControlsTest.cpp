@@ -96,8 +96,10 @@ TEST_F(ControlsTest, SliderValueDrivesTheFillAndThePointerDrivesTheValue) {
 // Whether a point of a 200 × 100 rectangle centred at the origin is shown by a fill, written straight from
 // the fill's definition.
 bool ShouldShow(Image::FillMethod method, int origin, bool clockwise, float amount, Vector2 p) {
-    if (method == Image::FillMethod::Horizontal) return origin == 0 ? p.x + 100 < 200 * amount : 100 - p.x < 200 * amount;
-    if (method == Image::FillMethod::Vertical) return origin == 0 ? p.y + 50 < 100 * amount : 50 - p.y < 100 * amount;
+    if (method == Image::FillMethod::Horizontal)
+        return origin == 0 ? p.x + 100 < 200 * amount : 100 - p.x < 200 * amount;
+    if (method == Image::FillMethod::Vertical)
+        return origin == 0 ? p.y + 50 < 100 * amount : 50 - p.y < 100 * amount;
     const float startDeg[4] = {270, 0, 90, 180};  // bottom, right, top, left
     float a = std::atan2(p.y, p.x) * 180 / 3.14159265f;
     float travelled = clockwise ? startDeg[origin] - a : a - startDeg[origin];
@@ -182,7 +184,8 @@ TEST_F(ControlsTest, LayoutGroupsPlaceClonedChildren) {
     h->SetPadding({10, 10, 5, 5});
     h->SetSpacing(20);
     h->SetChildAlignment(TextAnchor::MiddleCenter);
-    for (int i = 0; i < 3; ++i) MakeRect("Cell" + std::to_string(i), row->transform(), {0, 0}, {100, 50});
+    for (int i = 0; i < 3; ++i)
+        MakeRect("Cell" + std::to_string(i), row->transform(), {0, 0}, {100, 50});
     // Inactive children take no place.
     MakeRect("Hidden", row->transform(), {0, 0}, {100, 50})->gameObject()->SetActive(false);
     Frames(1);
@@ -197,7 +200,8 @@ TEST_F(ControlsTest, LayoutGroupsPlaceClonedChildren) {
     auto* v = column->gameObject()->AddComponent<VerticalLayoutGroup>();
     v->SetSpacing(10);
     v->SetChildControlSize(true, false);
-    for (int i = 0; i < 2; ++i) MakeRect("Line" + std::to_string(i), column->transform(), {0, 0}, {50, 30});
+    for (int i = 0; i < 2; ++i)
+        MakeRect("Line" + std::to_string(i), column->transform(), {0, 0}, {50, 30});
     v->LayoutNow();
     Rect first = column->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->ScreenRect();
     Rect second = column->transform()->GetChild(1)->gameObject()->GetComponent<RectTransform>()->ScreenRect();
@@ -210,7 +214,8 @@ TEST_F(ControlsTest, LayoutGroupsPlaceClonedChildren) {
     g->SetCellSize({100, 80});
     g->SetSpacing({10, 20});
     g->SetPadding({5, 0, 10, 0});
-    for (int i = 0; i < 7; ++i) MakeRect("Tile" + std::to_string(i), grid->transform(), {0, 0}, {10, 10});
+    for (int i = 0; i < 7; ++i)
+        MakeRect("Tile" + std::to_string(i), grid->transform(), {0, 0}, {10, 10});
     Frames(1);
     EXPECT_EQ(g->ColumnCount(), 3);
     EXPECT_EQ(g->RowCount(), 3);
@@ -219,7 +224,8 @@ TEST_F(ControlsTest, LayoutGroupsPlaceClonedChildren) {
         float x, top;
     };
     for (Expect e : {Expect{0, 5, 1590}, Expect{2, 225, 1590}, Expect{3, 5, 1490}, Expect{6, 5, 1390}}) {
-        Rect r = grid->transform()->GetChild(e.index)->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+        Rect r =
+            grid->transform()->GetChild(e.index)->gameObject()->GetComponent<RectTransform>()->ScreenRect();
         EXPECT_FLOAT_EQ(r.x, e.x) << e.index;
         EXPECT_FLOAT_EQ(r.y + r.height, e.top) << e.index;
         EXPECT_EQ(r.size(), (Vector2{100, 80}));

@@ -16,7 +16,10 @@ namespace uitest {
 namespace {
 
 // Records the pointer events a game component receives.
-class Recorder : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Recorder : public Component,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler {
 public:
     BRIMFUL_COMPONENT(Recorder)
     std::vector<std::string>* log = nullptr;
