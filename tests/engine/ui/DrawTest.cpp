@@ -132,6 +132,13 @@ TEST_F(DrawTest, SpritesKeepTheirOrientationAndFillsCutThem) {
     EXPECT_TRUE(Near(At(420, 250), kBlue));
     EXPECT_TRUE(Near(At(480, 150), kGrey));
 
+    // Preserve aspect fits the 4 : 3 picture into the square by its pivot (the lower left here).
+    img->SetPreserveAspect(true);
+    Draw();
+    EXPECT_TRUE(Near(At(150, 240), kBlue));
+    EXPECT_TRUE(Near(At(150, 260), kGrey));
+    EXPECT_TRUE(Near(At(290, 110), kGreen));
+
     // Native size: the rectangle takes the sprite's pixels.
     img->SetNativeSize();
     EXPECT_EQ(img->GetRectTransform()->Size(), (Vector2{64, 48}));

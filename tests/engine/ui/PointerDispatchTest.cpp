@@ -11,6 +11,7 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/UISystem.h"
 
 namespace uitest {
 namespace {
@@ -211,12 +212,25 @@ TEST_F(PointerDispatchTest, ButtonShrinksWhileHeld) {
     Canvas* canvas = MakeCanvas("Canvas", 0);
     int clicks = 0;
     Button* b = MakeButton("B", canvas->transform(), {100, 100}, {200, 200}, &clicks);
+    MakeImage("Icon", b->transform(), {0, 0}, {100, 100});
     Frames(1);
     Press({150, 150});
     Frames(5);
     EXPECT_FLOAT_EQ(b->VisualScale(), b->PressedScale());
+    EXPECT_EQ(b->TargetGraphic()->StateTint(), b->PressedColor());
     // The hit area and the Transform do not shrink.
     EXPECT_EQ(b->transform()->LocalScale(), (Vector3{1, 1, 1}));
+    // What is drawn does, about the button's centre, its children with it.
+    auto& items = Engine::Current().System<UISystem>().CollectDrawList();
+    ASSERT_EQ(items.size(), 2u);
+    UIMesh mesh;
+    float s = b->PressedScale();
+    UISystem::BuildScreenMesh(items[0], mesh);
+    EXPECT_NEAR(mesh.vertices[0].position.x, 200 - 100 * s, 1e-3f);
+    EXPECT_NEAR(mesh.vertices[2].position.y, 200 + 100 * s, 1e-3f);
+    UISystem::BuildScreenMesh(items[1], mesh);
+    EXPECT_NEAR(mesh.vertices[0].position.x, 200 - 100 * s, 1e-3f);
+    EXPECT_NEAR(mesh.vertices[2].position.x, 200, 1e-3f);
     Release({150, 150});
     Frames(5);
     EXPECT_FLOAT_EQ(b->VisualScale(), 1.0f);
