@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+// A circle around the offset; the radius grows with the larger of the object's x and y scales.
+class CircleCollider2D : public Collider2D {
+public:
+    BRIMFUL_COMPONENT(CircleCollider2D)
+
+    float Radius() const { return radius_; }
+    // Sets the radius (finite and not negative; others log an error and are ignored).
+    void SetRadius(float radius);
+
+protected:
+    void BuildShapes(ShapeBuilder& builder) override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace engine

@@ -1,0 +1,844 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBuilder.h"
+
+namespace engine {
+namespace {
+// Casts longer than this are cut short: beyond it single precision loses the hit distances.
+constexpr float kMaxCastDistance = 1000.0f;
+constexpr float kDegToRad = 0.017453292519943295f;
+
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+Vector2 V(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+template <class Fn>
+struct BroadPhaseQuery {
+    const b2BroadPhase* bp;
+    Fn fn;
+    bool QueryCallback(int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+        fn(proxy->fixture, proxy->childIndex);
+        return true;
+    }
+};
+// Calls fn(fixture, childIndex) for every shape part whose box overlaps aabb.
+template <class Fn>
+void QueryParts(const b2World& world, const b2AABB& aabb, Fn fn) {
+    const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+    BroadPhaseQuery<Fn> q{&bp, fn};
+    bp.Query(&q, aabb);
+}
+}  // namespace
+
+// Box2D's callbacks. Inside the step they only count touches and queue pairs; game code runs later.
+class PhysicsWorld::Listener : public b2ContactListener,
+                               public b2ContactFilter,
+                               public b2DestructionListener {
+public:
+    explicit Listener(PhysicsWorld& w) : w_(w) {}
+    void BeginContact(b2Contact* contact) override { w_.BeginTouch(contact); }
+    void EndContact(b2Contact* contact) override { w_.EndTouch(contact); }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return w_.ShouldCollide(a, b); }
+    void SayGoodbye(b2Joint* joint) override {
+        if (auto* h = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer)) {
+            h->joint_ = nullptr;
+            w_.jointsDirty_ = true;
+        }
+    }
+    void SayGoodbye(b2Fixture*) override {}
+
+private:
+    PhysicsWorld& w_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(listener_.get());
+    world_->SetDestructionListener(listener_.get());
+    b2BodyDef def;
+    ground_ = world_->CreateBody(&def);
+    collideMask_.fill(LayerMask::kAll);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    tearingDown_ = true;
+    // Components normally leave before the world; any still here lose their simulation objects quietly.
+    for (Collider2D* c : colliders_) {
+        c->world_ = nullptr;
+        c->listIndex_ = -1;
+        c->fixtures_.clear();
+        c->staticBody_ = nullptr;
+        c->body_ = nullptr;
+        c->attached_ = c->pending_ = false;
+    }
+    for (Rigidbody2D* b : bodies_) {
+        b->world_ = nullptr;
+        b->body_ = nullptr;
+        b->listIndex_ = -1;
+        b->attached_.clear();
+    }
+    for (HingeJoint2D* j : joints_) {
+        j->world_ = nullptr;
+        j->joint_ = nullptr;
+        j->listIndex_ = -1;
+    }
+    world_->SetDestructionListener(nullptr);
+    world_->SetContactListener(nullptr);
+    world_.reset();
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Current().System<PhysicsWorld>();
+}
+
+uint64_t PhysicsWorld::PlacementVersion(const Transform* t, const Transform* stop) {
+    uint64_t sum = 0;
+    for (; t && t != stop; t = t->Parent())
+        sum += t->Version();
+    return sum;
+}
+
+Vector2 PhysicsWorld::Gravity() const {
+    return V(world_->GetGravity());
+}
+
+void PhysicsWorld::SetGravity(Vector2 gravity) {
+    if (!Finite(gravity)) {
+        Log::Error("Physics2D: refused a non-finite gravity");
+        return;
+    }
+    world_->SetGravity({gravity.x, gravity.y});
+}
+
+// --- layers ---
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= LayerMask::kCount || b < 0 || b >= LayerMask::kCount) {
+        Log::Error("Physics2D: no layer pair " + std::to_string(a) + ", " + std::to_string(b));
+        return;
+    }
+    uint32_t ba = LayerMask::Bit(a), bb = LayerMask::Bit(b);
+    if (ignore) {
+        collideMask_[a] &= ~bb;
+        collideMask_[b] &= ~ba;
+    } else {
+        collideMask_[a] |= bb;
+        collideMask_[b] |= ba;
+    }
+    for (Collider2D* c : colliders_)
+        Refilter(c);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= LayerMask::kCount || b < 0 || b >= LayerMask::kCount) return false;
+    return (collideMask_[a] & LayerMask::Bit(b)) == 0;
+}
+
+uint32_t PhysicsWorld::CollisionMask(int layer) const {
+    return layer >= 0 && layer < LayerMask::kCount ? collideMask_[layer] : 0u;
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
+    const Collider2D* ca = ColliderOf(a);
+    const Collider2D* cb = ColliderOf(b);
+    if (!ca || !cb) return true;
+    return (collideMask_[ca->layer_] & LayerMask::Bit(cb->layer_)) != 0;
+}
+
+void PhysicsWorld::Refilter(Collider2D* c) {
+    for (b2Fixture* f : c->fixtures_)
+        f->Refilter();
+}
+
+// --- registration ---
+
+void PhysicsWorld::AddBody(Rigidbody2D* body) {
+    body->listIndex_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(body);
+    // Colliders at and below it may belong to it now.
+    std::vector<Collider2D*> below;
+    body->gameObject()->GetComponentsInChildren(below);
+    for (Collider2D* c : below)
+        if (c->listIndex_ >= 0) MarkPending(c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
+    auto attached = std::move(body->attached_);
+    body->attached_.clear();
+    for (Collider2D* c : attached) {
+        WakeTouching(c);
+        c->DestroyFixtures();
+        c->body_ = nullptr;
+        c->attached_ = false;
+        MarkPending(c);
+    }
+    body->DestroyBody();
+    if (body->listIndex_ >= 0) {
+        Rigidbody2D* last = bodies_.back();
+        bodies_[static_cast<size_t>(body->listIndex_)] = last;
+        last->listIndex_ = body->listIndex_;
+        bodies_.pop_back();
+        body->listIndex_ = -1;
+    }
+    massQueue_.erase(std::remove(massQueue_.begin(), massQueue_.end(), body), massQueue_.end());
+}
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+    c->listIndex_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(c);
+    c->layer_ = c->gameObject()->Layer();
+    MarkPending(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    c->removing_ = true;
+    Detach(c);
+    // The collider leaves without exits: its pairs go quietly, and queued ones are skipped.
+    pairs_.FreeAllOf(c);
+    if (c->pending_) {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), c), pending_.end());
+        pendingScratch_.erase(std::remove(pendingScratch_.begin(), pendingScratch_.end(), c),
+                              pendingScratch_.end());
+        c->pending_ = false;
+    }
+    if (c->listIndex_ >= 0) {
+        Collider2D* last = colliders_.back();
+        colliders_[static_cast<size_t>(c->listIndex_)] = last;
+        last->listIndex_ = c->listIndex_;
+        colliders_.pop_back();
+        c->listIndex_ = -1;
+    }
+    c->removing_ = false;
+}
+
+void PhysicsWorld::MarkPending(Collider2D* c) {
+    if (c->pending_ || c->listIndex_ < 0) return;
+    c->pending_ = true;
+    pending_.push_back(c);
+}
+
+void PhysicsWorld::AddJoint(HingeJoint2D* joint) {
+    joint->listIndex_ = static_cast<int>(joints_.size());
+    joints_.push_back(joint);
+}
+
+void PhysicsWorld::RemoveJoint(HingeJoint2D* joint) {
+    if (joint->listIndex_ < 0) return;
+    HingeJoint2D* last = joints_.back();
+    joints_[static_cast<size_t>(joint->listIndex_)] = last;
+    last->listIndex_ = joint->listIndex_;
+    joints_.pop_back();
+    joint->listIndex_ = -1;
+}
+
+// --- attachment ---
+
+Rigidbody2D* PhysicsWorld::FindHost(const Collider2D* c) {
+    for (const Transform* t = c->transform(); t; t = t->Parent())
+        for (auto& comp : t->gameObject()->Components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->Body()) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::WakeTouching(Collider2D* c) {
+    b2Body* host = c->HostBody();
+    if (!host || c->fixtures_.empty()) return;
+    for (b2ContactEdge* e = host->GetContactList(); e; e = e->next) {
+        if (ColliderOf(e->contact->GetFixtureA()) == c || ColliderOf(e->contact->GetFixtureB()) == c)
+            if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::WakeAround(Collider2D* c) {
+    b2Body* host = c->HostBody();
+    if (!host || c->fixtures_.empty()) return;
+    b2AABB box;
+    bool first = true;
+    for (b2Fixture* f : c->fixtures_)
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2AABB a;
+            f->GetShape()->ComputeAABB(&a, host->GetTransform(), i);
+            if (first)
+                box = a;
+            else
+                box.Combine(a);
+            first = false;
+        }
+    QueryParts(*world_, box, [&](b2Fixture* f, int32) {
+        b2Body* b = f->GetBody();
+        if (b != host && b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+    });
+}
+
+void PhysicsWorld::Detach(Collider2D* c) {
+    if (!c->attached_) return;
+    WakeTouching(c);
+    if (c->body_) {
+        c->DestroyFixtures();
+        auto& list = c->body_->attached_;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        if (!c->body_->massDirty_ && c->body_->Body()) {
+            c->body_->massDirty_ = true;
+            massQueue_.push_back(c->body_);
+        }
+        c->body_ = nullptr;
+    } else if (c->staticBody_) {
+        world_->DestroyBody(c->staticBody_);
+        c->fixtures_.clear();
+        c->staticBody_ = nullptr;
+    }
+    c->attached_ = false;
+}
+
+void PhysicsWorld::Attach(Collider2D* c) {
+    Rigidbody2D* host = FindHost(c);
+    Transform* t = c->transform();
+    if (host) {
+        c->body_ = host;
+        host->attached_.push_back(c);
+        c->seenPlacement_ = PlacementVersion(t, host->transform());
+    } else {
+        Vector3 p = t->Position();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = {p.x, p.y};
+        def.angle = t->Rotation().ZDegrees() * kDegToRad;
+        c->staticBody_ = world_->CreateBody(&def);
+        c->seenPlacement_ = PlacementVersion(t, nullptr);
+    }
+    c->attached_ = true;
+    c->layer_ = c->gameObject()->Layer();
+    Rebuild(c);
+}
+
+void PhysicsWorld::Rebuild(Collider2D* c) {
+    WakeTouching(c);
+    c->DestroyFixtures();
+    if (!c->attached_) return;
+    Vector3 s = c->transform()->LossyScale();
+    c->seenScale_ = {s.x, s.y};
+    ShapeBuilder builder(*c, c->HostBody());
+    c->BuildShapes(builder);
+    if (c->body_ && !c->body_->massDirty_) {
+        c->body_->massDirty_ = true;
+        massQueue_.push_back(c->body_);
+    }
+    WakeAround(c);
+}
+
+void PhysicsWorld::SyncStructure() {
+    while (!pending_.empty()) {
+        std::swap(pending_, pendingScratch_);
+        pending_.clear();
+        for (size_t i = 0; i < pendingScratch_.size(); ++i) {
+            Collider2D* c = pendingScratch_[i];
+            if (!c->pending_ || c->listIndex_ < 0) continue;
+            c->pending_ = false;
+            if (c->attached_ && FindHost(c) != c->body_) Detach(c);
+            if (!c->attached_)
+                Attach(c);
+            else
+                Rebuild(c);
+        }
+        pendingScratch_.clear();
+    }
+    for (Rigidbody2D* b : massQueue_)
+        if (b->massDirty_) b->ApplyMass();
+    massQueue_.clear();
+    if (jointsDirty_) {
+        jointsDirty_ = false;
+        for (HingeJoint2D* j : joints_)
+            if (!j->joint_ && !j->TryBuild() && !j->broken_) jointsDirty_ = true;
+    }
+}
+
+void PhysicsWorld::SyncColliders() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D* c = colliders_[i];
+        if (!c->attached_ || c->pending_) continue;
+        GameObject* go = c->gameObject();
+        if (go->Layer() != c->layer_) {
+            c->layer_ = go->Layer();
+            Refilter(c);
+        }
+        const Transform* t = go->transform();
+        if (c->body_) {
+            const Transform* hostT = c->body_->transform();
+            if (hostT == t) continue;
+            uint64_t sum = 0;
+            const Transform* a = t;
+            for (; a && a != hostT; a = a->Parent())
+                sum += a->Version();
+            // Moved out from under its body, or moved below it: attach or rebuild again.
+            if (!a || sum != c->seenPlacement_) MarkPending(c);
+            continue;
+        }
+        uint64_t v = PlacementVersion(t, nullptr);
+        if (v == c->seenPlacement_) continue;
+        c->seenPlacement_ = v;
+        Vector3 s = t->LossyScale();
+        if (s.x != c->seenScale_.x || s.y != c->seenScale_.y || FindHost(c)) {
+            MarkPending(c);
+            continue;
+        }
+        Vector3 p = t->Position();
+        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * kDegToRad);
+        WakeAround(c);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    SyncStructure();
+    for (Rigidbody2D* b : bodies_) {
+        if (PlacementVersion(b->transform(), nullptr) == b->seenPlacement_) continue;
+        b->ReadTransform();
+        for (Collider2D* c : b->attached_) {
+            Vector3 s = c->transform()->LossyScale();
+            if (s.x != c->seenScale_.x || s.y != c->seenScale_.y) MarkPending(c);
+        }
+    }
+    SyncColliders();
+    SyncStructure();
+}
+
+// --- the step ---
+
+void PhysicsWorld::FixedStep(float dt) {
+    Step(dt);
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f)) return;
+    SyncTransforms();
+    for (Rigidbody2D* b : bodies_)
+        b->PreStep(dt);
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* b : bodies_)
+        b->PostStep();
+    Deliver();
+}
+
+void PhysicsWorld::Queue(int index) {
+    ContactPairs::Pair& p = pairs_[index];
+    if (p.mark == round_) return;
+    p.mark = round_;
+    changed_.push_back({index, p.generation});
+}
+
+void PhysicsWorld::BeginTouch(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (!ca || !cb || ca == cb) return;
+    int index = pairs_.FindOrAdd(ca, cb);
+    ContactPairs::Pair& p = pairs_[index];
+    bool first = p.touching++ == 0;
+    if (first) Queue(index);
+    if (p.reported || (!first && p.pointCount >= ContactPairs::Pair::kMaxPoints)) return;
+    // Taken before the solver acts on the new touch: how the two came together.
+    bool flip = p.a != ca;  // the contact's A is the pair's b
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    int n = contact->GetManifold()->pointCount;
+    if (first) {
+        b2Vec2 at = n > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
+        b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
+        b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
+        b2Vec2 rel = flip ? va - vb : vb - va;
+        p.relativeVelocity = V(rel);
+        p.pointCount = 0;
+    }
+    for (int i = 0; i < n && p.pointCount < ContactPairs::Pair::kMaxPoints; ++i) {
+        auto& out = p.points[static_cast<size_t>(p.pointCount++)];
+        out.point = V(wm.points[i]);
+        out.normal = flip ? -V(wm.normal) : V(wm.normal);
+        out.separation = wm.separations[i];
+    }
+}
+
+void PhysicsWorld::EndTouch(b2Contact* contact) {
+    Collider2D* ca = ColliderOf(contact->GetFixtureA());
+    Collider2D* cb = ColliderOf(contact->GetFixtureB());
+    if (!ca || !cb || ca == cb) return;
+    int index = pairs_.Find(ca, cb);
+    if (index < 0) return;
+    ContactPairs::Pair& p = pairs_[index];
+    if (p.touching > 0 && --p.touching == 0) Queue(index);
+}
+
+void PhysicsWorld::FillCollision(const ContactPairs::Pair& pair, bool forA, bool enter,
+                                 Collision2D& out) const {
+    Collider2D* self = forA ? pair.a : pair.b;
+    Collider2D* other = forA ? pair.b : pair.a;
+    out.collider = other;
+    out.otherCollider = self;
+    out.rigidbody = other->body_;
+    out.otherRigidbody = self->body_;
+    out.gameObject = other->gameObject();
+    out.contactCount = 0;
+    if (enter) {
+        out.relativeVelocity = forA ? pair.relativeVelocity : -pair.relativeVelocity;
+        for (int i = 0; i < pair.pointCount && i < Collision2D::kMaxContacts; ++i) {
+            const auto& p = pair.points[static_cast<size_t>(i)];
+            ContactPoint2D& cp = out.contactBuffer[static_cast<size_t>(out.contactCount++)];
+            cp.point = p.point;
+            // Stored from a towards b; the receiver sees it pointing at itself.
+            cp.normal = forA ? -p.normal : p.normal;
+            cp.separation = p.separation;
+            cp.collider = other;
+            cp.otherCollider = self;
+        }
+    } else {
+        Vector2 vs = self->body_ ? self->body_->Velocity() : Vector2{};
+        Vector2 vo = other->body_ ? other->body_->Velocity() : Vector2{};
+        out.relativeVelocity = vo - vs;
+    }
+}
+
+void PhysicsWorld::SendTo(Collider2D* self, Collider2D* other, bool enter, bool trigger,
+                          const Collision2D* collision) {
+    size_t start = receivers_.size();
+    GameObject* own = self->gameObject();
+    for (auto& comp : own->Components())
+        receivers_.emplace_back(comp.get());
+    // The body's object hears about its colliders' touches too.
+    if (self->body_ && self->body_->gameObject() != own)
+        for (auto& comp : self->body_->gameObject()->Components())
+            receivers_.emplace_back(comp.get());
+    Handle<Collider2D> otherAlive(other);
+    for (size_t i = start; i < receivers_.size(); ++i) {
+        Component* c = receivers_[i].Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!otherAlive) break;
+        if (trigger) {
+            if (enter)
+                c->OnTriggerEnter2D(other);
+            else
+                c->OnTriggerExit2D(other);
+        } else {
+            if (enter)
+                c->OnCollisionEnter2D(*collision);
+            else
+                c->OnCollisionExit2D(*collision);
+        }
+    }
+    receivers_.resize(start);
+}
+
+void PhysicsWorld::Deliver() {
+    if (delivering_ || changed_.empty()) return;
+    delivering_ = true;
+    processing_.clear();
+    std::swap(processing_, changed_);
+    ++round_;
+    auto valid = [&](const QueuedPair& q) {
+        const ContactPairs::Pair& p = pairs_[q.index];
+        return p.live && p.generation == q.generation;
+    };
+    for (size_t i = 0; i < processing_.size(); ++i) {
+        QueuedPair q = processing_[i];
+        if (!valid(q)) continue;
+        ContactPairs::Pair& p = pairs_[q.index];
+        bool touching = p.touching > 0;
+        bool enter;
+        if (touching && !p.reported) {
+            enter = true;
+            p.reported = true;
+            p.trigger = p.a->isTrigger_ || p.b->isTrigger_;
+        } else if (!touching && p.reported) {
+            enter = false;
+            p.reported = false;
+        } else {
+            if (!touching && p.mark != round_) pairs_.Free(q.index);
+            continue;
+        }
+        bool trigger = p.trigger;
+        // Each side in turn; a callback may remove either collider, which frees the pair.
+        for (int side = 0; side < 2; ++side) {
+            if (!valid(q)) break;
+            const ContactPairs::Pair& cur = pairs_[q.index];
+            bool forA = side == 0;
+            Collider2D* self = forA ? cur.a : cur.b;
+            Collider2D* other = forA ? cur.b : cur.a;
+            if (trigger) {
+                SendTo(self, other, enter, true, nullptr);
+            } else {
+                Collision2D collision;
+                FillCollision(cur, forA, enter, collision);
+                SendTo(self, other, enter, false, &collision);
+            }
+        }
+        if (valid(q)) {
+            ContactPairs::Pair& after = pairs_[q.index];
+            if (after.touching == 0 && !after.reported && after.mark != round_) pairs_.Free(q.index);
+        }
+    }
+    processing_.clear();
+    delivering_ = false;
+}
+
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(bodies_.size());
+}
+
+int PhysicsWorld::TouchingPairCount() const {
+    return pairs_.TouchingCount();
+}
+
+// --- queries ---
+
+void PhysicsWorld::BeforeQuery() {
+    if (!pending_.empty() || jointsDirty_) SyncStructure();
+}
+
+bool PhysicsWorld::Accept(const Collider2D* c, const ContactFilter2D& filter) const {
+    return filter.Accepts(c->gameObject()->Layer(), c->isTrigger_);
+}
+
+void PhysicsWorld::BeginCollect() {
+    found_.clear();
+    hits_.clear();
+    if (++queryMark_ == 0) {
+        for (Collider2D* c : colliders_)
+            c->queryMark_ = 0;
+        queryMark_ = 1;
+    }
+}
+
+void PhysicsWorld::CollectShape(const b2Shape& shape, int child, const b2Transform& xf,
+                                const ContactFilter2D& filter, const Collider2D* exclude) {
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, child);
+    b2Body* excludeBody = exclude && exclude->body_ ? exclude->body_->Body() : nullptr;
+    QueryParts(*world_, box, [&](b2Fixture* f, int32 part) {
+        Collider2D* c = ColliderOf(f);
+        if (!c || c == exclude || c->queryMark_ == queryMark_) return;
+        if (excludeBody && f->GetBody() == excludeBody) return;
+        if (!Accept(c, filter)) return;
+        if (!b2TestOverlap(&shape, child, f->GetShape(), part, xf, f->GetBody()->GetTransform())) return;
+        c->queryMark_ = queryMark_;
+        found_.push_back(c);
+    });
+}
+
+int PhysicsWorld::WriteSorted(std::span<Collider2D*> results) {
+    size_t n = std::min(results.size(), found_.size());
+    auto bySerial = [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; };
+    std::partial_sort(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(n), found_.end(),
+                      bySerial);
+    std::copy_n(found_.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
+int PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::span<Collider2D*> results) {
+    if (!Finite(point)) {
+        Log::Error("Physics2D.OverlapPoint: refused a non-finite point");
+        return 0;
+    }
+    BeforeQuery();
+    BeginCollect();
+    b2Vec2 p{point.x, point.y};
+    b2AABB box{p, p};
+    QueryParts(*world_, box, [&](b2Fixture* f, int32) {
+        Collider2D* c = ColliderOf(f);
+        if (!c || c->queryMark_ == queryMark_ || !Accept(c, filter) || !f->TestPoint(p)) return;
+        c->queryMark_ = queryMark_;
+        found_.push_back(c);
+    });
+    return WriteSorted(results);
+}
+
+int PhysicsWorld::OverlapCircle(Vector2 center, float radius, const ContactFilter2D& filter,
+                                std::span<Collider2D*> results) {
+    if (!Finite(center) || !std::isfinite(radius)) {
+        Log::Error("Physics2D.OverlapCircle: refused a non-finite circle");
+        return 0;
+    }
+    if (radius <= 0.0f) return OverlapPoint(center, filter, results);
+    BeforeQuery();
+    BeginCollect();
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform xf({center.x, center.y}, b2Rot(0.0f));
+    CollectShape(circle, 0, xf, filter, nullptr);
+    return WriteSorted(results);
+}
+
+int PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees, const ContactFilter2D& filter,
+                             std::span<Collider2D*> results) {
+    if (!Finite(center) || !Finite(size) || !std::isfinite(angleDegrees)) {
+        Log::Error("Physics2D.OverlapBox: refused a non-finite box");
+        return 0;
+    }
+    float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+    if (hx < b2_linearSlop || hy < b2_linearSlop) return OverlapPoint(center, filter, results);
+    BeforeQuery();
+    BeginCollect();
+    b2PolygonShape box;
+    box.SetAsBox(hx, hy);
+    b2Transform xf({center.x, center.y}, b2Rot(angleDegrees * kDegToRad));
+    CollectShape(box, 0, xf, filter, nullptr);
+    return WriteSorted(results);
+}
+
+int PhysicsWorld::OverlapCollider(const Collider2D* collider, const ContactFilter2D& filter,
+                                  std::span<Collider2D*> results) {
+    if (!collider || collider->listIndex_ < 0) return 0;
+    BeforeQuery();
+    BeginCollect();
+    b2Body* host = collider->HostBody();
+    if (!host) return 0;
+    for (b2Fixture* f : collider->fixtures_)
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+            CollectShape(*f->GetShape(), i, host->GetTransform(), filter, collider);
+    return WriteSorted(results);
+}
+
+void PhysicsWorld::AddHit(Collider2D* c, float fraction, Vector2 point, Vector2 normal, Vector2 centroid) {
+    if (c->queryMark_ == queryMark_) {
+        for (Candidate& h : hits_)
+            if (h.collider == c) {
+                if (fraction < h.fraction) h = {c, fraction, point, normal, centroid};
+                return;
+            }
+    }
+    c->queryMark_ = queryMark_;
+    hits_.push_back({c, fraction, point, normal, centroid});
+}
+
+int PhysicsWorld::WriteHits(std::span<RaycastHit2D> results, float length) {
+    size_t n = std::min(results.size(), hits_.size());
+    auto order = [](const Candidate& a, const Candidate& b) {
+        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+        return a.collider->serial_ < b.collider->serial_;
+    };
+    std::partial_sort(hits_.begin(), hits_.begin() + static_cast<std::ptrdiff_t>(n), hits_.end(), order);
+    for (size_t i = 0; i < n; ++i) {
+        const Candidate& h = hits_[i];
+        RaycastHit2D& r = results[i];
+        r.collider = h.collider;
+        r.rigidbody = h.collider->body_;
+        r.point = h.point;
+        r.normal = h.normal;
+        r.centroid = h.centroid;
+        r.fraction = h.fraction;
+        r.distance = h.fraction * length;
+    }
+    return static_cast<int>(n);
+}
+
+int PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
+                          std::span<RaycastHit2D> results) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) {
+        Log::Error("Physics2D.Raycast: refused a non-finite ray");
+        return 0;
+    }
+    BeforeQuery();
+    BeginCollect();
+    Vector2 dir = direction.Normalized();
+    float length = std::clamp(distance, 0.0f, kMaxCastDistance);
+    b2Vec2 p1{origin.x, origin.y};
+    if (queriesStartInColliders) {
+        b2AABB box{p1, p1};
+        QueryParts(*world_, box, [&](b2Fixture* f, int32) {
+            Collider2D* c = ColliderOf(f);
+            if (!c || c->queryMark_ == queryMark_ || !Accept(c, filter) || !f->TestPoint(p1)) return;
+            AddHit(c, 0.0f, origin, -dir, origin);
+        });
+    }
+    if (dir != Vector2{} && length > 0.0f) {
+        struct Callback : b2RayCastCallback {
+            PhysicsWorld* w;
+            const ContactFilter2D* filter;
+            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                                float fraction) override {
+                Collider2D* c = ColliderOf(f);
+                if (!c || !w->Accept(c, *filter)) return -1.0f;
+                w->AddHit(c, fraction, V(point), V(normal), V(point));
+                return 1.0f;  // keep going: every hit is wanted
+            }
+        } cb;
+        cb.w = this;
+        cb.filter = &filter;
+        Vector2 end = origin + dir * length;
+        world_->RayCast(&cb, p1, {end.x, end.y});
+    }
+    return WriteHits(results, length);
+}
+
+int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                             const ContactFilter2D& filter, std::span<RaycastHit2D> results) {
+    if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || std::isnan(distance)) {
+        Log::Error("Physics2D.CircleCast: refused a non-finite cast");
+        return 0;
+    }
+    BeforeQuery();
+    BeginCollect();
+    Vector2 dir = direction.Normalized();
+    float length = std::clamp(distance, 0.0f, kMaxCastDistance);
+    if (dir == Vector2{}) length = 0.0f;
+    float r = std::max(radius, 0.0f);
+    b2CircleShape circle;
+    circle.m_radius = std::max(r, b2_linearSlop * 0.1f);
+    b2Transform start({origin.x, origin.y}, b2Rot(0.0f));
+    if (queriesStartInColliders) {
+        b2AABB box;
+        circle.ComputeAABB(&box, start, 0);
+        QueryParts(*world_, box, [&](b2Fixture* f, int32 part) {
+            Collider2D* c = ColliderOf(f);
+            if (!c || c->queryMark_ == queryMark_ || !Accept(c, filter)) return;
+            if (!b2TestOverlap(&circle, 0, f->GetShape(), part, start, f->GetBody()->GetTransform())) return;
+            AddHit(c, 0.0f, origin, -dir, origin);
+        });
+    }
+    if (length > 0.0f) {
+        Vector2 end = origin + dir * length;
+        b2AABB box;
+        box.lowerBound = {std::min(origin.x, end.x) - r, std::min(origin.y, end.y) - r};
+        box.upperBound = {std::max(origin.x, end.x) + r, std::max(origin.y, end.y) + r};
+        uint32_t startMark = queryMark_;
+        (void)startMark;
+        QueryParts(*world_, box, [&](b2Fixture* f, int32 part) {
+            Collider2D* c = ColliderOf(f);
+            if (!c || !Accept(c, filter)) return;
+            b2ShapeCastInput in;
+            in.proxyA.Set(f->GetShape(), part);
+            in.proxyB.Set(&circle, 0);
+            in.transformA = f->GetBody()->GetTransform();
+            in.transformB = start;
+            in.translationB = {end.x - origin.x, end.y - origin.y};
+            b2ShapeCastOutput out;
+            if (!b2ShapeCast(&out, &in)) return;
+            Vector2 centroid = origin + dir * (length * out.lambda);
+            AddHit(c, out.lambda, V(out.point), V(out.normal), centroid);
+        });
+    }
+    return WriteHits(results, length);
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Handle.h"
+#include "engine/core/LayerMask.h"
+#include "engine/math/Vector2.h"
+#include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/ContactPairs.h"
+#include "engine/physics/RaycastHit2D.h"
+
+class b2World;
+class b2Body;
+class b2Contact;
+class b2Fixture;
+class b2Shape;
+struct b2Transform;
+
+namespace engine {
+
+class Collider2D;
+class Component;
+class Rigidbody2D;
+class HingeJoint2D;
+class Transform;
+struct Collision2D;
+
+// The 2D simulation of the current engine, made on first use (Engine::Current().System<PhysicsWorld>()).
+// Each fixed step it carries moved transforms into the bodies, steps the simulation (gravity (0, −9.81),
+// 8 velocity and 3 position iterations), writes the poses back to the transforms and then delivers the
+// collision and trigger enters and exits of the step to the components of both objects. Physics2D is
+// the static face of it that game code uses.
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the current engine.
+    static PhysicsWorld& Get();
+
+    void FixedStep(float dt) override;
+    int Order() const override { return -100; }
+    // One simulation step of dt seconds with everything around it (what FixedStep runs).
+    void Step(float dt);
+
+    Vector2 Gravity() const;
+    void SetGravity(Vector2 gravity);
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    // Whether queries given only a layer mask see trigger colliders.
+    bool queriesHitTriggers = true;
+    // Whether casts report colliders that contain their starting point (at distance 0).
+    bool queriesStartInColliders = true;
+
+    // The collision matrix: whether layers a and b pass through each other.
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    // The layers a collider on this layer collides with.
+    uint32_t CollisionMask(int layer) const;
+
+    // Carries transforms moved since the last step into the simulation now.
+    void SyncTransforms();
+
+    // Queries. Each writes into results and returns how many it wrote; overlaps report in collider
+    // creation order, casts by distance (ties in creation order). A short buffer keeps the first ones.
+    int OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::span<Collider2D*> results);
+    int OverlapCircle(Vector2 center, float radius, const ContactFilter2D& filter,
+                      std::span<Collider2D*> results);
+    int OverlapBox(Vector2 center, Vector2 size, float angleDegrees, const ContactFilter2D& filter,
+                   std::span<Collider2D*> results);
+    int OverlapCollider(const Collider2D* collider, const ContactFilter2D& filter,
+                        std::span<Collider2D*> results);
+    int Raycast(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
+                std::span<RaycastHit2D> results);
+    int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                   const ContactFilter2D& filter, std::span<RaycastHit2D> results);
+
+    // Counts for tests and the debug overlay.
+    int BodyCount() const;
+    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+    int TouchingPairCount() const;
+    // The simulation itself (for the physics area and its benchmarks).
+    b2World& World() { return *world_; }
+
+    // Sum of the placement versions of t and its parents up to, not including, stop (nullptr: all).
+    static uint64_t PlacementVersion(const Transform* t, const Transform* stop);
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    friend class HingeJoint2D;
+    friend class ShapeBuilder;
+    class Listener;
+
+    struct QueuedPair {
+        int index;
+        uint32_t generation;
+    };
+    struct Candidate {
+        Collider2D* collider;
+        float fraction;
+        Vector2 point;
+        Vector2 normal;
+        Vector2 centroid;
+    };
+
+    // --- used by the components ---
+    void AddBody(Rigidbody2D* body);
+    void RemoveBody(Rigidbody2D* body);
+    void AddCollider(Collider2D* collider);
+    void RemoveCollider(Collider2D* collider);
+    void MarkPending(Collider2D* collider);
+    void AddJoint(HingeJoint2D* joint);
+    void RemoveJoint(HingeJoint2D* joint);
+    // Detaches a collider from its host (destroying its shapes, and its own static body).
+    void Detach(Collider2D* collider);
+    b2Body* GroundBody() const { return ground_; }
+    // Wakes the sleeping dynamic bodies near a collider's shapes, so that their touches are tested again
+    // (the simulation skips pairs in which neither side is awake).
+    void WakeAround(Collider2D* collider);
+    // Wakes the bodies touching a collider's shapes (before they go).
+    void WakeTouching(Collider2D* collider);
+    // The collider on the object or above it whose body it should belong to.
+    static Rigidbody2D* FindHost(const Collider2D* collider);
+
+    // --- the step ---
+    void SyncStructure();
+    void SyncColliders();
+    void Attach(Collider2D* collider);
+    void Rebuild(Collider2D* collider);
+    void Deliver();
+    void SendTo(Collider2D* self, Collider2D* other, bool enter, bool trigger, const Collision2D* collision);
+    void FillCollision(const ContactPairs::Pair& pair, bool forA, bool enter, Collision2D& out) const;
+    void Refilter(Collider2D* collider);
+
+    // --- contact callbacks (inside the simulation step; no game code runs there) ---
+    void BeginTouch(b2Contact* contact);
+    void EndTouch(b2Contact* contact);
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
+    void Queue(int index);
+
+    // --- queries ---
+    void BeforeQuery();
+    bool Accept(const Collider2D* c, const ContactFilter2D& filter) const;
+    void BeginCollect();
+    void CollectShape(const b2Shape& shape, int child, const b2Transform& xf, const ContactFilter2D& filter,
+                      const Collider2D* exclude);
+    int WriteSorted(std::span<Collider2D*> results);
+    int WriteHits(std::span<RaycastHit2D> results, float length);
+    void AddHit(Collider2D* c, float fraction, Vector2 point, Vector2 normal, Vector2 centroid);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    b2Body* ground_ = nullptr;
+    std::array<uint32_t, LayerMask::kCount> collideMask_{};
+    bool tearingDown_ = false;
+
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<HingeJoint2D*> joints_;
+    std::vector<Collider2D*> pending_;
+    std::vector<Collider2D*> pendingScratch_;
+    std::vector<Rigidbody2D*> massQueue_;
+    bool jointsDirty_ = false;
+
+    ContactPairs pairs_;
+    uint32_t round_ = 1;
+    std::vector<QueuedPair> changed_;
+    std::vector<QueuedPair> processing_;
+    std::vector<Handle<Component>> receivers_;
+    bool delivering_ = false;
+
+    uint32_t queryMark_ = 0;
+    std::vector<Collider2D*> found_;
+    std::vector<Candidate> hits_;
+};
+
+}  // namespace engine

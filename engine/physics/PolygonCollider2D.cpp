@@ -1,0 +1,73 @@
+#include "engine/physics/PolygonCollider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/ShapeBuilder.h"
+
+namespace engine {
+namespace {
+bool AllFinite(std::span<const Vector2> points) {
+    return std::all_of(points.begin(), points.end(),
+                       [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+const std::vector<Vector2> kNoPath;
+}  // namespace
+
+PolygonCollider2D::PolygonCollider2D()
+    : paths_{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}} {}
+
+void PolygonCollider2D::SetPathCount(int count) {
+    if (count < 0) {
+        Log::Error("PolygonCollider2D on " + gameObject()->Name() + ": refused a negative path count");
+        return;
+    }
+    paths_.resize(static_cast<size_t>(count));
+    MarkShapeDirty();
+}
+
+const std::vector<Vector2>& PolygonCollider2D::GetPath(int index) const {
+    if (index < 0 || index >= PathCount()) {
+        Log::Error("PolygonCollider2D on " + gameObject()->Name() + ": no path " + std::to_string(index));
+        return kNoPath;
+    }
+    return paths_[static_cast<size_t>(index)];
+}
+
+void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
+    if (index < 0 || index >= PathCount()) {
+        Log::Error("PolygonCollider2D on " + gameObject()->Name() + ": no path " + std::to_string(index));
+        return;
+    }
+    if (!CheckFinite(AllFinite(points), "point in path " + std::to_string(index))) return;
+    paths_[static_cast<size_t>(index)].assign(points.begin(), points.end());
+    MarkShapeDirty();
+}
+
+void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
+    if (paths_.empty()) paths_.resize(1);
+    SetPath(0, points);
+}
+
+int PolygonCollider2D::TotalPointCount() const {
+    int n = 0;
+    for (auto& p : paths_)
+        n += static_cast<int>(p.size());
+    return n;
+}
+
+void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) {
+    Vector2 o = Offset();
+    std::vector<std::vector<Vector2>> shifted = paths_;
+    // Closed outlines often repeat their first point at the end; the area does not need it.
+    for (auto& path : shifted) {
+        if (path.size() > 1 && path.front() == path.back()) path.pop_back();
+        for (Vector2& p : path)
+            p += o;
+    }
+    builder.Area(shifted);
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+// A solid area outlined by one or more closed paths in the object's space. Paths may be concave and may
+// nest: a path inside another makes a hole (even-odd rule). The area is split into convex pieces for the
+// simulation; near-duplicate points, non-finite points and pieces without area are dropped with an
+// error line.
+class PolygonCollider2D : public Collider2D {
+public:
+    BRIMFUL_COMPONENT(PolygonCollider2D)
+
+    PolygonCollider2D();
+
+    int PathCount() const { return static_cast<int>(paths_.size()); }
+    // Sets the number of paths; new paths are empty, extra ones are removed.
+    void SetPathCount(int count);
+    const std::vector<Vector2>& GetPath(int index) const;
+    void SetPath(int index, std::span<const Vector2> points);
+    // The first path.
+    const std::vector<Vector2>& Points() const { return GetPath(0); }
+    void SetPoints(std::span<const Vector2> points);
+    // Total number of points over all paths.
+    int TotalPointCount() const;
+
+protected:
+    void BuildShapes(ShapeBuilder& builder) override;
+
+private:
+    std::vector<std::vector<Vector2>> paths_;
+};
+
+}  // namespace engine

@@ -1,0 +1,408 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kRadToDeg = 57.29577951308232f;
+
+b2BodyType ToB2(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
+    }
+}
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+}  // namespace
+
+Rigidbody2D::~Rigidbody2D() {
+    if (world_ && body_) world_->RemoveBody(this);
+}
+
+void Rigidbody2D::OnEnable() {
+    world_ = &PhysicsWorld::Get();
+    CreateBody();
+    world_->AddBody(this);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (world_ && body_) world_->RemoveBody(this);
+}
+
+bool Rigidbody2D::CheckFinite(bool finite, const char* what) const {
+    if (!finite) Log::Error("Rigidbody2D on " + gameObject()->Name() + ": refused a non-finite " + what);
+    return finite;
+}
+
+void Rigidbody2D::CreateBody() {
+    Transform* t = transform();
+    Vector3 p = t->Position();
+    b2BodyDef def;
+    def.type = ToB2(type_);
+    def.position = {p.x, p.y};
+    def.angle = t->Rotation().ZDegrees() * kDegToRad;
+    def.awake = sleepMode_ != RigidbodySleepMode2D::StartAsleep;
+    def.allowSleep = sleepMode_ != RigidbodySleepMode2D::NeverSleep;
+    def.fixedRotation = FreezeRotation();
+    def.bullet = detection_ == CollisionDetectionMode2D::Continuous;
+    def.gravityScale = gravityScale_;
+    def.linearDamping = drag_;
+    def.angularDamping = angularDrag_;
+    def.enabled = simulated_;
+    def.linearVelocity = {velocity_.x, velocity_.y};
+    def.angularVelocity = angularVelocity_ * kDegToRad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = world_->World().CreateBody(&def);
+    writtenX_ = def.position.x;
+    writtenY_ = def.position.y;
+    writtenAngle_ = def.angle;
+    seenPlacement_ = PhysicsWorld::PlacementVersion(t, nullptr);
+    hasMoveTarget_ = hasRotateTarget_ = false;
+    ApplyMass();
+}
+
+void Rigidbody2D::DestroyBody() {
+    if (!body_) return;
+    world_->World().DestroyBody(body_);
+    body_ = nullptr;
+    velocity_ = {};
+    angularVelocity_ = 0.0f;
+}
+
+void Rigidbody2D::ApplyMass() {
+    massDirty_ = false;
+    if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    body_->ResetMassData();
+    if (useAutoMass_) return;
+    b2MassData md;
+    body_->GetMassData(&md);
+    if (md.mass > 0.0f) {
+        // Keep the colliders' distribution of mass, scaled to the mass asked for.
+        md.I *= mass_ / md.mass;
+    } else {
+        md.center = b2Vec2_zero;
+        md.I = 0.0f;
+    }
+    md.mass = mass_;
+    body_->SetMassData(&md);
+}
+
+void Rigidbody2D::ApplyConstraints() {
+    if (!body_) return;
+    body_->SetFixedRotation(FreezeRotation());
+    b2Vec2 v = body_->GetLinearVelocity();
+    if (HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
+    if (HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionY)) v.y = 0;
+    body_->SetLinearVelocity(v);
+    if (!FreezeRotation()) ApplyMass();
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    if (type == type_) return;
+    type_ = type;
+    if (!body_) return;
+    body_->SetType(ToB2(type));
+    ApplyMass();
+}
+
+void Rigidbody2D::SetIsKinematic(bool kinematic) {
+    SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+}
+
+void Rigidbody2D::SetSimulated(bool simulated) {
+    if (simulated == simulated_) return;
+    simulated_ = simulated;
+    if (body_) body_->SetEnabled(simulated);
+}
+
+void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {
+    constraints_ = constraints;
+    ApplyConstraints();
+}
+
+void Rigidbody2D::SetFreezeRotation(bool freeze) {
+    uint32_t c = static_cast<uint32_t>(constraints_);
+    uint32_t r = static_cast<uint32_t>(RigidbodyConstraints2D::FreezeRotation);
+    SetConstraints(static_cast<RigidbodyConstraints2D>(freeze ? (c | r) : (c & ~r)));
+}
+
+float Rigidbody2D::Mass() const {
+    return body_ && type_ == RigidbodyType2D::Dynamic ? body_->GetMass() : mass_;
+}
+
+void Rigidbody2D::SetMass(float mass) {
+    if (!CheckFinite(std::isfinite(mass), "mass")) return;
+    mass_ = std::max(mass, 0.0001f);
+    ApplyMass();
+}
+
+void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
+    useAutoMass_ = useAutoMass;
+    ApplyMass();
+}
+
+float Rigidbody2D::Inertia() const {
+    if (!body_) return 0.0f;
+    b2MassData md;
+    body_->GetMassData(&md);
+    return md.I - md.mass * b2Dot(md.center, md.center);
+}
+
+Vector2 Rigidbody2D::WorldCenterOfMass() const {
+    if (!body_) return Position();
+    b2Vec2 c = body_->GetWorldCenter();
+    return {c.x, c.y};
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+    if (!CheckFinite(std::isfinite(scale), "gravity scale")) return;
+    gravityScale_ = scale;
+    if (body_) body_->SetGravityScale(scale);
+}
+
+void Rigidbody2D::SetDrag(float drag) {
+    if (!CheckFinite(std::isfinite(drag), "drag")) return;
+    drag_ = std::max(0.0f, drag);
+    if (body_) body_->SetLinearDamping(drag_);
+}
+
+void Rigidbody2D::SetAngularDrag(float drag) {
+    if (!CheckFinite(std::isfinite(drag), "angular drag")) return;
+    angularDrag_ = std::max(0.0f, drag);
+    if (body_) body_->SetAngularDamping(angularDrag_);
+}
+
+Vector2 Rigidbody2D::Velocity() const {
+    if (!body_) return velocity_;
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vector2 velocity) {
+    if (!CheckFinite(Finite(velocity), "velocity")) return;
+    if (HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionX)) velocity.x = 0;
+    if (HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionY)) velocity.y = 0;
+    if (!body_) {
+        velocity_ = velocity;
+        return;
+    }
+    body_->SetLinearVelocity({velocity.x, velocity.y});
+}
+
+float Rigidbody2D::AngularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!CheckFinite(std::isfinite(degreesPerSecond), "angular velocity")) return;
+    if (!body_) {
+        angularVelocity_ = degreesPerSecond;
+        return;
+    }
+    body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
+    if (!body_) return velocity_;
+    b2Vec2 v = body_->GetLinearVelocityFromWorldPoint({worldPoint.x, worldPoint.y});
+    return {v.x, v.y};
+}
+
+Vector2 Rigidbody2D::Position() const {
+    if (!body_) {
+        Vector3 p = transform()->Position();
+        return {p.x, p.y};
+    }
+    b2Vec2 p = body_->GetPosition();
+    return {p.x, p.y};
+}
+
+void Rigidbody2D::SetPosition(Vector2 position) {
+    if (!CheckFinite(Finite(position), "position")) return;
+    if (!body_) {
+        Vector3 p = transform()->Position();
+        transform()->SetPosition({position.x, position.y, p.z});
+        return;
+    }
+    body_->SetTransform({position.x, position.y}, body_->GetAngle());
+    body_->SetAwake(true);
+    WritePoseToTransform();
+}
+
+float Rigidbody2D::Rotation() const {
+    return body_ ? body_->GetAngle() * kRadToDeg : transform()->Rotation().ZDegrees();
+}
+
+void Rigidbody2D::SetRotation(float degrees) {
+    if (!CheckFinite(std::isfinite(degrees), "rotation")) return;
+    if (!body_) {
+        transform()->SetRotation(Quaternion::FromZ(degrees));
+        return;
+    }
+    body_->SetTransform(body_->GetPosition(), degrees * kDegToRad);
+    body_->SetAwake(true);
+    WritePoseToTransform();
+}
+
+void Rigidbody2D::MovePosition(Vector2 position) {
+    if (!CheckFinite(Finite(position), "move target")) return;
+    moveTarget_ = position;
+    hasMoveTarget_ = true;
+    if (body_) body_->SetAwake(true);
+}
+
+void Rigidbody2D::MoveRotation(float degrees) {
+    if (!CheckFinite(std::isfinite(degrees), "move rotation")) return;
+    rotateTarget_ = degrees * kDegToRad;
+    hasRotateTarget_ = true;
+    if (body_) body_->SetAwake(true);
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (!CheckFinite(Finite(force), "force")) return;
+    if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    else
+        body_->ApplyForceToCenter({force.x, force.y}, true);
+}
+
+void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
+    if (!CheckFinite(Finite(force) && Finite(worldPoint), "force")) return;
+    if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulse({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+    else
+        body_->ApplyForce({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (!CheckFinite(std::isfinite(torque), "torque")) return;
+    if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyAngularImpulse(torque, true);
+    else
+        body_->ApplyTorque(torque, true);
+}
+
+bool Rigidbody2D::IsSleeping() const {
+    return body_ ? !body_->IsAwake() : sleepMode_ == RigidbodySleepMode2D::StartAsleep;
+}
+
+void Rigidbody2D::WakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+
+void Rigidbody2D::Sleep() {
+    if (body_) body_->SetAwake(false);
+}
+
+void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode) {
+    sleepMode_ = mode;
+    if (body_) body_->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
+}
+
+void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
+    detection_ = mode;
+    if (body_) body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+}
+
+void Rigidbody2D::ReadTransform() {
+    Transform* t = transform();
+    Vector3 p = t->Position();
+    float a = t->Rotation().ZDegrees() * kDegToRad;
+    body_->SetTransform({p.x, p.y}, a);
+    if (type_ != RigidbodyType2D::Static) body_->SetAwake(true);
+    writtenX_ = p.x;
+    writtenY_ = p.y;
+    writtenAngle_ = a;
+    seenPlacement_ = PhysicsWorld::PlacementVersion(t, nullptr);
+}
+
+void Rigidbody2D::WritePoseToTransform() {
+    b2Vec2 p = body_->GetPosition();
+    float a = body_->GetAngle();
+    if (p.x == writtenX_ && p.y == writtenY_ && a == writtenAngle_) return;
+    Transform* t = transform();
+    if (!t->Parent()) {
+        if (p.x != writtenX_ || p.y != writtenY_) t->SetLocalPosition({p.x, p.y, t->LocalPosition().z});
+        if (a != writtenAngle_) t->SetLocalRotation(Quaternion::FromZ(a * kRadToDeg));
+    } else {
+        if (p.x != writtenX_ || p.y != writtenY_) t->SetPosition({p.x, p.y, t->Position().z});
+        if (a != writtenAngle_) t->SetRotation(Quaternion::FromZ(a * kRadToDeg));
+    }
+    writtenX_ = p.x;
+    writtenY_ = p.y;
+    writtenAngle_ = a;
+    seenPlacement_ = PhysicsWorld::PlacementVersion(t, nullptr);
+}
+
+void Rigidbody2D::PreStep(float dt) {
+    if (type_ == RigidbodyType2D::Static || !simulated_) {
+        hasMoveTarget_ = hasRotateTarget_ = false;
+        return;
+    }
+    b2Vec2 pos = body_->GetPosition();
+    if (type_ == RigidbodyType2D::Dynamic && HasFlag(constraints_, RigidbodyConstraints2D::FreezePosition)) {
+        frozenPosition_ = {pos.x, pos.y};
+        b2Vec2 v = body_->GetLinearVelocity();
+        if (HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
+        if (HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionY)) v.y = 0;
+        body_->SetLinearVelocity(v);
+    }
+    // A move over the step is a velocity for the step, so that what is in the way gets pushed.
+    if (hasMoveTarget_) {
+        b2Vec2 v = body_->GetLinearVelocity();
+        savedVelocity_ = {v.x, v.y};
+        body_->SetLinearVelocity({(moveTarget_.x - pos.x) / dt, (moveTarget_.y - pos.y) / dt});
+    }
+    if (hasRotateTarget_) {
+        savedAngular_ = body_->GetAngularVelocity();
+        body_->SetAngularVelocity((rotateTarget_ - body_->GetAngle()) / dt);
+    }
+}
+
+void Rigidbody2D::PostStep() {
+    if (type_ == RigidbodyType2D::Static || !simulated_) return;
+    if (hasMoveTarget_ || hasRotateTarget_) {
+        b2Vec2 p = hasMoveTarget_ ? b2Vec2{moveTarget_.x, moveTarget_.y} : body_->GetPosition();
+        float a = hasRotateTarget_ ? rotateTarget_ : body_->GetAngle();
+        if (type_ == RigidbodyType2D::Kinematic) body_->SetTransform(p, a);
+        if (hasMoveTarget_) body_->SetLinearVelocity({savedVelocity_.x, savedVelocity_.y});
+        if (hasRotateTarget_) body_->SetAngularVelocity(savedAngular_);
+        hasMoveTarget_ = hasRotateTarget_ = false;
+    }
+    if (type_ == RigidbodyType2D::Dynamic && HasFlag(constraints_, RigidbodyConstraints2D::FreezePosition)) {
+        b2Vec2 p = body_->GetPosition();
+        b2Vec2 v = body_->GetLinearVelocity();
+        if (HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionX)) {
+            p.x = frozenPosition_.x;
+            v.x = 0;
+        }
+        if (HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionY)) {
+            p.y = frozenPosition_.y;
+            v.y = 0;
+        }
+        if (p.x != body_->GetPosition().x || p.y != body_->GetPosition().y)
+            body_->SetTransform(p, body_->GetAngle());
+        body_->SetLinearVelocity(v);
+    }
+    if (body_->IsAwake()) WritePoseToTransform();
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "engine/physics/ShapeBuilder.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ConvexDecomposer.h"
+
+namespace engine {
+namespace {
+b2Vec2 B2(Vector2 v) {
+    return {v.x, v.y};
+}
+}  // namespace
+
+ShapeBuilder::ShapeBuilder(Collider2D& collider, b2Body* host)
+    : collider_(collider), host_(host), transform_(collider.transform()) {
+    Vector3 s = transform_->LossyScale();
+    scale_ = std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+Vector2 ShapeBuilder::ToBody(Vector2 local) const {
+    Vector3 w = transform_->TransformPoint({local.x, local.y, 0.0f});
+    b2Vec2 p = host_->GetLocalPoint({w.x, w.y});
+    return {p.x, p.y};
+}
+
+void ShapeBuilder::Warn(const std::string& text) const {
+    std::string_view type = collider_.TypeName();
+    if (type.starts_with("Brimful.")) type.remove_prefix(8);
+    Log::Warning(std::string(type) + " on " + collider_.gameObject()->Name() + ": " + text);
+}
+
+void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = massless ? 0.0f : collider_.density_;
+    def.friction = collider_.material_.friction;
+    def.restitution = collider_.material_.bounciness;
+    def.isSensor = collider_.isTrigger_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
+    collider_.fixtures_.push_back(host_->CreateFixture(&def));
+    ++count_;
+}
+
+void ShapeBuilder::Circle(Vector2 center, float radius) {
+    float r = radius * scale_;
+    if (!(r > 0.0f)) {
+        Warn("a circle of radius 0 makes no shape");
+        return;
+    }
+    b2CircleShape shape;
+    shape.m_p = B2(ToBody(center));
+    shape.m_radius = r;
+    AddShape(shape, false);
+}
+
+void ShapeBuilder::ConvexPolygon(const std::vector<Vector2>& corners, float radius) {
+    std::vector<Vector2> body;
+    body.reserve(corners.size());
+    for (Vector2 c : corners)
+        body.push_back(ToBody(c));
+    std::vector<Vector2> hull = ConvexDecomposer::Hull(body, kWeldDistance, kMinArea);
+    if (hull.empty()) {
+        Warn("dropped a polygon without area");
+        return;
+    }
+    if (hull.size() > static_cast<size_t>(ConvexDecomposer::kMaxCorners)) {
+        auto result = ConvexDecomposer::Decompose({hull}, kWeldDistance, kMinArea);
+        for (auto& piece : result.pieces) {
+            b2PolygonShape shape;
+            shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
+            AddShape(shape, false);
+        }
+        return;
+    }
+    b2PolygonShape shape;
+    static_assert(sizeof(Vector2) == sizeof(b2Vec2));
+    shape.Set(reinterpret_cast<const b2Vec2*>(hull.data()), static_cast<int32>(hull.size()));
+    if (radius > 0.0f) shape.m_radius = radius * scale_;
+    AddShape(shape, false);
+}
+
+void ShapeBuilder::Area(const std::vector<std::vector<Vector2>>& paths) {
+    std::vector<std::vector<Vector2>> body;
+    int shortPaths = 0;
+    for (const auto& path : paths) {
+        if (path.empty()) continue;
+        if (path.size() < 3) {
+            ++shortPaths;
+            continue;
+        }
+        std::vector<Vector2> b;
+        b.reserve(path.size());
+        for (Vector2 p : path)
+            b.push_back(ToBody(p));
+        body.push_back(std::move(b));
+    }
+    if (shortPaths > 0) Warn("dropped " + std::to_string(shortPaths) + " path(s) with fewer than 3 points");
+    if (body.empty()) return;
+    auto result = ConvexDecomposer::Decompose(body, kWeldDistance, kMinArea);
+    if (result.droppedPieces > 0)
+        Warn("dropped " + std::to_string(result.droppedPieces) + " degenerate piece(s) without area");
+    if (result.pieces.empty()) {
+        Warn("the outline has no area; it makes no shape");
+        return;
+    }
+    for (auto& piece : result.pieces) {
+        b2PolygonShape shape;
+        shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
+        AddShape(shape, false);
+    }
+}
+
+void ShapeBuilder::Chain(const std::vector<Vector2>& points, bool closed, float radius) {
+    // Weld points closer than the simulation accepts between chain neighbours.
+    std::vector<Vector2> v;
+    v.reserve(points.size());
+    float weld2 = kWeldDistance * kWeldDistance;
+    int welded = 0;
+    for (Vector2 p : points) {
+        Vector2 b = ToBody(p);
+        if (!v.empty() && (b - v.back()).SqrMagnitude() < weld2) {
+            ++welded;
+            continue;
+        }
+        v.push_back(b);
+    }
+    if (closed)
+        while (v.size() > 1 && (v.back() - v.front()).SqrMagnitude() < weld2) {
+            v.pop_back();
+            ++welded;
+        }
+    if (welded > 0)
+        Warn("welded " + std::to_string(welded) + " point(s) closer than " + std::to_string(kWeldDistance) +
+             " to their neighbour");
+    if (v.size() < 2) {
+        if (!points.empty()) Warn("fewer than 2 distinct points make no shape");
+        return;
+    }
+    if (radius > 0.0f) {
+        // A thick line: one rounded thin box per segment.
+        size_t segments = closed && v.size() >= 3 ? v.size() : v.size() - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            Vector2 a = v[i], b = v[(i + 1) % v.size()];
+            Vector2 n = Vector2{a.y - b.y, b.x - a.x}.Normalized() * kWeldDistance;
+            std::vector<Vector2> hull =
+                ConvexDecomposer::Hull({a - n, b - n, b + n, a + n}, kWeldDistance * 0.5f, kMinArea * 0.01f);
+            if (hull.empty()) continue;
+            b2PolygonShape shape;
+            shape.Set(reinterpret_cast<const b2Vec2*>(hull.data()), static_cast<int32>(hull.size()));
+            shape.m_radius = radius * scale_;
+            AddShape(shape, false);
+        }
+        return;
+    }
+    // Chains collide from one side only, so each line is laid twice, once in each direction; the
+    // chains keep sliding smooth across their joints.
+    std::vector<Vector2> r(v.rbegin(), v.rend());
+    const b2Vec2* fv = reinterpret_cast<const b2Vec2*>(v.data());
+    const b2Vec2* rv = reinterpret_cast<const b2Vec2*>(r.data());
+    int32 n = static_cast<int32>(v.size());
+    if (closed && v.size() >= 3) {
+        b2ChainShape a, b;
+        a.CreateLoop(fv, n);
+        b.CreateLoop(rv, n);
+        AddShape(a, true);
+        AddShape(b, true);
+        return;
+    }
+    auto ghost = [](Vector2 end, Vector2 inner) { return B2(end + (end - inner)); };
+    b2ChainShape a, b;
+    a.CreateChain(fv, n, ghost(v.front(), v[1]), ghost(v.back(), v[v.size() - 2]));
+    b.CreateChain(rv, n, ghost(r.front(), r[1]), ghost(r.back(), r[r.size() - 2]));
+    AddShape(a, true);
+    AddShape(b, true);
+    // One-sided chains ignore what comes at their very ends; small caps close them.
+    for (Vector2 end : {v.front(), v.back()}) {
+        b2CircleShape cap;
+        cap.m_p = B2(end);
+        cap.m_radius = b2_polygonRadius;
+        AddShape(cap, true);
+    }
+}
+
+}  // namespace engine
