@@ -99,7 +99,8 @@ bool Application::Init() {
 
     // The drivers are ours to choose, whatever SDL_VIDEODRIVER or SDL_AUDIODRIVER say. An empty text
     // lets SDL pick the platform's own.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, config_.headless ? "dummy" : "", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, config_.headless ? "dummy" : config_.videoDriver.c_str(),
+                            SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, config_.headless ? "dummy" : "", SDL_HINT_OVERRIDE);
     // Touches come as touches only; the one followed finger is turned into the pointer below.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -142,8 +143,9 @@ bool Application::Init() {
         clock = std::make_unique<SystemClock>();
     engine_ = std::make_unique<Engine>(std::move(clock));
     engine_->System<InputSystem>();
-    engine_->AddSystem(std::make_unique<AudioSystem>(config_.headless ? AudioSystem::Backend::Silent
-                                                                      : AudioSystem::Backend::Device));
+    bool silent = config_.headless || config_.silent;
+    engine_->AddSystem(
+        std::make_unique<AudioSystem>(silent ? AudioSystem::Backend::Silent : AudioSystem::Backend::Device));
     AttachDevice();
     RefreshOutput();
     initialised_ = true;
@@ -374,7 +376,9 @@ void Application::RefreshOutput() {
     }
     int pointsW = 0, pointsH = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window_, &pointsW, &pointsH);
-    device_->GetOutputSize(outW, outH);
+    // The window's size in pixels. (The renderer's output size reads as the target's while the picture
+    // target is bound, so it is not asked.)
+    SDL_GetWindowSizeInPixels(window_, &outW, &outH);
     pointScale_ = pointsW > 0 ? static_cast<float>(outW) / static_cast<float>(pointsW) : 1.0f;
     // The picture is drawn at the letterbox's own size in output pixels, so it stays sharp on
     // high-density displays and whatever the window; the game reads that size through Screen.

@@ -20,6 +20,12 @@ struct ApplicationConfig {
     bool highDpi = true;
     bool fullscreen = false;
     std::string title = "Brimful";
+    // SDL's video driver for the window (empty: the platform's own, tried in SDL's usual order; tests use
+    // "offscreen"). Headless always uses "dummy".
+    std::string videoDriver;
+    // Sound through the silent backend even in a window (no sound device is opened). Headless is always
+    // silent.
+    bool silent = false;
     // Frames per second the window aims for.
     int targetFrameRate = 60;
     // Stop after this many frames (0: run until quit); frame N is then paused, captured and quit.

@@ -293,6 +293,68 @@ TEST_F(ApplicationTest, OnlyTheFirstFingerIsThePointer) {
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
+// A real window on SDL's offscreen driver: no display needed, but the window's events, sizes and the
+// accelerated path's picture target are the ones a desktop gives.
+TEST_F(ApplicationTest, AWindowKeepsThePhonePictureLetterboxedWhateverItsSize) {
+    ApplicationConfig config;
+    config.videoDriver = "offscreen";
+    config.silent = true;
+    Application app(config);
+    ASSERT_TRUE(app.Init());
+    ASSERT_NE(app.Window(), nullptr);
+    EXPECT_FALSE(app.Device()->IsHeadless());
+    GameObject::Create("camera")->AddComponent<Camera>()->backgroundColor = Color::FromBytes(10, 200, 30);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(app.PictureBox(), (Rect{0, 0, 540, 960}));
+
+    struct Case {
+        int w, h;
+        Rect box;
+    };
+    const Case cases[] = {
+        {1000, 800, {275, 0, 450, 800}},  // wide: bars left and right
+        {540, 1200, {0, 120, 540, 960}},  // tall: bars above and below
+        {270, 480, {0, 0, 270, 480}},     // the phone's shape, smaller
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(app.Window(), c.w, c.h);
+        ASSERT_TRUE(app.Step());
+        EXPECT_EQ(app.PictureBox(), c.box);
+        EXPECT_EQ(app.Device()->PresentBox(), c.box);
+        // The game draws at the picture's own size and reads it through Screen.
+        EXPECT_EQ(app.Device()->PictureWidth(), static_cast<int>(c.box.width));
+        EXPECT_EQ(app.Device()->PictureHeight(), static_cast<int>(c.box.height));
+        EXPECT_EQ(Screen::Width(), static_cast<int>(c.box.width));
+        EXPECT_EQ(Screen::Height(), static_cast<int>(c.box.height));
+        // The top-centre of the picture in the window is the top-centre in game pixels.
+        app.HandleEvent(
+            MouseButton(true, static_cast<int>(c.box.x + c.box.width / 2), static_cast<int>(c.box.y)));
+        app.HandleEvent(
+            MouseButton(false, static_cast<int>(c.box.x + c.box.width / 2), static_cast<int>(c.box.y)));
+        ASSERT_TRUE(app.Step());
+        EXPECT_NEAR(Input::MousePosition().x, c.box.width / 2, 0.5f);
+        EXPECT_NEAR(Input::MousePosition().y, c.box.height, 0.5f);
+    }
+
+    // The screenshot is the game picture, not the window with its bars.
+    std::string path = (dir_ / "window.png").string();
+    ASSERT_TRUE(app.SaveScreenshot(path));
+    auto shot = Texture::Load(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 270);
+    EXPECT_EQ(shot->Height(), 480);
+    EXPECT_EQ(shot->GetPixel(10, 10), (Color32{10, 200, 30, 255}));
+
+    gCalls.clear();
+    GameObject::Create("recorder")->AddComponent<LifeRecorder>();
+    SDL_Event quit = Event(SDL_QUIT);
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(app.Step());
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"pause", "quit"}));
+    EXPECT_EQ(log_.Count(Log::Level::Error), 0);
+}
+
 TEST_F(ApplicationTest, F11TogglesFullscreen) {
     Application app(Headless());
     Start(app);
