@@ -15,44 +15,88 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Finds keys repeated in one JSON object, which the parser would otherwise merge silently.
-class RepeatedKeyCheck : public nlohmann::json_sax<Json> {
+// Checks the source's JSON before it is parsed into a value: finds keys repeated in one object, which
+// the parser would otherwise merge silently, and tells which record (item of "items") a syntax error or
+// a repeated key lies in.
+class SourceCheck : public nlohmann::json_sax<Json> {
 public:
     std::string error;
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t& s) override {
+        // The template name of the record, to name it in a later error.
+        if (InItemItself() && frames_.back().key == "template") templateName_ = s;
+        return Value();
+    }
+    bool binary(binary_t&) override { return Value(); }
     bool start_object(std::size_t) override {
-        keys_.emplace_back();
+        if (!frames_.empty() && frames_.back().isItems) {
+            ++record_;
+            templateName_.clear();
+            itemDepth_ = frames_.size() + 1;
+        }
+        frames_.push_back({true, false, {}, {}});
         return true;
     }
     bool key(string_t& k) override {
-        if (!keys_.back().insert(k).second) {
-            error = "the key \"" + k + "\" is repeated in one object";
-            return false;
-        }
+        Frame& f = frames_.back();
+        f.key = k;
+        if (!f.keys.insert(k).second) return Fail("the key \"" + k + "\" is repeated in one object");
         return true;
     }
     bool end_object() override {
-        keys_.pop_back();
+        if (InItemItself()) itemDepth_ = 0;
+        frames_.pop_back();
         return true;
     }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
+    bool start_array(std::size_t) override {
+        // The array of records is the value of "items" in the outermost object.
+        bool items = frames_.size() == 1 && frames_.back().isObject && frames_.back().key == "items";
+        frames_.push_back({false, items, {}, {}});
+        return true;
+    }
+    bool end_array() override {
+        frames_.pop_back();
+        return true;
+    }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        error = e.what();
+        std::string what = e.what();
         // The library's message starts with an internal tag in brackets.
-        if (auto p = error.find("] "); p != std::string::npos) error = error.substr(p + 2);
-        return false;
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        return Fail(what);
     }
 
 private:
-    std::vector<std::set<std::string>> keys_;
+    struct Frame {
+        bool isObject;
+        bool isItems;
+        std::string key;
+        std::set<std::string> keys;
+    };
+
+    bool Value() { return true; }
+    // Directly inside a record's own object (not deeper).
+    bool InItemItself() const { return itemDepth_ != 0 && frames_.size() == itemDepth_; }
+    bool Fail(const std::string& what) {
+        error.clear();
+        if (itemDepth_ != 0) {
+            error = "record " + std::to_string(record_);
+            if (!templateName_.empty()) error += " (" + templateName_ + ")";
+            error += ": ";
+        }
+        error += what;
+        return false;
+    }
+
+    std::vector<Frame> frames_;
+    // Records started so far, the depth of the open record's object (0: none open) and its template.
+    int record_ = 0;
+    size_t itemDepth_ = 0;
+    std::string templateName_;
 };
 
 struct Failure {
@@ -200,7 +244,7 @@ engine::Quaternion RotationFromDegrees(double degrees) {
 
 bool Parse(std::string_view text, const std::string& file, std::vector<LevelRecord>& out,
            std::string& error) {
-    RepeatedKeyCheck check;
+    SourceCheck check;
     if (!Json::sax_parse(text, &check)) {
         error = file + ": " + check.error;
         return false;

@@ -192,11 +192,18 @@ TEST_F(LevelToolTest, SourceErrorsNameTheFileAndTheRecordAndWriteNothing) {
              {"too_big", R"({"items": [{"template": "G", "position": {"x": 1e39, "y": 0}}]})",
               "record 1 (G): position.x is out of the float range"},
              {"repeated_key", R"({"items": [{"template": "G", "id": "a", "id": "b"}]})",
-              "the key \"id\" is repeated in one object"},
+              "record 1 (G): the key \"id\" is repeated in one object"},
+             {"repeated_data_key",
+              R"({"items": [{"template": "A"}, {"template": "B", "components": {"X": {"a": 1, "a": 2}}}]})",
+              "record 2 (B): the key \"a\" is repeated in one object"},
              {"no_items", R"({"item": []})", "a level source is an object with an array \"items\""},
-             {"bad_json", "{\"items\": [\n  {\"template\": \"G\",}\n]}",
-              "parse error at line 2, column 20: syntax error while parsing object key - unexpected '}'; "
-              "expected string literal"},
+             {"bad_json", "{\"items\": [\n  {\"template\": \"G\"},\n  {\"template\": \"H\",}\n]}",
+              "record 2 (H): parse error at line 3, column 20: syntax error while parsing object key - "
+              "unexpected "
+              "'}'; expected string literal"},
+             {"bad_json_outside_records", R"({"items": [{"template": "G"})",
+              "parse error at line 1, column 29: syntax error while parsing array - unexpected end of input; "
+              "expected ']'"},
          }) {
         const std::string src = std::string(c.name) + ".json";
         Write(src, c.text);
