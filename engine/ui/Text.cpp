@@ -4,12 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/UIFont.h"
 #include "engine/ui/UIFontMetrics.h"
+#include "engine/ui/UIGlyphAtlas.h"
 
 namespace engine {
 
@@ -30,12 +31,12 @@ void Text::SetText(std::string text) {
     MarkDirty();
 }
 
-UIFont* Text::Font() const {
-    return font_ ? font_ : UIFont::Default();
+std::shared_ptr<Font> Text::GetFont() const {
+    return font_ ? font_ : Font::Default();
 }
 
-void Text::SetFont(UIFont* font) {
-    font_ = font;
+void Text::SetFont(std::shared_ptr<Font> font) {
+    font_ = std::move(font);
     MarkDirty();
 }
 
@@ -102,7 +103,7 @@ float Text::PixelsPerUnit() const {
 }
 
 TextLayout::Result Text::Compute(const Rect& rect, bool wrap, bool truncate) const {
-    UIFontMetrics metrics(*Font(), PixelsPerUnit());
+    UIFontMetrics metrics(GetFont().get(), PixelsPerUnit());
     auto runs = RichText::Parse(text_, kOwnColor, fontSize_, style_ == FontStyle::Bold, richText_);
     TextLayout::Settings st;
     st.rect = rect;
@@ -152,8 +153,10 @@ float Text::PreferredHeight() const {
 
 void Text::PopulateMeshes(std::vector<UIMesh>& meshes, Color color) const {
     const TextLayout::Result& layout = Layout();
-    UIFont& font = *Font();
-    UIFontMetrics metrics(font, layoutScale_);
+    std::shared_ptr<Font> font = GetFont();
+    if (!font) return;
+    UIGlyphAtlas& atlas = UIGlyphAtlas::For(font);
+    UIFontMetrics metrics(font.get(), layoutScale_);
     // A colour tag replaces the label's colour; the press tint and the group alpha still apply to it.
     Color tagTint = StateTint();
     tagTint.a *= CanvasGroup::Evaluate(gameObject()).alpha;
@@ -161,8 +164,8 @@ void Text::PopulateMeshes(std::vector<UIMesh>& meshes, Color color) const {
     for (const TextLayout::Glyph& g : layout.glyphs) {
         int px = metrics.PixelSize(g.size);
         float upp = metrics.UnitsPerPixel(g.size);
-        const UIFont::GlyphImage& img = font.Glyph(g.codepoint, px, g.bold);
-        const Texture* page = font.PageTexture(img.page);
+        const UIGlyphAtlas::GlyphImage& img = atlas.Glyph(g.codepoint, px, g.bold);
+        const Texture* page = atlas.PageTexture(img.page);
         if (!page) continue;
         UIMesh* mesh = nullptr;
         for (size_t m = first; m < meshes.size(); ++m)
@@ -174,7 +177,7 @@ void Text::PopulateMeshes(std::vector<UIMesh>& meshes, Color color) const {
         }
         Vector2 lo{g.pen.x + img.left * upp, g.pen.y + (img.top - img.height) * upp};
         Vector2 hi{g.pen.x + (img.left + img.width) * upp, g.pen.y + img.top * upp};
-        float size = static_cast<float>(UIFont::kPageSize);
+        float size = static_cast<float>(UIGlyphAtlas::kPageSize);
         Vector2 uvLo{img.x / size, (img.y + img.height) / size};
         Vector2 uvHi{(img.x + img.width) / size, img.y / size};
         mesh->AddQuad(lo, hi, uvLo, uvHi, IsOwnColor(g.color) ? color : g.color * tagTint);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-class UIFont;
+class Font;
 
 // A text label in its object's rectangle: the text (optionally with <b>, <color> and <size> tags) in a
 // font at a size in canvas units, aligned by a text anchor, wrapped at the rectangle's width or running
@@ -34,9 +35,10 @@ public:
         SetText(TextFormat::Format(format, args...));
     }
 
-    // The font (the default font when none is set).
-    UIFont* Font() const;
-    void SetFont(UIFont* font);
+    // The font (the default font when none is set; nullptr only when no font is installed, and then the
+    // text is measured roughly and not drawn).
+    std::shared_ptr<Font> GetFont() const;
+    void SetFont(std::shared_ptr<Font> font);
     // Size in canvas units; sizes that are not positive numbers are refused with an error line.
     float FontSize() const { return fontSize_; }
     void SetFontSize(float size);
@@ -76,7 +78,7 @@ private:
     void MarkDirty() { dirty_ = true; }
 
     std::string text_;
-    UIFont* font_ = nullptr;
+    std::shared_ptr<Font> font_;
     float fontSize_ = 14.0f;
     FontStyle style_ = FontStyle::Normal;
     TextAnchor alignment_ = TextAnchor::UpperLeft;

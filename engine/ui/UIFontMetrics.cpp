@@ -1,14 +1,19 @@
 #include "engine/ui/UIFontMetrics.h"
 
-#include "engine/ui/UIFont.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Font.h"
 
 namespace engine {
 
-UIFontMetrics::UIFontMetrics(UIFont& font, float pixelsPerUnit)
+UIFontMetrics::UIFontMetrics(Font* font, float pixelsPerUnit)
     : font_(font), pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
 
 int UIFontMetrics::PixelSize(float size) const {
-    return UIFont::ClampPixelSize(size * pixelsPerUnit_);
+    float px = size * pixelsPerUnit_;
+    if (!(px > 0.0f)) return 1;
+    return std::clamp(static_cast<int>(std::lround(std::min(px, 1000.0f))), 1, 1000);
 }
 
 float UIFontMetrics::UnitsPerPixel(float size) const {
@@ -17,19 +22,25 @@ float UIFontMetrics::UnitsPerPixel(float size) const {
 }
 
 float UIFontMetrics::Advance(char32_t codepoint, float size, bool bold) {
-    return font_.Advance(codepoint, PixelSize(size), bold) * UnitsPerPixel(size);
+    if (codepoint < 0x20 || codepoint == 0x7F) return 0.0f;
+    if (!font_) return (codepoint == U' ' ? 0.3f : 0.55f) * size;
+    float px = static_cast<float>(PixelSize(size));
+    return font_->Advance(codepoint, px, bold) * UnitsPerPixel(size);
 }
 
 float UIFontMetrics::Ascent(float size) {
-    return font_.Ascent(PixelSize(size)) * UnitsPerPixel(size);
+    if (!font_) return 0.8f * size;
+    return font_->Ascent(static_cast<float>(PixelSize(size))) * UnitsPerPixel(size);
 }
 
 float UIFontMetrics::Descent(float size) {
-    return font_.Descent(PixelSize(size)) * UnitsPerPixel(size);
+    if (!font_) return 0.2f * size;
+    return font_->Descent(static_cast<float>(PixelSize(size))) * UnitsPerPixel(size);
 }
 
 float UIFontMetrics::LineHeight(float size) {
-    return font_.LineSkip(PixelSize(size)) * UnitsPerPixel(size);
+    if (!font_) return 1.2f * size;
+    return font_->LineHeight(static_cast<float>(PixelSize(size))) * UnitsPerPixel(size);
 }
 
 }  // namespace engine

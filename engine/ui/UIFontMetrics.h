@@ -4,14 +4,15 @@
 
 namespace engine {
 
-class UIFont;
+class Font;
 
 // A font's measurements for text layout in canvas units, for text drawn at a given number of screen
-// pixels per unit: each size is measured at the nearest whole pixel size and scaled back, so that the
-// layout matches the glyph images drawn for it.
+// pixels per unit: each size is measured at the whole pixel size its glyphs are drawn at and scaled back,
+// so that the layout matches the glyph images. Without a font (none installed) text is measured with
+// rough proportions of the size, so that layout still works.
 class UIFontMetrics : public GlyphMetrics {
 public:
-    UIFontMetrics(UIFont& font, float pixelsPerUnit);
+    UIFontMetrics(Font* font, float pixelsPerUnit);
 
     // The whole pixel size a size in canvas units is drawn at.
     int PixelSize(float size) const;
@@ -24,7 +25,7 @@ public:
     float LineHeight(float size) override;
 
 private:
-    UIFont& font_;
+    Font* font_;
     float pixelsPerUnit_;
 };
 

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "UITest.h"
+#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIFont.h"
+#include "engine/ui/UIFontMetrics.h"
+#include "engine/ui/UIGlyphAtlas.h"
 #include "engine/ui/UISystem.h"
 
 namespace uitest {
@@ -28,54 +30,57 @@ protected:
     Canvas* canvas_ = nullptr;
 };
 
-TEST(UIFontTest, DefaultFontMeasuresFallsBackAndCachesGlyphs) {
-    UIFont* font = UIFont::Default();
-    ASSERT_TRUE(font->IsLoaded());
-    EXPECT_GT(font->Ascent(40), 20);
-    EXPECT_GT(font->Descent(40), 0);
-    EXPECT_GE(font->LineSkip(40), font->Ascent(40) + font->Descent(40) - 1);
-    EXPECT_GT(font->Advance(U'W', 40, false), font->Advance(U'i', 40, false));
-    EXPECT_EQ(font->Advance(U'\n', 40, false), 0);
-    // Advances grow with the size (within the rounding of whole pixels).
-    EXPECT_NEAR(font->Advance(U'W', 80, false), 2 * font->Advance(U'W', 40, false), 2);
+TEST(UIGlyphAtlasTest, GlyphsAreCutIntoPagesAndStandOnTheBaseline) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    UIGlyphAtlas& atlas = UIGlyphAtlas::For(font);
+    EXPECT_EQ(&UIGlyphAtlas::For(font), &atlas);
 
-    // Latin letters come from the rounded face; a star it lacks comes from the fallback; a character no
-    // face has is drawn as the replacement character.
-    EXPECT_EQ(font->FaceFor(U'a'), 0);
-    EXPECT_EQ(font->FaceFor(U'\u2605'), 1);
-    EXPECT_NE(font->Resolve(U'\uE000'), U'\uE000');
-    EXPECT_GT(font->Advance(U'\uE000', 40, false), 0);
-
-    const UIFont::GlyphImage& a = font->Glyph(U'A', 40, false);
+    const UIGlyphAtlas::GlyphImage& a = atlas.Glyph(U'A', 40, false);
     ASSERT_GE(a.page, 0);
-    EXPECT_EQ(&font->Glyph(U'A', 40, false), &a);
+    EXPECT_EQ(&atlas.Glyph(U'A', 40, false), &a);
     EXPECT_GT(a.width, 10);
     EXPECT_GT(a.height, 20);
-    // The capital stands on the baseline: its image's top is about its height above it.
+    // Only the inked part is kept: a capital's image is about as tall as the capital, which stands on
+    // the baseline, and narrower than its advance.
     EXPECT_NEAR(a.top, a.height, 2);
-    const UIFont::GlyphImage& g = font->Glyph(U'g', 40, false);
+    EXPECT_LE(a.width, font->Advance(U'A', 40) + 1);
+    const UIGlyphAtlas::GlyphImage& g = atlas.Glyph(U'g', 40, false);
     EXPECT_GT(g.height - g.top, 4) << "a descender reaches below the baseline";
-    EXPECT_EQ(font->Glyph(U' ', 40, false).page, -1);
+    // A character the rounded face lacks comes from the fallback, placed by the fallback's ascent.
+    const UIGlyphAtlas::GlyphImage& star = atlas.Glyph(U'\u2605', 40, false);
+    ASSERT_GE(star.page, 0);
+    EXPECT_NEAR(star.top, star.height, 4);
+    EXPECT_EQ(atlas.Glyph(U' ', 40, false).page, -1);
+    EXPECT_EQ(atlas.Glyph(U'\r', 40, false).page, -1);
+    // Sizes and styles are separate images.
+    EXPECT_GT(atlas.Glyph(U'A', 80, false).height, a.height + 15);
+    EXPECT_NE(&atlas.Glyph(U'A', 40, true), &a);
 
-    // The image is in the atlas: coverage inside it, none in the page's padding after it.
-    const Texture* page = font->PageTexture(a.page);
+    // The image is in the page: coverage inside it.
+    const Texture* page = atlas.PageTexture(a.page);
     ASSERT_NE(page, nullptr);
     int inked = 0;
     for (int y = a.y; y < a.y + a.height; ++y)
         for (int x = a.x; x < a.x + a.width; ++x)
-            inked += page->GetPixel(x, UIFont::kPageSize - 1 - y).a > 128;
+            inked += page->GetPixel(x, UIGlyphAtlas::kPageSize - 1 - y).a > 128;
     EXPECT_GT(inked, a.width * a.height / 8);
 }
 
-TEST(UIFontTest, MissingFilesLogOnceAndStillMeasure) {
-    Log::Capture log;
-    UIFont font(std::vector<UIFont::FaceFiles>{{"/nonexistent/brimful-font.ttf", ""}});
-    EXPECT_FALSE(font.IsLoaded());
-    EXPECT_TRUE(log.Has(Log::Level::Error, "Font file could not be read: /nonexistent/brimful-font.ttf"));
-    EXPECT_GT(font.Advance(U'a', 20, false), 0);
-    EXPECT_GT(font.LineSkip(20), 0);
-    EXPECT_EQ(font.Glyph(U'a', 20, false).page, -1);
-    EXPECT_EQ(font.PageCount(), 0);
+TEST(UIFontMetricsTest, MeasuresAtWholePixelsAndRoughlyWithoutAFont) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    // Half a pixel per unit: size 40 is drawn at 20 pixels and measured there, in units.
+    UIFontMetrics half(font.get(), 0.5f);
+    EXPECT_EQ(half.PixelSize(40), 20);
+    EXPECT_FLOAT_EQ(half.UnitsPerPixel(40), 2);
+    EXPECT_FLOAT_EQ(half.Advance(U'W', 40, false), 2 * font->Advance(U'W', 20));
+    EXPECT_FLOAT_EQ(half.LineHeight(40), 2 * font->LineHeight(20));
+    EXPECT_EQ(half.Advance(U'\n', 40, false), 0);
+
+    UIFontMetrics none(nullptr, 1.0f);
+    EXPECT_GT(none.Advance(U'a', 20, false), 0);
+    EXPECT_GT(none.LineHeight(20), none.Ascent(20));
 }
 
 TEST_F(LabelTest, PreferredSizeWrappingAndOverflow) {
@@ -85,7 +90,7 @@ TEST_F(LabelTest, PreferredSizeWrappingAndOverflow) {
     EXPECT_LT(w, 400);
     EXPECT_EQ(label->Layout().lineCount, 1);
     float oneLine = label->PreferredHeight();
-    EXPECT_NEAR(oneLine, UIFont::Default()->Ascent(40) + UIFont::Default()->Descent(40), 0.5f);
+    EXPECT_NEAR(oneLine, Font::Default()->Ascent(40) + Font::Default()->Descent(40), 0.5f);
 
     // Doubling the size doubles the width within whole-pixel rounding.
     label->SetFontSize(80);
