@@ -382,7 +382,7 @@ void Application::RefreshOutput() {
     pointScale_ = pointsW > 0 ? static_cast<float>(outW) / static_cast<float>(pointsW) : 1.0f;
     // The picture is drawn at the letterbox's own size in output pixels, so it stays sharp on
     // high-density displays and whatever the window; the game reads that size through Screen.
-    box_ = Letterbox::Fit(outW, outH, config_.width, config_.height);
+    box_ = Letterbox::Fit(outW, outH, config_.shapeWidth, config_.shapeHeight);
     int w = static_cast<int>(box_.width), h = static_cast<int>(box_.height);
     if ((w != device_->PictureWidth() || h != device_->PictureHeight()) && !device_->SetPictureSize(w, h))
         Log::Error("The game picture could not be resized to " + std::to_string(w) + "x" + std::to_string(h));

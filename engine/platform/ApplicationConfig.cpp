@@ -60,7 +60,9 @@ ApplicationConfig ApplicationConfig::FromArgs(int argc, char** argv, std::vector
             } else {
                 bad(v);
             }
-        } else if (a == "--screenshot" || a == "--data-dir" || a == "--assets-dir") {
+        } else if (a == "--silent") {
+            c.silent = true;
+        } else if (a == "--screenshot" || a == "--data-dir" || a == "--assets-dir" || a == "--video-driver") {
             auto v = value();
             if (v.empty()) {
                 bad(v);
@@ -68,6 +70,8 @@ ApplicationConfig ApplicationConfig::FromArgs(int argc, char** argv, std::vector
             }
             if (a == "--screenshot")
                 c.screenshotPath = std::string(v);
+            else if (a == "--video-driver")
+                c.videoDriver = std::string(v);
             else if (a == "--data-dir")
                 c.dataDir = std::string(v);
             else

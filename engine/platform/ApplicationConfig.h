@@ -16,6 +16,10 @@ struct ApplicationConfig {
     // The window's size in window points, and the game picture's size headless.
     int width = 540;
     int height = 960;
+    // The phone's shape, width : height. A window shows the largest picture of this shape that fits it,
+    // centred, with bars around it.
+    int shapeWidth = 9;
+    int shapeHeight = 16;
     bool resizable = true;
     bool highDpi = true;
     bool fullscreen = false;
@@ -39,8 +43,9 @@ struct ApplicationConfig {
     std::string assetsDir;
 
     // Reads the command line: --headless, --frames N, --screenshot FILE, --seed S, --size WxH,
-    // --fullscreen, --data-dir DIR, --assets-dir DIR. Unknown arguments are left for the caller (they
-    // are put in `rest`, in order); a bad value gives an error line and keeps the default.
+    // --fullscreen, --silent, --video-driver NAME, --data-dir DIR, --assets-dir DIR. Unknown arguments are
+    // left for the caller (they are put in `rest`, in order); a bad value gives an error line and keeps the
+    // default.
     static ApplicationConfig FromArgs(int argc, char** argv, std::vector<std::string>* rest = nullptr);
 };
 

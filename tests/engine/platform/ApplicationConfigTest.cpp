@@ -25,10 +25,11 @@ ApplicationConfig Parse(const std::vector<const char*>& words, std::vector<std::
 TEST(ApplicationConfigTest, ReadsEveryOptionAndLeavesTheRestInOrder) {
     engine::Log::Capture log;
     std::vector<std::string> rest;
-    auto c =
-        Parse({"--level", "3", "--headless", "--frames", "12", "--screenshot", "out.png", "--seed", "42",
-               "--size", "360x640", "--fullscreen", "--data-dir", "/tmp/d", "--assets-dir", "/tmp/a", "-v"},
-              &rest);
+    auto c = Parse({"--level",    "3",      "--headless",   "--frames", "12",       "--screenshot",
+                    "out.png",    "--seed", "42",           "--size",   "360x640",  "--fullscreen",
+                    "--data-dir", "/tmp/d", "--assets-dir", "/tmp/a",   "--silent", "--video-driver",
+                    "offscreen",  "-v"},
+                   &rest);
     EXPECT_TRUE(c.headless);
     EXPECT_TRUE(c.fullscreen);
     EXPECT_EQ(c.frames, 12);
@@ -39,6 +40,8 @@ TEST(ApplicationConfigTest, ReadsEveryOptionAndLeavesTheRestInOrder) {
     EXPECT_EQ(c.height, 640);
     EXPECT_EQ(c.dataDir, "/tmp/d");
     EXPECT_EQ(c.assetsDir, "/tmp/a");
+    EXPECT_TRUE(c.silent);
+    EXPECT_EQ(c.videoDriver, "offscreen");
     EXPECT_EQ(rest, (std::vector<std::string>{"--level", "3", "-v"}));
     EXPECT_TRUE(log.Lines().empty());
 }

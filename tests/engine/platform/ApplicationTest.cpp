@@ -315,6 +315,7 @@ TEST_F(ApplicationTest, AWindowKeepsThePhonePictureLetterboxedWhateverItsSize) {
         {1000, 800, {275, 0, 450, 800}},  // wide: bars left and right
         {540, 1200, {0, 120, 540, 960}},  // tall: bars above and below
         {270, 480, {0, 0, 270, 480}},     // the phone's shape, smaller
+        {700, 900, {97, 0, 506, 900}},    // nearly square
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -338,6 +339,8 @@ TEST_F(ApplicationTest, AWindowKeepsThePhonePictureLetterboxedWhateverItsSize) {
     }
 
     // The screenshot is the game picture, not the window with its bars.
+    SDL_SetWindowSize(app.Window(), 270, 480);
+    ASSERT_TRUE(app.Step());
     std::string path = (dir_ / "window.png").string();
     ASSERT_TRUE(app.SaveScreenshot(path));
     auto shot = Texture::Load(path);
