@@ -91,10 +91,6 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
 
 void ParticleSystem::Play(bool withChildren) {
     for (ParticleSystem* p : Family(withChildren)) {
-        if (!p->seeded_) {
-            p->rng_.seed(p->randomSeed ? p->randomSeed : NextSeed());
-            p->seeded_ = true;
-        }
         if (p->paused_) {
             p->paused_ = false;
             if (p->playing_) continue;
@@ -102,6 +98,8 @@ void ParticleSystem::Play(bool withChildren) {
         if (p->playing_) continue;
         p->playing_ = true;
         p->emitting_ = true;
+        // A fixed seed replays the same particles on every fresh start.
+        if (p->randomSeed) p->seeded_ = false;
         p->time_ = 0.0f;
         p->emitCarry_ = 0.0f;
     }
@@ -149,16 +147,17 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (!seeded_) {
-        rng_.seed(randomSeed ? randomSeed : NextSeed());
-        seeded_ = true;
-    }
     for (int i = 0; i < count; ++i)
         EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
+    // Seeded at the first particle, so that a seed set after the component was added still counts.
+    if (!seeded_) {
+        rng_.seed(randomSeed ? randomSeed : NextSeed());
+        seeded_ = true;
+    }
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     Vector2 pos{0, 0}, dir{0, 1};
     switch (shape) {
@@ -249,10 +248,6 @@ void ParticleSystem::Advance(float dt) {
 }
 
 void ParticleSystem::OnEnable() {
-    if (!seeded_) {
-        rng_.seed(randomSeed ? randomSeed : NextSeed());
-        seeded_ = true;
-    }
     if (playOnAwake) {
         particles_.clear();
         playing_ = false;

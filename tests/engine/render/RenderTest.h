@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 namespace rendertest {
