@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -17,6 +18,7 @@ void SampleControls::Start() {
             // Alternate crates and balls, dropped from just above the view at a random spot.
             SampleScene::DropBody(bodies_ % 2 == 1, {engine::Random::Range(-3.2f, 3.2f), 7.5f});
             ++bodies_;
+            if (sparkles_) sparkles_->Emit(40);
             Refresh();
         });
     }

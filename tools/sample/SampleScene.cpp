@@ -17,7 +17,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -127,6 +129,43 @@ void MakeWave(Vector2 centre) {
     go->AddComponent<WaveLine>(3.8f, 0.45f, 48);
 }
 
+// The title, in world-space text above everything.
+void MakeTitle(Vector2 position) {
+    GameObject* go = MakeObject("Title", position);
+    auto* text = go->AddComponent<TextMesh>();
+    text->text = "Brimful engine sample";
+    text->fontSize = 10;
+    text->characterSize = 0.62f;
+    text->color = Rgb(40, 60, 110);
+    auto* sub = MakeObject("Subtitle", position + Vector2{0, -0.75f})->AddComponent<TextMesh>();
+    sub->text = "bodies, mesh, line, text, particles, canvas";
+    sub->fontSize = 10;
+    sub->characterSize = 0.34f;
+    sub->color = Rgb(90, 110, 150);
+}
+
+// A fountain of sparkles that rise, fall back, shrink and fade; the drop button adds a burst.
+ParticleSystem* MakeFountain(Vector2 position) {
+    GameObject* go = MakeObject("Fountain", position);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->shape = ParticleSystem::Shape::Cone;
+    ps->radius = 0.15f;
+    ps->angle = 18.0f;
+    ps->startLifetime = {1.2f, 1.8f};
+    ps->startSpeed = {4.0f, 6.0f};
+    ps->startSize = {0.14f, 0.3f};
+    ps->startColor = {Rgb(255, 200, 60), Rgb(255, 90, 160)};
+    ps->gravityModifier = 0.7f;
+    ps->rateOverTime = 45.0f;
+    ps->simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->sizeOverLifetime = {{0.0f, 1.0f}, {1.0f, 0.3f}};
+    ps->colorOverLifetime = {{0.0f, Color::White()}, {0.7f, Color::White()}, {1.0f, Color{1, 1, 1, 0}}};
+    // Its own fixed seed: every run shows the same sparkles.
+    ps->randomSeed = 7;
+    ps->sortingOrder = 2;
+    return ps;
+}
+
 // A rectangle under parent, anchored at one point of it (0..1), placed by its pivot.
 RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pivot,
                         Vector2 position, Vector2 size) {
@@ -160,7 +199,7 @@ Text* MakeLabel(const std::string& name, Transform* parent, const std::string& t
 }
 
 // The bottom panel (canvas units of the 1080 × 1920 reference): a label, a gravity slider and a button.
-void MakeCanvas() {
+void MakeCanvas(ParticleSystem* fountain) {
     RectTransform* root = RectTransform::CreateObject("Canvas");
     root->gameObject()->AddComponent<CanvasScaler>();
     auto* canvas = root->gameObject()->AddComponent<Canvas>();
@@ -210,7 +249,7 @@ void MakeCanvas() {
     button->SetTargetGraphic(plate);
     MakeLabel("Text", buttonBox->transform(), "Drop", 60, TextAnchor::MiddleCenter, Color::White());
 
-    root->gameObject()->AddComponent<SampleControls>(button, slider, label, kFirstBodies);
+    root->gameObject()->AddComponent<SampleControls>(button, slider, label, fountain, kFirstBodies);
 }
 
 }  // namespace
@@ -222,12 +261,17 @@ void SampleScene::Register(Engine& engine) {
 void SampleScene::Build(Scene& /*scene*/) {
     MakeCamera();
     MakeBlock("Ground", {0, kGroundTop - 2.5f}, {12.0f, 5.0f}, 0.0f, Rgb(120, 170, 90));
+    // Walls just outside the view keep the bodies on the screen.
+    MakeBlock("Left wall", {-4.5f - 0.5f, 0.0f}, {1.0f, 30.0f}, 0.0f, Color::Clear());
+    MakeBlock("Right wall", {4.5f + 0.5f, 0.0f}, {1.0f, 30.0f}, 0.0f, Color::Clear());
     MakeBlock("Plank", {-1.6f, -0.6f}, {3.4f, 0.25f}, -14.0f, Rgb(150, 110, 80));
-    MakeStarMesh({-2.5f, 4.4f});
-    MakeWave({0.0f, 2.0f});
+    MakeTitle({0.0f, 6.9f});
+    MakeStarMesh({-2.3f, 4.2f});
+    ParticleSystem* fountain = MakeFountain({2.4f, 2.9f});
+    MakeWave({0.0f, 1.8f});
     for (int i = 0; i < kFirstBodies; ++i)
         DropBody(i % 2 == 1, {Random::Range(-3.4f, 3.4f), -0.5f + 0.9f * static_cast<float>(i)});
-    MakeCanvas();
+    MakeCanvas(fountain);
 }
 
 GameObject* SampleScene::DropBody(bool ball, Vector2 position) {
