@@ -120,5 +120,41 @@ TEST_F(ScreenshotTest, ScreenshotFileIsThePicture) {
     std::filesystem::remove(path);
 }
 
+// The windowed path (a picture target texture copied into the window) against the headless surface. The
+// dummy video driver gives a window with no display; SDL's renderer for it draws in software, as it
+// would on a desktop without a graphics driver.
+TEST_F(ScreenshotTest, WindowBackendDrawsTheSamePicture) {
+    BuildScene();
+    Frames(1);
+    auto headless = device_->CapturePicture();
+
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 200, 200, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto windowed = RenderDevice::CreateForWindow(window);
+        ASSERT_TRUE(windowed);
+        EXPECT_FALSE(windowed->IsHeadless());
+        ASSERT_TRUE(windowed->SetPictureSize(headless->Width(), headless->Height()));
+        windowed->SetPresentBox({52, 36, 96, 128});
+        system_->SetDevice(windowed.get());
+        Frames(1);
+        windowed->Present();
+        // The picture survives presenting, for screenshots.
+        auto shot = windowed->CapturePicture();
+        ASSERT_TRUE(shot);
+        Diff d = Compare(*shot, *headless, 24);
+        EXPECT_LE(d.overTolerance, shot->Width() * shot->Height() / 200)
+            << "largest difference " << d.maxDelta;
+        system_->SetDevice(device_.get());
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Textures moved to the window's device come back to the headless one.
+    Frames(1);
+    EXPECT_EQ(Compare(*device_->CapturePicture(), *headless, 0).overTolerance, 0);
+}
+
 }  // namespace
 }  // namespace rendertest

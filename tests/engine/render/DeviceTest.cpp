@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "RenderTest.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace rendertest {
+namespace {
+
+using namespace engine;
+
+class DeviceTest : public RenderTest {
+protected:
+    Color32 At(int x, int y) { return device_->CapturePicture()->GetPixel(x, y); }
+    // A plain square sprite of `units` world units.
+    SpriteRenderer* Square(Color32 colour, float units) {
+        auto* sr = GameObject::Create("Square")->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(Texture::Create(4, 4, colour), {0.5f, 0.5f}, 4.0f / units);
+        return sr;
+    }
+};
+
+TEST_F(DeviceTest, OriginsClipAndFill) {
+    device_->BeginFrame(Color::Black());
+    // Bottom-left origin: (0, 0) is the picture's lower-left corner, where Texture's (0, 0) is too.
+    device_->FillRect({0, 0, 10, 10}, Color::Red(), PixelOrigin::BottomLeft);
+    device_->FillRect({0, 0, 10, 10}, Color::Green(), PixelOrigin::TopLeft);
+    EXPECT_EQ(At(5, 5), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(5, 122), (Color32{0, 255, 0, 255}));
+    // A clip limits drawing; an empty clip hides everything (SDL alone would read it as no clip).
+    device_->SetClipRect(Rect{20, 20, 10, 10});
+    device_->FillRect({0, 0, 96, 128}, Color::Blue());
+    EXPECT_EQ(At(25, 128 - 25), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(At(35, 128 - 25), (Color32{0, 0, 0, 255}));
+    device_->SetClipRect(Rect{40, 40, 0, 0});
+    device_->FillRect({0, 0, 96, 128}, Color::White());
+    EXPECT_EQ(At(35, 128 - 25), (Color32{0, 0, 0, 255}));
+    device_->SetClipRect(std::nullopt);
+    device_->FillRect({0, 0, 96, 128}, Color(1, 1, 1, 0.5f));
+    EXPECT_NEAR(At(50, 50).r, 128, 2);  // blended
+}
+
+TEST_F(DeviceTest, BadTriangleIndicesAreRefusedWithAnError) {
+    device_->BeginFrame(Color::Black());
+    RenderVertex v[3] = {{{0, 0}, Color::White(), {0, 0}},
+                         {{50, 0}, Color::White(), {0, 0}},
+                         {{0, 50}, Color::White(), {0, 0}}};
+    int bad[3] = {0, 1, 3};
+    device_->DrawGeometry(v, bad, nullptr);
+    EXPECT_TRUE(log_.HasError("Triangle index 3 is outside the 3 vertices"));
+    EXPECT_EQ(At(5, 127 - 5), (Color32{0, 0, 0, 255}));
+    device_->DrawGeometry(v, {}, nullptr);
+    EXPECT_EQ(At(5, 127 - 5), (Color32{255, 255, 255, 255}));
+
+    // The same through a mesh: logged once, not drawn, and the frame goes on.
+    MakeCamera(4);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->triangles = {0, 1, 7};
+    auto* go = GameObject::Create("Broken");
+    go->AddComponent<MeshFilter>()->mesh = mesh;
+    go->AddComponent<MeshRenderer>();
+    log_.Clear();
+    Frames(3);
+    EXPECT_EQ(log_.Count(Log::Level::Error), 1);
+    EXPECT_TRUE(log_.Contains("Mesh of Broken has triangle indices"));
+}
+
+TEST_F(DeviceTest, CameraDrawsIntoItsTargetTexture) {
+    // A second camera sees layer 5 into a 32 × 32 target; the main camera shows that target on a mesh.
+    auto target = Texture::CreateRenderTarget(32, 32);
+    auto* waterCamGo = GameObject::Create("WaterCamera");
+    waterCamGo->transform()->SetPosition({100, 0, -10});
+    auto* waterCam = waterCamGo->AddComponent<Camera>();
+    waterCam->orthographicSize = 1;
+    waterCam->targetTexture = target;
+    waterCam->backgroundColor = Color::Clear();
+    waterCam->cullingMask = 1u << 5;
+    waterCam->depth = -1;
+    SpriteRenderer* drop = Square({0, 0, 255}, 1.0f);
+    drop->transform()->SetPosition({100, 0, 0});
+    drop->gameObject()->SetLayer(5);
+
+    Camera* main = MakeCamera(4);
+    main->backgroundColor = Color::Black();
+    main->cullingMask = ~(1u << 5);
+    auto* show = GameObject::Create("WaterPicture");
+    auto quad = std::make_shared<Mesh>();
+    quad->vertices = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+    quad->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+    show->AddComponent<MeshFilter>()->mesh = quad;
+    show->AddComponent<MeshRenderer>()->material = std::make_shared<Material>(target);
+    Frames(1);
+
+    auto picture = device_->CaptureTarget(target.get());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetPixel(16, 16), (Color32{0, 0, 255, 255}));  // the drop, seen by the water camera
+    EXPECT_EQ(picture->GetPixel(1, 1).a, 0);                          // clear around it
+    // On the screen the drop fills the middle half of the 4-unit quad: 64 pixels across, the middle 32.
+    EXPECT_EQ(At(48, 64), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(At(48 + 24, 64), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(DeviceTest, SpriteMaskLimitsMaskedRenderersToItsOpaqueArea) {
+    Camera* cam = MakeCamera(4);  // 16 pixels per unit, origin at (48, 64)
+    cam->backgroundColor = Color::Black();
+    // A 2 × 2 unit mask picture whose left half is transparent: only its right half masks.
+    auto maskTex = Texture::Create(8, 8, {255, 255, 255, 255});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            maskTex->SetPixel(x, y, {0, 0, 0, 0});
+    auto* maskGo = GameObject::Create("Mask");
+    auto* mask = maskGo->AddComponent<SpriteMask>();
+    mask->sprite = Sprite::Create(maskTex, {0.5f, 0.5f}, 4.0f);
+    EXPECT_EQ(mask->WorldBounds(), (Rect{0, -1, 1, 2}));
+
+    SpriteRenderer* water = Square({0, 0, 255}, 4.0f);
+    water->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    SpriteRenderer* free = Square({255, 0, 0}, 4.0f);
+    free->transform()->SetPosition({0, 3, 0});
+    Frames(1);
+    EXPECT_EQ(At(48 + 8, 64), (Color32{0, 0, 255, 255}));        // inside the mask's opaque half
+    EXPECT_EQ(At(48 - 8, 64), (Color32{0, 0, 0, 255}));          // its transparent half hides the water
+    EXPECT_EQ(At(48 + 24, 64), (Color32{0, 0, 0, 255}));         // outside the mask
+    EXPECT_EQ(At(48 - 24, 64 + 48), (Color32{255, 0, 0, 255}));  // unmasked renderers are untouched
+
+    // A camera that does not see the mask's layer shows masked renderers nowhere.
+    maskGo->SetLayer(3);
+    cam->cullingMask = ~(1u << 3);
+    Frames(1);
+    EXPECT_EQ(At(48 + 8, 64), (Color32{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace rendertest
