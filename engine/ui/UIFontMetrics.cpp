@@ -22,6 +22,8 @@ float UIFontMetrics::UnitsPerPixel(float size) const {
 }
 
 float UIFontMetrics::Advance(char32_t codepoint, float size, bool bold) {
+    // A tab is as wide as four spaces; other control characters take no room.
+    if (codepoint == U'\t') return 4.0f * Advance(U' ', size, bold);
     if (codepoint < 0x20 || codepoint == 0x7F) return 0.0f;
     if (!font_) return (codepoint == U' ' ? 0.3f : 0.55f) * size;
     float px = static_cast<float>(PixelSize(size));

@@ -77,6 +77,7 @@ TEST(UIFontMetricsTest, MeasuresAtWholePixelsAndRoughlyWithoutAFont) {
     EXPECT_FLOAT_EQ(half.Advance(U'W', 40, false), 2 * font->Advance(U'W', 20));
     EXPECT_FLOAT_EQ(half.LineHeight(40), 2 * font->LineHeight(20));
     EXPECT_EQ(half.Advance(U'\n', 40, false), 0);
+    EXPECT_FLOAT_EQ(half.Advance(U'\t', 40, false), 4 * half.Advance(U' ', 40, false));
 
     UIFontMetrics none(nullptr, 1.0f);
     EXPECT_GT(none.Advance(U'a', 20, false), 0);
