@@ -9,8 +9,8 @@ class Font;
 // A font's measurements for text layout in canvas units, for text drawn at a given number of screen
 // pixels per unit: each size is measured at the whole pixel size its glyphs are drawn at and scaled back,
 // so that the layout matches the glyph images. A tab advances four spaces, other control characters
-// nothing. Without a font (none installed) text is measured with
-// rough proportions of the size, so that layout still works.
+// nothing. Without a font (none installed) text is measured with rough proportions of the size, so that
+// layout still works.
 class UIFontMetrics : public GlyphMetrics {
 public:
     UIFontMetrics(Font* font, float pixelsPerUnit);
