@@ -105,8 +105,6 @@ bool Application::Init() {
     // Touches come as touches only; the one followed finger is turned into the pointer below.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // A screen saver has no business interrupting a game, but neither should a desktop's be blocked by a
-    // background process: SDL's default (disabled while the window is shown) is kept.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return false;

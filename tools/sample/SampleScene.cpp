@@ -11,6 +11,10 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -32,15 +36,6 @@
 #include "tools/sample/SampleControls.h"
 #include "tools/sample/Spinner.h"
 #include "tools/sample/WaveLine.h"
-
-#if BRIMFUL_SAMPLE_HAS_PHYSICS
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody2D.h"
-#else
-#include "tools/sample/FallingBody.h"
-#endif
 
 namespace sample {
 
@@ -74,9 +69,7 @@ GameObject* MakeBlock(const std::string& name, Vector2 centre, Vector2 size, flo
     auto* sr = go->AddComponent<SpriteRenderer>();
     sr->sprite = SampleArt::White();
     sr->color = color;
-#if BRIMFUL_SAMPLE_HAS_PHYSICS
     go->AddComponent<BoxCollider2D>();
-#endif
     return go;
 }
 
@@ -280,7 +273,6 @@ GameObject* SampleScene::DropBody(bool ball, Vector2 position) {
     auto* sr = go->AddComponent<SpriteRenderer>();
     sr->sprite = ball ? SampleArt::Ball() : SampleArt::Crate();
     sr->sortingOrder = 1;
-#if BRIMFUL_SAMPLE_HAS_PHYSICS
     auto* body = go->AddComponent<Rigidbody2D>();
     if (ball) {
         auto* c = go->AddComponent<CircleCollider2D>();
@@ -290,18 +282,11 @@ GameObject* SampleScene::DropBody(bool ball, Vector2 position) {
         go->AddComponent<BoxCollider2D>()->SetSize({0.94f, 0.94f});
     }
     body->SetAngularVelocity(Random::Range(-90.0f, 90.0f));
-#else
-    go->AddComponent<FallingBody>(kGroundTop, kBodySize / 2);
-#endif
     return go;
 }
 
 void SampleScene::SetGravityScale(float scale) {
-#if BRIMFUL_SAMPLE_HAS_PHYSICS
     PhysicsWorld::Get().SetGravity({0.0f, -9.81f * scale});
-#else
-    FallingBody::gravity = -9.81f * scale;
-#endif
 }
 
 }  // namespace sample
