@@ -95,10 +95,13 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<Renderer*>& sort
               vr.width * static_cast<float>(tw), vr.height * static_cast<float>(th)};
     if (!full) device_->SetClipRect(area);
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+        // The screen is opaque whatever the background's alpha; a target texture keeps it (a clear
+        // background lets what shows the texture see through).
+        Color bg = camera.targetTexture ? camera.backgroundColor : camera.backgroundColor.WithAlpha(1.0f);
         if (full)
-            device_->Clear(camera.backgroundColor);
+            device_->Clear(bg);
         else
-            device_->FillRect(area, camera.backgroundColor, PixelOrigin::TopLeft, BlendMode::None);
+            device_->FillRect(area, bg, PixelOrigin::TopLeft, BlendMode::None);
     }
 
     std::vector<SpriteMask*> masks;
