@@ -141,7 +141,13 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     SetConstraints(static_cast<RigidbodyConstraints2D>(freeze ? (c | r) : (c & ~r)));
 }
 
+void Rigidbody2D::Sync() const {
+    // Colliders added since the last step give the body its mass and inertia before it is pushed.
+    if (world_ && body_) world_->BeforeQuery();
+}
+
 float Rigidbody2D::Mass() const {
+    Sync();
     return body_ && type_ == RigidbodyType2D::Dynamic ? body_->GetMass() : mass_;
 }
 
@@ -157,6 +163,7 @@ void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
 }
 
 float Rigidbody2D::Inertia() const {
+    Sync();
     if (!body_) return 0.0f;
     b2MassData md;
     body_->GetMassData(&md);
@@ -164,6 +171,7 @@ float Rigidbody2D::Inertia() const {
 }
 
 Vector2 Rigidbody2D::WorldCenterOfMass() const {
+    Sync();
     if (!body_) return Position();
     b2Vec2 c = body_->GetWorldCenter();
     return {c.x, c.y};
@@ -275,6 +283,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!CheckFinite(Finite(force), "force")) return;
+    Sync();
     if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
@@ -284,6 +293,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
     if (!CheckFinite(Finite(force) && Finite(worldPoint), "force")) return;
+    Sync();
     if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulse({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
@@ -293,6 +303,7 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!CheckFinite(std::isfinite(torque), "torque")) return;
+    Sync();
     if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyAngularImpulse(torque, true);

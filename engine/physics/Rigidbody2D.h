@@ -108,6 +108,8 @@ private:
     void DestroyBody();
     void ApplyMass();
     void ApplyConstraints();
+    // Brings pending colliders onto the body.
+    void Sync() const;
     // Logs an error for a non-finite value and returns false.
     bool CheckFinite(bool finite, const char* what) const;
     // Carries a placement changed by other code into the body.

@@ -132,7 +132,8 @@ TEST_F(ContactTest, DestroyingInCallbacksIsSafe) {
         d->self = c.self;
         Handle<Destroyer> alive(d);
         std::vector<Handle<Collider2D>> balls;
-        for (int i = 0; i < 5; ++i) balls.emplace_back(Ball("b" + std::to_string(i), {i * 0.3f - 0.6f, 1.0f}, 0.1f));
+        for (int i = 0; i < 5; ++i)
+            balls.emplace_back(Ball("b" + std::to_string(i), {i * 0.3f - 0.6f, 1.0f}, 0.1f));
         auto* ballLog = balls[0]->gameObject()->AddComponent<Recorder>();
         Handle<Recorder> logAlive(ballLog);
         Frames(80);
@@ -143,7 +144,8 @@ TEST_F(ContactTest, DestroyingInCallbacksIsSafe) {
             }
         } else {
             EXPECT_EQ(d->calls, 5);
-            for (auto& b : balls) EXPECT_FALSE(b);
+            for (auto& b : balls)
+                EXPECT_FALSE(b);
         }
         if (alive) DestroyImmediate(alive->gameObject());
         for (auto& b : balls)
@@ -154,7 +156,8 @@ TEST_F(ContactTest, DestroyingInCallbacksIsSafe) {
     auto* zone = Wall("zone", {0, 0}, {4, 1});
     zone->SetIsTrigger(true);
     auto* d = zone->gameObject()->AddComponent<Destroyer>();
-    for (int i = 0; i < 5; ++i) Ball("t" + std::to_string(i), {i * 0.3f - 0.6f, 1.0f}, 0.1f);
+    for (int i = 0; i < 5; ++i)
+        Ball("t" + std::to_string(i), {i * 0.3f - 0.6f, 1.0f}, 0.1f);
     Frames(60);
     EXPECT_EQ(d->calls, 5);
     EXPECT_EQ(World().BodyCount(), 0);

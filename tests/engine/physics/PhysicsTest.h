@@ -29,13 +29,18 @@ public:
     };
     std::vector<Event> events;
 
-    void OnCollisionEnter2D(const Collision2D& c) override { events.push_back({"collision enter", c.collider, c}); }
-    void OnCollisionExit2D(const Collision2D& c) override { events.push_back({"collision exit", c.collider, c}); }
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        events.push_back({"collision enter", c.collider, c});
+    }
+    void OnCollisionExit2D(const Collision2D& c) override {
+        events.push_back({"collision exit", c.collider, c});
+    }
     void OnTriggerEnter2D(Collider2D* other) override { events.push_back({"trigger enter", other, {}}); }
     void OnTriggerExit2D(Collider2D* other) override { events.push_back({"trigger exit", other, {}}); }
     int Count(const std::string& kind) const {
         int n = 0;
-        for (auto& e : events) n += e.kind == kind ? 1 : 0;
+        for (auto& e : events)
+            n += e.kind == kind ? 1 : 0;
         return n;
     }
 };

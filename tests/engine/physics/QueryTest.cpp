@@ -28,7 +28,9 @@ TEST_F(QueryTest, OverlapCircleFollowsLayerMaskAndTriggerFilter) {
         {"layer 0 with triggers", ContactFilter2D::Layers(LayerMask::Bit(0), true), {solid0, trigger0}},
         {"layer 0 without triggers", ContactFilter2D::Layers(LayerMask::Bit(0), false), {solid0}},
         {"layer 4", ContactFilter2D::Layers(LayerMask::Bit(4), true), {solid4}},
-        {"default raycast layers", ContactFilter2D::Layers(Physics2D::kDefaultRaycastLayers, false), {solid0, solid4}},
+        {"default raycast layers",
+         ContactFilter2D::Layers(Physics2D::kDefaultRaycastLayers, false),
+         {solid0, solid4}},
         {"empty mask", ContactFilter2D::Layers(0, true), {}},
     };
     for (const Case& c : cases) {
@@ -47,7 +49,8 @@ TEST_F(QueryTest, OverlapCircleFollowsLayerMaskAndTriggerFilter) {
 // A buffer that is too small keeps the first colliders in creation order, whatever their placement.
 TEST_F(QueryTest, FullBufferKeepsFirstCreated) {
     std::vector<Collider2D*> made;
-    for (int i = 0; i < 10; ++i) made.push_back(Wall("w" + std::to_string(i), {0.45f - 0.1f * i, 0}, {0.5f, 0.5f}));
+    for (int i = 0; i < 10; ++i)
+        made.push_back(Wall("w" + std::to_string(i), {0.45f - 0.1f * i, 0}, {0.5f, 0.5f}));
     std::array<Collider2D*, 4> out{};
     ASSERT_EQ(Physics2D::OverlapCircle({0, 0}, 1.0f, out), 4);
     EXPECT_EQ(std::vector<Collider2D*>(out.begin(), out.end()),
