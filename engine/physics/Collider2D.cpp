@@ -105,7 +105,7 @@ Rect Collider2D::Bounds() const {
         Vector3 p = transform()->Position();
         return {p.x, p.y, 0, 0};
     }
-    b2AABB box;
+    b2AABB box{};
     bool first = true;
     for (b2Fixture* f : fixtures_) {
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {

@@ -78,6 +78,7 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
     friend class ShapeBuilder;
+    friend class ContactPairs;
 
     b2Body* HostBody() const;
     void DestroyFixtures();
@@ -92,6 +93,7 @@ private:
     bool attached_ = false;  // has a host now
     bool removing_ = false;  // its shapes are being torn down for good
     uint32_t queryMark_ = 0;
+    int pairCount_ = 0;  // live entries of the world's pair table that hold it
 
     bool isTrigger_ = false;
     Vector2 offset_{};

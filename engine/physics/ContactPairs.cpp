@@ -71,6 +71,8 @@ int ContactPairs::FindOrAdd(Collider2D* a, Collider2D* b) {
     if (a->CreationIndex() > b->CreationIndex()) std::swap(a, b);
     p.a = a;
     p.b = b;
+    ++a->pairCount_;
+    ++b->pairCount_;
     keys_[static_cast<size_t>(s)] = key;
     values_[static_cast<size_t>(s)] = index;
     ++live_;
@@ -101,6 +103,8 @@ void ContactPairs::Free(int index) {
         }
     }
     p.live = false;
+    --p.a->pairCount_;
+    --p.b->pairCount_;
     p.a = p.b = nullptr;
     ++p.generation;
     freeList_.push_back(index);
@@ -108,6 +112,7 @@ void ContactPairs::Free(int index) {
 }
 
 void ContactPairs::FreeAllOf(const Collider2D* collider) {
+    if (collider->pairCount_ == 0) return;
     for (size_t i = 0; i < pairs_.size(); ++i)
         if (pairs_[i].live && (pairs_[i].a == collider || pairs_[i].b == collider)) Free(static_cast<int>(i));
 }

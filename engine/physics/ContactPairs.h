@@ -47,7 +47,7 @@ public:
     // Pairs touching now.
     int TouchingCount() const;
     void Clear();
-    // Frees every pair that holds the collider.
+    // Frees every pair that holds the collider (a scan of the table, skipped when it holds none).
     void FreeAllOf(const Collider2D* collider);
 
 private:

@@ -217,8 +217,17 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
     c->removing_ = true;
     Detach(c);
-    // The collider leaves without exits: its pairs go quietly, and queued ones are skipped.
-    pairs_.FreeAllOf(c);
+    // The collider leaves without exits: its pairs go quietly, and queued ones are skipped. With its
+    // shapes gone none of its pairs touches, and every pair that does not touch waits in a queue.
+    auto freeIn = [&](const std::vector<QueuedPair>& queue) {
+        for (const QueuedPair& q : queue) {
+            const ContactPairs::Pair& p = pairs_[q.index];
+            if (p.live && p.generation == q.generation && (p.a == c || p.b == c)) pairs_.Free(q.index);
+        }
+    };
+    freeIn(changed_);
+    freeIn(processing_);
+    pairs_.FreeAllOf(c);  // nothing left to find unless the counts went wrong
     if (c->pending_) {
         pending_.erase(std::remove(pending_.begin(), pending_.end(), c), pending_.end());
         pendingScratch_.erase(std::remove(pendingScratch_.begin(), pendingScratch_.end(), c),
@@ -276,7 +285,7 @@ void PhysicsWorld::WakeTouching(Collider2D* c) {
 void PhysicsWorld::WakeAround(Collider2D* c) {
     b2Body* host = c->HostBody();
     if (!host || c->fixtures_.empty()) return;
-    b2AABB box;
+    b2AABB box{};
     bool first = true;
     for (b2Fixture* f : c->fixtures_)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
