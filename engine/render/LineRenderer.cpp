@@ -71,83 +71,113 @@ void LineRenderer::BuildBand(std::vector<BandVertex>& out) const {
         return 0.5f * widthMultiplier * Mathf::LerpUnclamped(startWidth, endWidth, f);
     };
     auto colour = [&](float f) { return Color::Lerp(startColor, endColor, f) * tint; };
-    auto tri = [&](Vector2 a, Vector2 b, Vector2 c, Color col, Vector2 uva, Vector2 uvb, Vector2 uvc) {
-        out.push_back({a, col, uva});
-        out.push_back({b, col, uvb});
-        out.push_back({c, col, uvc});
+    auto tri = [&](Vector2 a, Vector2 b, Vector2 c, Color col, Vector2 uv) {
+        out.push_back({a, col, uv});
+        out.push_back({b, col, uv});
+        out.push_back({c, col, uv});
+    };
+    // Triangles from a pivot to an arc around a centre, from one exact point to another: the ends are
+    // the given points themselves, so the fan meets the neighbouring triangles without hairline cracks.
+    auto fan = [&](Vector2 pivot, Vector2 centre, Vector2 from, Vector2 to, float sweep, int steps, Color col,
+                   Vector2 uv) {
+        Vector2 prev = from;
+        for (int s = 1; s <= steps; ++s) {
+            Vector2 next = s == steps ? to
+                                      : centre + Rotate(from - centre, sweep * static_cast<float>(s) /
+                                                                           static_cast<float>(steps));
+            tri(pivot, prev, next, col, uv);
+            prev = next;
+        }
     };
 
     const size_t segs = pts.size() - 1;
+    // Each segment's corners at its start and end (left = +normal side, right = −normal side). Joins
+    // below move them so that neighbouring segments share their corners where they can.
+    struct Ends {
+        Vector2 startL, startR, endL, endR;
+    };
+    std::vector<Ends> ends(segs);
+    std::vector<Vector2> normal(segs);
     for (size_t i = 0; i < segs; ++i) {
-        Vector2 a = pts[i], b = pts[i + 1];
-        Vector2 n = Perp((b - a).Normalized());
+        normal[i] = Perp((pts[i + 1] - pts[i]).Normalized());
         float ha = half(frac[i]), hb = half(frac[i + 1]);
-        Color ca = colour(frac[i]), cb = colour(frac[i + 1]);
-        Vector2 a0 = a + n * ha, a1 = a - n * ha, b0 = b + n * hb, b1 = b - n * hb;
-        out.push_back({a0, ca, {frac[i], 0}});
-        out.push_back({a1, ca, {frac[i], 1}});
-        out.push_back({b1, cb, {frac[i + 1], 1}});
-        out.push_back({a0, ca, {frac[i], 0}});
-        out.push_back({b1, cb, {frac[i + 1], 1}});
-        out.push_back({b0, cb, {frac[i + 1], 0}});
+        ends[i] = {pts[i] + normal[i] * ha, pts[i] - normal[i] * ha, pts[i + 1] + normal[i] * hb,
+                   pts[i + 1] - normal[i] * hb};
     }
 
-    // Corners: fill the wedge on the outer side of each join.
-    const size_t unique = closed ? pts.size() - 1 : pts.size();
-    const size_t joinBegin = closed ? 0 : 1;
-    const size_t joinEnd = closed ? unique : unique - 1;
-    for (size_t j = joinBegin; j < joinEnd; ++j) {
-        size_t prev = (j + unique - 1) % unique;
-        size_t next = (j + 1) % unique;
+    // Joins: point j ends segment a and starts segment b.
+    const size_t joinCount = closed ? segs : segs - 1;
+    for (size_t k = 0; k < joinCount; ++k) {
+        size_t a = closed ? (k + segs - 1) % segs : k;
+        size_t b = closed ? k : k + 1;
+        size_t j = closed ? k : k + 1;
         Vector2 p = pts[j];
-        Vector2 dA = (p - pts[prev]).Normalized();
-        Vector2 dB = (pts[next] - p).Normalized();
-        float cross = Vector2::Cross(dA, dB);
-        if (std::fabs(cross) < 1e-6f && Vector2::Dot(dA, dB) > 0) continue;  // straight on
         float f = frac[j];
         float h = half(f);
         Color c = colour(f);
-        float side = cross > 0 ? -1.0f : 1.0f;  // outer side: right of a left turn
-        Vector2 oa = p + Perp(dA) * (side * h), ob = p + Perp(dB) * (side * h);
         Vector2 uv{f, 0.5f};
-        if (numCornerVertices > 0) {
-            float angle = std::atan2(Vector2::Cross(oa - p, ob - p), Vector2::Dot(oa - p, ob - p));
-            Vector2 from = oa - p;
-            int steps = numCornerVertices + 1;
-            for (int s = 0; s < steps; ++s) {
-                Vector2 q0 = p + Rotate(from, angle * static_cast<float>(s) / static_cast<float>(steps));
-                Vector2 q1 = p + Rotate(from, angle * static_cast<float>(s + 1) / static_cast<float>(steps));
-                tri(p, q0, q1, c, uv, uv, uv);
-            }
-        } else {
-            tri(p, oa, ob, c, uv, uv, uv);
-            // The mitre's tip, unless the corner is so sharp that it would reach far out.
-            Vector2 bis = (Perp(dA) + Perp(dB)) * side;
-            float cosHalf = std::sqrt(std::max(0.0f, 0.5f * (1.0f + Vector2::Dot(dA, dB))));
-            if (bis.Magnitude() > 1e-6f && cosHalf > 0.25f) {
-                Vector2 tip = p + bis.Normalized() * (h / cosHalf);
-                tri(oa, tip, ob, c, uv, uv, uv);
-            }
+        Vector2 nA = normal[a], nB = normal[b];
+        Vector2 dA{nA.y, -nA.x}, dB{nB.y, -nB.x};
+        float cross = Vector2::Cross(dA, dB);
+        Vector2 sum = nA + nB;
+        float cosHalf = sum.Magnitude() > 1e-6f ? Vector2::Dot(sum.Normalized(), nA) : 0.0f;
+        if (std::fabs(cross) < 1e-6f && Vector2::Dot(dA, dB) > 0) {
+            // Straight on: one pair of corners for both.
+            ends[b].startL = ends[a].endL;
+            ends[b].startR = ends[a].endR;
+            continue;
         }
+        const bool leftTurn = cross > 0;
+        // The mitre point of each side, unless the corner is so sharp that it would reach far out.
+        if (cosHalf >= 0.25f) {
+            Vector2 m = sum.Normalized() * (h / cosHalf);
+            Vector2 mitreL = p + m, mitreR = p - m;
+            if (numCornerVertices <= 0) {
+                ends[a].endL = ends[b].startL = mitreL;
+                ends[a].endR = ends[b].startR = mitreR;
+                continue;
+            }
+            // Round: the inner side meets at its mitre point; the outer side is an arc around the point.
+            Vector2 inner = leftTurn ? mitreL : mitreR;
+            if (leftTurn) {
+                ends[a].endL = ends[b].startL = inner;
+            } else {
+                ends[a].endR = ends[b].startR = inner;
+            }
+            Vector2 oa = leftTurn ? ends[a].endR : ends[a].endL;
+            Vector2 ob = leftTurn ? ends[b].startR : ends[b].startL;
+            float sweep = std::atan2(Vector2::Cross(oa - p, ob - p), Vector2::Dot(oa - p, ob - p));
+            fan(inner, p, oa, ob, sweep, numCornerVertices + 1, c, uv);
+            continue;
+        }
+        // Very sharp: the segments keep their own square ends and the outer wedge is filled at the point.
+        Vector2 oa = leftTurn ? ends[a].endR : ends[a].endL;
+        Vector2 ob = leftTurn ? ends[b].startR : ends[b].startL;
+        float sweep = std::atan2(Vector2::Cross(oa - p, ob - p), Vector2::Dot(oa - p, ob - p));
+        fan(p, p, oa, ob, sweep, std::max(1, numCornerVertices + 1), c, uv);
     }
 
-    // Round caps at both ends of an open line.
+    for (size_t i = 0; i < segs; ++i) {
+        const Ends& e = ends[i];
+        Color ca = colour(frac[i]), cb = colour(frac[i + 1]);
+        out.push_back({e.startL, ca, {frac[i], 0}});
+        out.push_back({e.startR, ca, {frac[i], 1}});
+        out.push_back({e.endR, cb, {frac[i + 1], 1}});
+        out.push_back({e.startL, ca, {frac[i], 0}});
+        out.push_back({e.endR, cb, {frac[i + 1], 1}});
+        out.push_back({e.endL, cb, {frac[i + 1], 0}});
+    }
+
+    // Round caps at both ends of an open line: a half circle from one corner to the other through the
+    // outward direction.
     if (!closed && numCapVertices > 0) {
-        auto cap = [&](Vector2 p, Vector2 outward, float f) {
-            float h = half(f);
-            Color c = colour(f);
-            Vector2 from = Perp(outward) * h;  // sweep from one side through the outward direction
-            int steps = numCapVertices + 1;
-            float sweep = Vector2::Cross(from, outward) > 0 ? Mathf::PI : -Mathf::PI;
-            Vector2 uv{f, 0.5f};
-            for (int s = 0; s < steps; ++s) {
-                Vector2 q0 = p + Rotate(from, sweep * static_cast<float>(s) / static_cast<float>(steps));
-                Vector2 q1 = p + Rotate(from, sweep * static_cast<float>(s + 1) / static_cast<float>(steps));
-                tri(p, q0, q1, c, uv, uv, uv);
-            }
-        };
-        cap(pts.front(), (pts[0] - pts[1]).Normalized(), 0.0f);
-        cap(pts.back(), (pts[pts.size() - 1] - pts[pts.size() - 2]).Normalized(), 1.0f);
+        const Ends& first = ends.front();
+        const Ends& last = ends.back();
+        // At the start the outward direction is −d: from the right corner over the back to the left.
+        fan(pts.front(), pts.front(), first.startR, first.startL, -Mathf::PI, numCapVertices + 1,
+            colour(0.0f), {0.0f, 0.5f});
+        fan(pts.back(), pts.back(), last.endL, last.endR, -Mathf::PI, numCapVertices + 1, colour(1.0f),
+            {1.0f, 0.5f});
     }
 }
 

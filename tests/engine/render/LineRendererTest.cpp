@@ -70,6 +70,37 @@ TEST_F(LineRendererTest, RoundCapsShowOnThePicture) {
     EXPECT_EQ(pixelAt(1.3f, 0.45f), black);  // a round cap, not a square one
 }
 
+TEST_F(LineRendererTest, CornersNeitherOverlapNorCrack) {
+    // A see-through line: a corner drawn twice would be brighter, a crack darker.
+    Camera* cam = MakeCamera(4);
+    cam->backgroundColor = Color::Black();
+    LineRenderer* lr = Line({{-2, -1, 0}, {0, 1, 0}, {2, -1, 0}}, 0.8f);
+    lr->startColor = lr->endColor = Color(1, 1, 1, 0.5f);
+    for (int corners : {0, 4}) {
+        SCOPED_TRACE(corners);
+        lr->numCornerVertices = corners;
+        std::vector<LineRenderer::BandVertex> band;
+        lr->BuildBand(band);
+        if (corners == 0) {
+            EXPECT_EQ(band.size(), 12u);  // two quads sharing their mitred corners
+        }
+        Frames(1);
+        auto shot = device_->CapturePicture();
+        Vector3 mid = cam->WorldToScreenPoint({-1, 0, 0});
+        const int plain = shot->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y)).r;
+        EXPECT_NEAR(plain, 128, 2);
+        // Every lit pixel around the corner has the plain segment's shade.
+        Vector3 corner = cam->WorldToScreenPoint({0, 1, 0});
+        for (int dy = -10; dy <= 10; ++dy)
+            for (int dx = -10; dx <= 10; ++dx) {
+                int r = shot->GetPixel(static_cast<int>(corner.x) + dx, static_cast<int>(corner.y) + dy).r;
+                if (r != 0) {
+                    EXPECT_NEAR(r, plain, 2) << dx << "," << dy;
+                }
+            }
+    }
+}
+
 TEST_F(LineRendererTest, WidthAndColourGoFromStartToEnd) {
     LineRenderer* lr = Line({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, 1.0f);
     lr->startWidth = 2.0f;
