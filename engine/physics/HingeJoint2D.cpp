@@ -33,7 +33,8 @@ HingeJoint2D::~HingeJoint2D() {
 void HingeJoint2D::OnEnable() {
     world_ = &PhysicsWorld::Get();
     world_->AddJoint(this);
-    TryBuild();
+    // The body may come later (another component, or the object's own activation order).
+    if (!TryBuild()) world_->jointsDirty_ = true;
 }
 
 void HingeJoint2D::OnDisable() {

@@ -428,6 +428,8 @@ void PhysicsWorld::SyncTransforms() {
         for (Collider2D* c : b->attached_) {
             Vector3 s = c->transform()->LossyScale();
             if (s.x != c->seenScale_.x || s.y != c->seenScale_.y) MarkPending(c);
+            // A static body does not wake what it lands on, and sleeping bodies are not tested again.
+            if (b->BodyType() == RigidbodyType2D::Static) WakeAround(c);
         }
     }
     SyncColliders();

@@ -413,7 +413,8 @@ void Rigidbody2D::PostStep() {
             body_->SetTransform(p, body_->GetAngle());
         body_->SetLinearVelocity(v);
     }
-    if (body_->IsAwake()) WritePoseToTransform();
+    // Also when it fell asleep in this step: the last small move still belongs in the transform.
+    WritePoseToTransform();
 }
 
 }  // namespace engine

@@ -182,6 +182,26 @@ TEST_F(BodyTest, HingeHoldsItsAnchor) {
     EXPECT_LT(pendulum->transform()->Position().y, -1.5f);
 }
 
+// A hinge made before its body waits for it.
+TEST_F(BodyTest, HingeAddedBeforeBodyIsBuiltLater) {
+    GameObject* bar = Object("bar", {1, 0});
+    auto* hinge = bar->AddComponent<HingeJoint2D>();
+    hinge->SetAnchor({-1, 0});
+    EXPECT_FALSE(hinge->IsActive());
+    Body(bar);
+    bar->AddComponent<BoxCollider2D>()->SetSize({2, 0.2f});
+    Frames(50);
+    EXPECT_TRUE(hinge->IsActive());
+    EXPECT_NEAR(hinge->WorldAnchor().Magnitude(), 0.0f, 0.02f);
+    // Turning the body off and on again keeps the pin.
+    bar->GetComponent<Rigidbody2D>()->SetEnabled(false);
+    EXPECT_FALSE(hinge->IsActive());
+    bar->GetComponent<Rigidbody2D>()->SetEnabled(true);
+    Frames(5);
+    EXPECT_TRUE(hinge->IsActive());
+    EXPECT_FALSE(hinge->IsBroken());
+}
+
 // Re-using an object from a pool: disabled, moved, enabled again; the body starts at rest there.
 TEST_F(BodyTest, ReenabledBodyStartsAtRestWhereTheObjectIs) {
     auto* drop = Ball("drop", {0, 0}, 0.08f);

@@ -39,6 +39,14 @@ TEST_F(QueryTest, OverlapCircleFollowsLayerMaskAndTriggerFilter) {
         std::vector<Collider2D*> got(out.begin(), out.begin() + n);
         EXPECT_EQ(got, c.expected) << c.name;
     }
+    // A disabled collider is not found, and is again once enabled.
+    std::array<Collider2D*, 8> some{};
+    solid4->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.3f, ContactFilter2D::Layers(LayerMask::Bit(4), true), some),
+              0);
+    solid4->SetEnabled(true);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.3f, ContactFilter2D::Layers(LayerMask::Bit(4), true), some),
+              1);
     // The mask form sees triggers while queries hit triggers, and not after that is switched off.
     std::array<Collider2D*, 8> out{};
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.3f, out, LayerMask::Bit(0)), 2);
