@@ -277,8 +277,8 @@ void ParticleSystem::Draw(RenderContext& ctx) {
         const float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
         u0 = r.x / tw;
         u1 = (r.x + r.width) / tw;
-        v0 = 1.0f - (r.y + r.height) / th;
-        v1 = 1.0f - r.y / th;
+        v0 = (th - r.y - r.height) / th;
+        v1 = (th - r.y) / th;
     }
     const bool local = simulationSpace == SimulationSpace::Local;
     const Affine2D m = local ? Affine2D::FromTransform(*transform()) : Affine2D{};

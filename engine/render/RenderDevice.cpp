@@ -63,6 +63,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window) 
         d->window_ = nullptr;
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(d->renderer_, &info) == 0)
+        d->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(d->renderer_, &w, &h);
     if (!d->SetPictureSize(std::max(1, w), std::max(1, h))) return nullptr;
@@ -113,6 +116,7 @@ bool RenderDevice::SetPictureSize(int width, int height) {
         if (surface_) SDL_FreeSurface(surface_);
         surface_ = s;
         renderer_ = r;
+        software_ = true;
         pictureWidth_ = width;
         pictureHeight_ = height;
         target_ = nullptr;
@@ -300,10 +304,24 @@ void RenderDevice::DrawGeometry(std::span<const RenderVertex> vertices, std::spa
     vertexScratch_.resize(vertices.size());
     const bool flip = origin == PixelOrigin::BottomLeft;
     const float h = static_cast<float>(TargetHeight());
+    // SDL's software renderer draws rectangles of triangles as pixel blits and truncates their texture
+    // coordinates to whole texels, so a coordinate a rounding error below a texel edge (1 − 1/3 of 12
+    // texels is 7.9999995) would start a texel early. Such coordinates are moved just past the edge.
+    const bool snap = native && software_;
+    const float tw = texture ? static_cast<float>(texture->Width()) : 1.0f;
+    const float th = texture ? static_cast<float>(texture->Height()) : 1.0f;
+    auto snapped = [](float c, float size) {
+        float t = c * size;
+        float r = std::round(t);
+        if (std::fabs(t - r) >= 1e-3f) return c;
+        // The far edge stays exactly on the texture's edge: past it the blit would be refused.
+        return r >= size ? 1.0f : r <= 0.0f ? 0.0f : (r + 1e-3f) / size;
+    };
     for (size_t i = 0; i < vertices.size(); ++i) {
         const RenderVertex& v = vertices[i];
-        vertexScratch_[i] = {
-            {v.position.x, flip ? h - v.position.y : v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        SDL_FPoint uv{v.uv.x, v.uv.y};
+        if (snap) uv = {snapped(uv.x, tw), snapped(uv.y, th)};
+        vertexScratch_[i] = {{v.position.x, flip ? h - v.position.y : v.position.y}, ToSdl(v.color), uv};
     }
     SDL_RenderGeometry(renderer_, native, vertexScratch_.data(), n,
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));

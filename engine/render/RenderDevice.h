@@ -47,6 +47,8 @@ public:
     RenderDevice& operator=(const RenderDevice&) = delete;
 
     bool IsHeadless() const { return window_ == nullptr; }
+    // Whether SDL draws in software (always headless; in a window when no graphics driver serves).
+    bool IsSoftware() const { return software_; }
     SDL_Renderer* NativeRenderer() const { return renderer_; }
     SDL_Window* Window() const { return window_; }
 
@@ -143,6 +145,7 @@ private:
     std::vector<SDL_Vertex> vertexScratch_;
     std::vector<int> indexScratch_;
     uint64_t trianglesDrawn_ = 0;
+    bool software_ = false;
 };
 
 }  // namespace engine

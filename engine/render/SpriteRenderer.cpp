@@ -30,7 +30,10 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     const float th = static_cast<float>(tex.Height());
     const Rect b = LocalBounds();
 
-    // Cuts along x and y: local positions and texture coordinates (v down, as the device wants).
+    // Cuts along x and y: local positions and texture coordinates (v down, as the device wants). Each
+    // coordinate is one division of whole pixel counts: SDL's software renderer turns rectangles of
+    // triangles into pixel blits and truncates the coordinates, so 1 − 4/12 (just under 8/12) would
+    // start a row early.
     float xs[4], us[4], ys[4], vs[4];
     int nx = 2, ny = 2;
     if (drawMode == DrawMode::Sliced) {
@@ -44,14 +47,14 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         ys[0] = b.y, ys[1] = b.y + bo * sy, ys[2] = b.y + b.height - tp * sy, ys[3] = b.y + b.height;
         us[0] = r.x / tw, us[1] = (r.x + bd.left) / tw, us[2] = (r.x + r.width - bd.right) / tw,
         us[3] = (r.x + r.width) / tw;
-        vs[0] = 1.0f - r.y / th, vs[1] = 1.0f - (r.y + bd.bottom) / th,
-        vs[2] = 1.0f - (r.y + r.height - bd.top) / th, vs[3] = 1.0f - (r.y + r.height) / th;
+        vs[0] = (th - r.y) / th, vs[1] = (th - r.y - bd.bottom) / th,
+        vs[2] = (th - r.y - r.height + bd.top) / th, vs[3] = (th - r.y - r.height) / th;
         nx = ny = 4;
     } else {
         xs[0] = b.x, xs[1] = b.x + b.width;
         ys[0] = b.y, ys[1] = b.y + b.height;
         us[0] = r.x / tw, us[1] = (r.x + r.width) / tw;
-        vs[0] = 1.0f - r.y / th, vs[1] = 1.0f - (r.y + r.height) / th;
+        vs[0] = (th - r.y) / th, vs[1] = (th - r.y - r.height) / th;
     }
     ctx.ClearScratch();
     for (int j = 0; j < ny; ++j) {

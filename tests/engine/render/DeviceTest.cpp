@@ -68,6 +68,25 @@ TEST_F(DeviceTest, BadTriangleIndicesAreRefusedWithAnError) {
     EXPECT_TRUE(log_.Contains("Mesh of Broken has triangle indices"));
 }
 
+TEST_F(DeviceTest, TextureCoordinatesOnTexelEdgesHitThoseEdges) {
+    // Twelve rows in three bands of four (red, green, blue from the top). Coordinates such as 1 − 8/12
+    // land a rounding error below the band's edge, which SDL's software blits would truncate.
+    auto tex = Texture::Create(1, 12);
+    for (int y = 0; y < 12; ++y)
+        tex->SetPixel(0, y, y >= 8 ? Color32{255, 0, 0} : y >= 4 ? Color32{0, 255, 0} : Color32{0, 0, 255});
+    tex->SetFilter(FilterMode::Point);
+    device_->BeginFrame(Color::Black());
+    const float v0 = 1.0f - 8.0f / 12.0f, v1 = 1.0f - 4.0f / 12.0f;  // the green band
+    RenderVertex q[4] = {{{0, 0}, Color::White(), {0, v0}},
+                         {{32, 0}, Color::White(), {1, v0}},
+                         {{32, 32}, Color::White(), {1, v1}},
+                         {{0, 32}, Color::White(), {0, v1}}};
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    device_->DrawGeometry(q, quad, tex.get());
+    for (int y = 0; y < 32; ++y)
+        EXPECT_EQ(At(16, 127 - y), (Color32{0, 255, 0, 255})) << y;
+}
+
 TEST_F(DeviceTest, CameraDrawsIntoItsTargetTexture) {
     // A second camera sees layer 5 into a 32 × 32 target; the main camera shows that target on a mesh.
     auto target = Texture::CreateRenderTarget(32, 32);

@@ -133,5 +133,29 @@ TEST_F(TextureTest, SpriteRectPivotAndFlip) {
     EXPECT_EQ(shot->GetPixel(48 - 8, 64), (Color32{0, 255, 0, 255}));
 }
 
+TEST_F(TextureTest, SlicedSpritesKeepTheirBorders) {
+    // 12 × 12 pixels: a red frame 4 pixels wide around a green middle; 4 pixels per unit.
+    auto tex = Texture::Create(12, 12, {255, 0, 0});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            tex->SetPixel(x, y, {0, 255, 0});
+    tex->SetFilter(FilterMode::Point);
+    Camera* cam = MakeCamera(4);  // 16 pixels per unit, origin at (48, 64)
+    cam->backgroundColor = Color::Black();
+    auto* sr = GameObject::Create("Panel")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex, Rect{0, 0, 12, 12}, {0.5f, 0.5f}, 4.0f, {4, 4, 4, 4});
+    sr->drawMode = SpriteRenderer::DrawMode::Sliced;
+    sr->size = {5, 3};  // 80 × 48 pixels; the frame stays 1 unit (16 pixels) wide
+    EXPECT_EQ(sr->LocalBounds(), (Rect{-2.5f, -1.5f, 5, 3}));
+    Frames(1);
+    auto shot = device_->CapturePicture();
+    EXPECT_EQ(shot->GetPixel(48 - 40 + 8, 64), (Color32{255, 0, 0, 255}));   // left frame
+    EXPECT_EQ(shot->GetPixel(48 - 40 + 20, 64), (Color32{0, 255, 0, 255}));  // middle, stretched
+    EXPECT_EQ(shot->GetPixel(48 + 40 - 8, 64), (Color32{255, 0, 0, 255}));   // right frame
+    EXPECT_EQ(shot->GetPixel(48, 64 + 24 - 8), (Color32{255, 0, 0, 255}));   // top frame
+    EXPECT_EQ(shot->GetPixel(48, 64 + 24 - 20), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(shot->GetPixel(48 - 44, 64), (Color32{0, 0, 0, 255}));  // outside
+}
+
 }  // namespace
 }  // namespace rendertest
