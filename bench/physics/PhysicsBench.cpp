@@ -1,7 +1,8 @@
 // Cost of the engine's physics layer over plain Box2D: circles of radius 0.08 (water drops) settling in
 // a static cup, stepped by the engine and by a bare Box2D world holding the same bodies, in lockstep in
 // one run; "ratio" is engine time over bare time (1.05 means 5 % more). Also the drops' neighbour test:
-// 1000 circle overlaps of radius 0.1 among 1000 bodies.
+// 1000 circle overlaps of radius 0.1 among 1000 bodies. Continuous physics (sweeps against fixed
+// bodies) is most of the bare cost in deep piles, so the settling runs with it on and off.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -56,7 +57,8 @@ struct RawScene {
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::vector<b2Body*> drops;
 
-    explicit RawScene(int count) {
+    RawScene(int count, bool continuous) {
+        world.SetContinuousPhysics(continuous);
         for (const Wall& w : kCup) {
             b2BodyDef def;
             def.position = B2(w.center);
@@ -101,9 +103,10 @@ struct EngineScene {
     PhysicsWorld* world = nullptr;
     std::vector<CircleCollider2D*> drops;
 
-    explicit EngineScene(int count) {
+    explicit EngineScene(int count, bool continuous = true) {
         engine = std::make_unique<Engine>(std::make_unique<ManualClock>(kStep));
         world = &PhysicsWorld::Get();
+        world->SetContinuousPhysics(continuous);
         for (const Wall& w : kCup) {
             GameObject* go = GameObject::Create("wall");
             go->transform()->SetPosition({w.center.x, w.center.y, 0});
@@ -130,11 +133,12 @@ double Seconds(std::chrono::steady_clock::duration d) {
 void BM_SettleCirclesInCup(benchmark::State& state) {
     Log::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
+    const bool continuous = state.range(1) != 0;
     double engineTotal = 0, rawTotal = 0;
     int awake = 0;
     for (auto _ : state) {
-        RawScene raw(count);
-        EngineScene scene(count);
+        RawScene raw(count, continuous);
+        EngineScene scene(count, continuous);
         double engineTime = 0, rawTime = 0;
         // Alternate the two worlds step by step so that both see the same machine state.
         for (int i = 0; i < kSettleSteps; ++i) {
@@ -160,7 +164,14 @@ void BM_SettleCirclesInCup(benchmark::State& state) {
         engineTotal * 1000.0 / (static_cast<double>(state.iterations()) * kSettleSteps);
     state.counters["awake_at_end"] = awake;
 }
-BENCHMARK(BM_SettleCirclesInCup)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Arguments: drop count, continuous physics (the default) on or off.
+BENCHMARK(BM_SettleCirclesInCup)
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->Args({1000, 0})
+    ->Args({2000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Every drop asks for its neighbours once, as drops do each physics step.
 void BM_OverlapCircle1000Among1000(benchmark::State& state) {

@@ -10,7 +10,7 @@ public:
     BRIMFUL_COMPONENT(CircleCollider2D)
 
     float Radius() const { return radius_; }
-    // Sets the radius (finite and not negative; others log an error and are ignored).
+    // Sets the radius (a non-finite one logs an error and is ignored; a negative one counts as 0).
     void SetRadius(float radius);
 
 protected:

@@ -105,17 +105,14 @@ Rect Collider2D::Bounds() const {
         Vector3 p = transform()->Position();
         return {p.x, p.y, 0, 0};
     }
-    b2AABB box{};
-    bool first = true;
+    b2AABB box;
+    box.lowerBound = {b2_maxFloat, b2_maxFloat};
+    box.upperBound = {-b2_maxFloat, -b2_maxFloat};
     for (b2Fixture* f : fixtures_) {
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB a;
             f->GetShape()->ComputeAABB(&a, host->GetTransform(), i);
-            if (first)
-                box = a;
-            else
-                box.Combine(a);
-            first = false;
+            box.Combine(a);
         }
     }
     return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x,

@@ -8,7 +8,8 @@
 namespace engine {
 
 // A line through points in the object's space, open or closed into a loop, that collides from both
-// sides. Points closer together than the simulation can handle are welded (with an error line).
+// sides. Points closer together than the simulation can handle are welded, with a warning line. With an
+// edge radius the line gets that thickness on each side (and then mass, like an area).
 class EdgeCollider2D : public Collider2D {
 public:
     BRIMFUL_COMPONENT(EdgeCollider2D)
@@ -21,7 +22,7 @@ public:
     // Whether the last point joins back to the first.
     bool Closed() const { return closed_; }
     void SetClosed(bool closed);
-    // Thickness added around the line on each side.
+    // Thickness added around the line on each side (0: a thin line without mass).
     float EdgeRadius() const { return edgeRadius_; }
     void SetEdgeRadius(float radius);
 

@@ -14,6 +14,12 @@ Vector2 Physics2D::Gravity() {
 void Physics2D::SetGravity(Vector2 gravity) {
     PhysicsWorld::Get().SetGravity(gravity);
 }
+bool Physics2D::ContinuousPhysics() {
+    return PhysicsWorld::Get().ContinuousPhysics();
+}
+void Physics2D::SetContinuousPhysics(bool on) {
+    PhysicsWorld::Get().SetContinuousPhysics(on);
+}
 bool Physics2D::QueriesHitTriggers() {
     return PhysicsWorld::Get().queriesHitTriggers;
 }

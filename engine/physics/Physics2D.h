@@ -25,6 +25,9 @@ public:
 
     static Vector2 Gravity();
     static void SetGravity(Vector2 gravity);
+    // Sweeps of moving bodies against fixed ones (see PhysicsWorld::SetContinuousPhysics).
+    static bool ContinuousPhysics();
+    static void SetContinuousPhysics(bool on);
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);
     static bool QueriesStartInColliders();

@@ -134,6 +134,14 @@ void PhysicsWorld::SetGravity(Vector2 gravity) {
     world_->SetGravity({gravity.x, gravity.y});
 }
 
+bool PhysicsWorld::ContinuousPhysics() const {
+    return world_->GetContinuousPhysics();
+}
+
+void PhysicsWorld::SetContinuousPhysics(bool on) {
+    world_->SetContinuousPhysics(on);
+}
+
 // --- layers ---
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -285,17 +293,14 @@ void PhysicsWorld::WakeTouching(Collider2D* c) {
 void PhysicsWorld::WakeAround(Collider2D* c) {
     b2Body* host = c->HostBody();
     if (!host || c->fixtures_.empty()) return;
-    b2AABB box{};
-    bool first = true;
+    b2AABB box;
+    box.lowerBound = {b2_maxFloat, b2_maxFloat};
+    box.upperBound = {-b2_maxFloat, -b2_maxFloat};
     for (b2Fixture* f : c->fixtures_)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB a;
             f->GetShape()->ComputeAABB(&a, host->GetTransform(), i);
-            if (first)
-                box = a;
-            else
-                box.Combine(a);
-            first = false;
+            box.Combine(a);
         }
     QueryParts(*world_, box, [&](b2Fixture* f, int32) {
         b2Body* b = f->GetBody();

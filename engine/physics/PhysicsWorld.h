@@ -52,6 +52,10 @@ public:
 
     Vector2 Gravity() const;
     void SetGravity(Vector2 gravity);
+    // Whether moving bodies are swept against fixed ones so that small fast ones cannot pass through
+    // thin walls (on by default). The sweeps cost much in deep piles of touching bodies.
+    bool ContinuousPhysics() const;
+    void SetContinuousPhysics(bool on);
     int velocityIterations = 8;
     int positionIterations = 3;
     // Whether queries given only a layer mask see trigger colliders.

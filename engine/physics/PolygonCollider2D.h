@@ -9,8 +9,8 @@ namespace engine {
 
 // A solid area outlined by one or more closed paths in the object's space. Paths may be concave and may
 // nest: a path inside another makes a hole (even-odd rule). The area is split into convex pieces for the
-// simulation; near-duplicate points, non-finite points and pieces without area are dropped with an
-// error line.
+// simulation; near-duplicate points and pieces without area are dropped with a warning line, paths with
+// non-finite points are refused with an error line.
 class PolygonCollider2D : public Collider2D {
 public:
     BRIMFUL_COMPONENT(PolygonCollider2D)
