@@ -49,7 +49,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 std::shared_ptr<Font> Font::Default() {
     // Kept for the whole run, with its glyphs.
     static std::shared_ptr<Font> shared;
-    if (shared) return shared;
+    static bool tried = false;
+    // Looked for once: a missing font is reported once, not at every frame that draws text.
+    if (shared || tried) return shared;
+    tried = true;
     std::shared_ptr<Font> primary;
     std::shared_ptr<Font> fallback;
     for (const std::string& p : DefaultFontPaths()) {
