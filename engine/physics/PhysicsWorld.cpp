@@ -787,7 +787,8 @@ int PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, con
             AddHit(c, 0.0f, origin, -dir, origin);
         });
     }
-    if (dir != Vector2{} && length > 0.0f) {
+    // Box2D asserts on a ray without length.
+    if (dir != Vector2{} && length > 1e-5f) {
         struct Callback : b2RayCastCallback {
             PhysicsWorld* w;
             const ContactFilter2D* filter;
@@ -832,7 +833,7 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
             AddHit(c, 0.0f, origin, -dir, origin);
         });
     }
-    if (length > 0.0f) {
+    if (length > 1e-5f) {
         Vector2 end = origin + dir * length;
         b2AABB box;
         box.lowerBound = {std::min(origin.x, end.x) - r, std::min(origin.y, end.y) - r};

@@ -182,6 +182,35 @@ TEST_F(BodyTest, HingeHoldsItsAnchor) {
     EXPECT_LT(pendulum->transform()->Position().y, -1.5f);
 }
 
+// Friction and bounciness of the two touching colliders decide how a box slides and a ball bounces.
+TEST_F(BodyTest, MaterialsMixFrictionAndBounciness) {
+    struct Case {
+        float friction, bounciness;
+        bool slides, bounces;
+    };
+    const Case cases[] = {{0.0f, 0.0f, true, false}, {1.0f, 0.0f, false, false}, {0.4f, 0.9f, false, true}};
+    for (const Case& c : cases) {
+        auto* ground = Wall("ground", {0, -0.5f}, {100, 1});
+        ground->SetSharedMaterial({c.friction, c.bounciness});
+        auto* box = Object("box", {0, 0.5f})->AddComponent<BoxCollider2D>();
+        Body(box->gameObject())->SetVelocity({3, 0});
+        box->SetSharedMaterial({c.friction, 0});
+        auto* ball = Ball("ball", {10, 3}, 0.25f);
+        ball->SetSharedMaterial({0.4f, c.bounciness});
+        float highestAfterBounce = 0;
+        bool fell = false;
+        for (int i = 0; i < 100; ++i) {
+            Frames(1);
+            if (Y(ball) < 0.4f) fell = true;
+            if (fell) highestAfterBounce = std::max(highestAfterBounce, Y(ball));
+        }
+        EXPECT_EQ(X(box) > 3.0f, c.slides) << c.friction;
+        EXPECT_EQ(highestAfterBounce > 1.5f, c.bounces) << c.bounciness;
+        for (Collider2D* k : std::initializer_list<Collider2D*>{ground, box, ball})
+            DestroyImmediate(k->gameObject());
+    }
+}
+
 // A hinge made before its body waits for it.
 TEST_F(BodyTest, HingeAddedBeforeBodyIsBuiltLater) {
     GameObject* bar = Object("bar", {1, 0});

@@ -157,6 +157,10 @@ TEST_F(QueryTest, NonFiniteQueriesAreRefused) {
     EXPECT_TRUE(log_.HasError("Physics2D.Raycast: refused a non-finite ray"));
     EXPECT_EQ(Physics2D::OverlapPoint({0, nan}, out), 0);
     EXPECT_TRUE(log_.HasError("Physics2D.OverlapPoint: refused a non-finite point"));
+    // Casts too short to have a direction only test their start.
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, hits, 1e-9f), 1);
+    EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.1f, {1, 0}, hits, 1e-9f), 1);
+    EXPECT_EQ(Physics2D::Raycast({5, 0}, {1, 1e-30f}, hits, INFINITY), 0);
 }
 
 }  // namespace
