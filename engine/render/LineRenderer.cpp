@@ -181,6 +181,17 @@ void LineRenderer::BuildBand(std::vector<BandVertex>& out) const {
     }
 }
 
+Rect LineRenderer::WorldBounds() const {
+    std::vector<BandVertex> band;
+    BuildBand(band);
+    if (band.empty()) return Renderer::WorldBounds();
+    std::vector<Vector2> pts;
+    pts.reserve(band.size());
+    for (const BandVertex& v : band)
+        pts.push_back(v.position);
+    return BoxAround(pts, nullptr);
+}
+
 void LineRenderer::Draw(RenderContext& ctx) {
     BuildBand(band_);
     if (band_.empty()) return;

@@ -49,6 +49,7 @@ public:
     void BuildBand(std::vector<BandVertex>& out) const;
 
     void Draw(RenderContext& context) override;
+    Rect WorldBounds() const override;
 
 private:
     std::vector<Vector3> positions_;

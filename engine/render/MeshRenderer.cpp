@@ -10,6 +10,16 @@
 
 namespace engine {
 
+Rect MeshRenderer::WorldBounds() const {
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh || filter->mesh->vertices.empty()) return Renderer::WorldBounds();
+    std::vector<Vector2> pts;
+    pts.reserve(filter->mesh->vertices.size());
+    for (const Vector3& v : filter->mesh->vertices)
+        pts.push_back({v.x, v.y});
+    return BoxAround(pts, transform());
+}
+
 void MeshRenderer::Draw(RenderContext& ctx) {
     if (!filter_ || filter_->gameObject() != gameObject()) filter_ = GetComponent<MeshFilter>();
     if (!filter_ || !filter_->mesh) return;

@@ -14,6 +14,7 @@ public:
     BRIMFUL_COMPONENT(MeshRenderer)
 
     void Draw(RenderContext& context) override;
+    Rect WorldBounds() const override;
 
 private:
     MeshFilter* filter_ = nullptr;

@@ -2,15 +2,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteMaskInteraction.h"
 
 namespace engine {
 
 struct RenderContext;
+class Transform;
 
 // Base of everything a camera draws in the world. The render system draws renderers by sorting layer
 // (its place in SortingLayer's order), then sortingOrder, then farther z first, then scene order.
@@ -29,8 +32,15 @@ public:
 
     // Draws into the context's current target.
     virtual void Draw(RenderContext& context) = 0;
+    // The axis-aligned world box of what it draws now; a zero-size box at the object's position when
+    // it draws nothing (or its kind keeps no shape).
+    virtual Rect WorldBounds() const;
     // The material's colour, or white.
     Color MaterialColor() const;
+
+protected:
+    // The world box around points of the transform's local space (world points for a null transform).
+    static Rect BoxAround(const std::vector<Vector2>& points, const Transform* t);
 };
 
 }  // namespace engine

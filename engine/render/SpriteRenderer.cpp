@@ -19,6 +19,14 @@ Rect SpriteRenderer::LocalBounds() const {
     return sprite->bounds();
 }
 
+Rect SpriteRenderer::WorldBounds() const {
+    if (!sprite) return Renderer::WorldBounds();
+    Rect b = LocalBounds();
+    return BoxAround(
+        {{b.x, b.y}, {b.x + b.width, b.y}, {b.x + b.width, b.y + b.height}, {b.x, b.y + b.height}},
+        transform());
+}
+
 void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!sprite || !sprite->texture()) return;
     const Texture& tex = *sprite->texture();

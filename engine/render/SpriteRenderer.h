@@ -32,6 +32,7 @@ public:
     Rect LocalBounds() const;
 
     void Draw(RenderContext& context) override;
+    Rect WorldBounds() const override;
 };
 
 }  // namespace engine
