@@ -40,7 +40,8 @@ SDL_BlendMode ToSdl(BlendMode b) {
 std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
     // The software renderer on a surface needs no video driver at all; the dummy driver is chosen anyway
     // in case anything later starts SDL's video, so that no display is ever looked for.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::unique_ptr<RenderDevice> d(new RenderDevice());
     if (!d->SetPictureSize(width, height)) return nullptr;
     return d;
