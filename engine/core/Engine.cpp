@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +21,8 @@ std::string LastSegment(std::string_view path) {
 }
 }  // namespace
 
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(clock ? std::move(clock) : std::make_unique<SystemClock>()) {
+Engine::Engine(std::unique_ptr<Clock> clock)
+    : clock_(clock ? std::move(clock) : std::make_unique<SystemClock>()) {
     if (gCurrent) Log::Warning("A second engine was made while one is current; the new one takes over");
     gCurrent = this;
     ddolScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
@@ -31,18 +33,22 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(clock ? std::move(clock) :
 Engine::~Engine() {
     // Objects go first: their OnDisable and OnDestroy may still talk to systems.
     std::vector<GameObject*> roots;
-    for (GameObject* r : ddolScene_->roots_) roots.push_back(r);
+    for (GameObject* r : ddolScene_->roots_)
+        roots.push_back(r);
     for (auto& s : scenes_)
-        for (GameObject* r : s->roots_) roots.push_back(r);
+        for (GameObject* r : s->roots_)
+            roots.push_back(r);
     for (auto& s : deadScenes_)
-        for (GameObject* r : s->roots_) roots.push_back(r);
+        for (GameObject* r : s->roots_)
+            roots.push_back(r);
     std::vector<Handle<GameObject>> handles(roots.begin(), roots.end());
     for (auto& h : handles)
         if (h) DestroyNow(h.Get());
     // Whatever is left (objects made during teardown) is freed without callbacks.
     objects_.clear();
     routines_.Clear();
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -54,10 +60,13 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::TryCurrent() { return gCurrent; }
+Engine* Engine::TryCurrent() {
+    return gCurrent;
+}
 
 void Engine::SortSystems() {
-    std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](auto& a, auto& b) { return a->Order() < b->Order(); });
 }
 
 // --- objects ---
@@ -78,7 +87,11 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RefreshComponent(Component* c) {
-    if (constructing_ > 0 || c->destroying_) return;
+    if (c->destroying_) return;
+    if (constructing_ > 0) {
+        heldRefreshes_.emplace_back(c);
+        return;
+    }
     GameObject* go = c->owner_;
     bool objectActive = go->activeInHierarchy_ && !go->destroying_;
     if (objectActive && !c->awoken_) {
@@ -109,9 +122,13 @@ void Engine::ActivateTree(GameObject* root) {
     if (root) root->RefreshActiveInHierarchy();
 }
 
-void Engine::DestroyLater(GameObject* object) { destroyObjects_.emplace_back(object); }
+void Engine::DestroyLater(GameObject* object) {
+    destroyObjects_.emplace_back(object);
+}
 
-void Engine::DestroyLater(Component* component) { destroyComponents_.emplace_back(component); }
+void Engine::DestroyLater(Component* component) {
+    destroyComponents_.emplace_back(component);
+}
 
 void Engine::DestroyNow(Component* c) {
     if (!c || c->destroying_) return;
@@ -142,9 +159,11 @@ void Engine::DestroyTree(GameObject* root) {
         stack.pop_back();
         tree.push_back(g);
         auto& ch = g->transform_.children_;
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back((*it)->gameObject());
     }
-    for (GameObject* g : tree) g->destroying_ = true;
+    for (GameObject* g : tree)
+        g->destroying_ = true;
     for (GameObject* g : tree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
@@ -166,19 +185,38 @@ void Engine::DestroyTree(GameObject* root) {
             if (c->awoken_) c->OnDestroy();
         }
     }
-    // Detach the root from its parent or scene, then free the whole subtree.
-    if (root->transform_.parent_) {
-        root->transform_.DetachFromParent();
-    } else if (root->scene_) {
-        auto& roots = root->scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
-        root->scene_ = nullptr;
+    // The callbacks may have hung new objects under dying ones (they die with them) or moved dying ones
+    // elsewhere; settle both before anything is freed, so no parent, child list or scene keeps a
+    // pointer to a freed object.
+    std::unordered_set<GameObject*> inTree(tree.begin(), tree.end());
+    for (size_t i = 0; i < tree.size(); ++i) {
+        std::vector<Transform*> children = tree[i]->transform_.children_;
+        for (Transform* c : children) {
+            if (inTree.count(c->owner_)) continue;
+            // One already dying in an outer destroy is only let go; that destroy frees it.
+            if (c->owner_->destroying_)
+                c->DetachFromParent();
+            else
+                DestroyTree(c->owner_);
+        }
     }
     for (GameObject* g : tree) {
-        for (auto& c : g->components_) c->Invalidate();
+        Transform* parent = g->transform_.parent_;
+        if (parent && !inTree.count(parent->owner_)) {
+            g->transform_.DetachFromParent();
+        } else if (!parent && g->scene_) {
+            auto& roots = g->scene_->roots_;
+            roots.erase(std::remove(roots.begin(), roots.end(), g), roots.end());
+            g->scene_ = nullptr;
+        }
+    }
+    for (GameObject* g : tree) {
+        for (auto& c : g->components_)
+            c->Invalidate();
         g->Invalidate();
     }
-    for (GameObject* g : tree) objects_.erase(g);
+    for (GameObject* g : tree)
+        objects_.erase(g);
 }
 
 void Engine::DestroyNow(GameObject* object) {
@@ -230,7 +268,9 @@ Prefab Engine::FindTemplate(std::string_view path) const {
 
 // --- scenes ---
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    sceneBuilders_[std::move(name)] = std::move(builder);
+}
 
 void Engine::BuildScene(Scene* scene, const SceneBuilder& builder) {
     Scene* prevBuilding = buildingScene_;
@@ -248,6 +288,11 @@ void Engine::ActivateConstructed() {
     constructedRoots_.clear();
     for (auto& r : roots)
         if (r) ActivateTree(r.Get());
+    // Refreshing is idempotent: those already handled through their tree are left as they are.
+    auto held = std::move(heldRefreshes_);
+    heldRefreshes_.clear();
+    for (auto& h : held)
+        if (Component* c = h.Get()) RefreshComponent(c);
 }
 
 Scene* Engine::LoadScene(std::string_view name) {
@@ -357,7 +402,8 @@ void Engine::ProcessSceneChanges() {
 void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const {
     std::vector<GameObject*> stack;
     for (Scene* s : LoadedScenes()) {
-        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
+        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it)
+            stack.push_back(*it);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
@@ -365,7 +411,8 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool incl
             if (!includeInactive && !g->activeInHierarchy_) continue;
             fn(g);
             auto& ch = g->transform_.children_;
-            for (auto c = ch.rbegin(); c != ch.rend(); ++c) stack.push_back((*c)->gameObject());
+            for (auto c = ch.rbegin(); c != ch.rend(); ++c)
+                stack.push_back((*c)->gameObject());
         }
     }
 }
@@ -398,7 +445,8 @@ void Engine::RunFixedStep() {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     ForEachLive([](Component* c) { c->FixedUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(static_cast<float>(time_.fixedDeltaTime));
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FixedStep(static_cast<float>(time_.fixedDeltaTime));
     routines_.AfterFixedStep();
     time_.inFixedStep = false;
 }
@@ -427,6 +475,7 @@ void Engine::RunFrame() {
     time_.frameCount++;
     time_.time += time_.deltaTime;
     time_.unscaledTime += udt;
+    routines_.BeginFrame();
 
     // Unloads begun on an earlier frame are done now.
     for (auto it = unloading_.begin(); it != unloading_.end();) {
@@ -434,15 +483,17 @@ void Engine::RunFrame() {
             auto op = it->op;
             Scene* s = it->scene;
             it = unloading_.erase(it);
-            deadScenes_.erase(std::remove_if(deadScenes_.begin(), deadScenes_.end(), [&](auto& d) { return d.get() == s; }),
-                              deadScenes_.end());
+            deadScenes_.erase(
+                std::remove_if(deadScenes_.begin(), deadScenes_.end(), [&](auto& d) { return d.get() == s; }),
+                deadScenes_.end());
             op->Finish();
         } else {
             ++it;
         }
     }
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameBegin();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FrameBegin();
     RunStarts();
 
     time_.accumulator += time_.deltaTime;
@@ -458,11 +509,14 @@ void Engine::RunFrame() {
     RunStarts();
     ForEachLive([](Component* c) { c->Update(); });
     routines_.AfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterUpdate();
     ForEachLive([](Component* c) { c->LateUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Render();
     routines_.EndOfFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FrameEnd();
 
     ProcessDestroys();
     ProcessSceneChanges();
@@ -472,7 +526,8 @@ void Engine::RunFrame() {
 }
 
 void Engine::RunFrames(int n) {
-    for (int i = 0; i < n && !quitRequested_; ++i) RunFrame();
+    for (int i = 0; i < n && !quitRequested_; ++i)
+        RunFrame();
 }
 
 void Engine::BroadcastPause(bool paused) {

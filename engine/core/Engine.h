@@ -10,9 +10,9 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -157,6 +157,9 @@ private:
     bool quitRequested_ = false;
     int constructing_ = 0;
     std::vector<Handle<GameObject>> constructedRoots_;  // roots made while a template or scene was built
+    // Components whose wake-up or switch was held back while something was built, in call order; this
+    // covers objects outside the built trees (a builder adding to or activating a live object).
+    std::vector<Handle<Component>> heldRefreshes_;
     void ActivateConstructed();
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     if (!routine.Valid()) return {};
@@ -30,6 +32,7 @@ void RoutineScheduler::Resume(Entry& e) {
     ++depth_;
     e.state->leaf.resume();
     --depth_;
+    e.waitFrame = frame_;
 }
 
 bool RoutineScheduler::Dead(const Entry& e) const {
@@ -53,7 +56,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 int RoutineScheduler::Count() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](auto& e) { return !Dead(*e); }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [&](auto& e) { return !Dead(*e); }));
 }
 
 void RoutineScheduler::AfterUpdate(double dt, double udt) {
@@ -63,6 +67,11 @@ void RoutineScheduler::AfterUpdate(double dt, double udt) {
         Entry& e = *entries_[i];
         if (Dead(e)) continue;
         RoutineState& s = *e.state;
+        // Began waiting earlier in this same frame: no frame and no time has passed for it yet.
+        bool fresh = e.waitFrame == frame_;
+        if (fresh &&
+            (s.kind == WaitKind::Frames || s.kind == WaitKind::Seconds || s.kind == WaitKind::RealSeconds))
+            continue;
         bool ready = false;
         switch (s.kind) {
             case WaitKind::Frames:
@@ -106,14 +115,17 @@ void RoutineScheduler::Compact() {
     if (depth_ > 0) return;
     std::vector<std::unique_ptr<Entry>> dead;
     auto it = std::stable_partition(entries_.begin(), entries_.end(), [&](auto& e) { return !Dead(*e); });
-    for (auto d = it; d != entries_.end(); ++d) dead.push_back(std::move(*d));
+    for (auto d = it; d != entries_.end(); ++d)
+        dead.push_back(std::move(*d));
     entries_.erase(it, entries_.end());
     // Destroying a frame may run destructors that start or stop routines; the list is settled by now.
-    for (auto& d : dead) d->root.destroy();
+    for (auto& d : dead)
+        d->root.destroy();
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& e : entries_) e->stopped = true;
+    for (auto& e : entries_)
+        e->stopped = true;
     Compact();
 }
 

@@ -27,7 +27,9 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     int Count() const;
 
-    // The frame's resume points.
+    // The frame's resume points. BeginFrame opens a new frame: waits for frames or time that begin
+    // during it (in Start, FixedUpdate or Update) count from the next frame on, never from this one.
+    void BeginFrame() { ++frame_; }
     void AfterUpdate(double deltaTime, double unscaledDeltaTime);
     void AfterFixedStep();
     void EndOfFrame();
@@ -44,12 +46,14 @@ private:
         Handle<Component> owner;
         bool hasOwner = false;
         bool stopped = false;
+        uint64_t waitFrame = 0;  // the frame in which the current wait began
     };
     void Resume(Entry& e);
     bool Dead(const Entry& e) const;
 
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;
+    uint64_t frame_ = 0;
     int depth_ = 0;
 };
 

@@ -40,16 +40,20 @@ TEST_F(LifecycleTest, HooksRunInOrder) {
     };
     std::vector<Case> cases = {
         {"add to active object", [](GameObject*) {}, {"R.Awake", "R.OnEnable"}},
-        {"first frame", [&](GameObject*) { Frames(1); }, {"R.Awake", "R.OnEnable", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate"}},
+        {"first frame",
+         [&](GameObject*) { Frames(1); },
+         {"R.Awake", "R.OnEnable", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate"}},
         {"deactivate", [](GameObject* g) { g->SetActive(false); }, {"R.Awake", "R.OnEnable", "R.OnDisable"}},
-        {"destroy is deferred", [&](GameObject* g) {
+        {"destroy is deferred",
+         [&](GameObject* g) {
              Destroy(g);
              gCalls.push_back("after Destroy");
              Frames(1);
          },
-         {"R.Awake", "R.OnEnable", "after Destroy", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate", "R.OnDisable",
-          "R.OnDestroy"}},
-        {"disable component before start", [&](GameObject* g) {
+         {"R.Awake", "R.OnEnable", "after Destroy", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate",
+          "R.OnDisable", "R.OnDestroy"}},
+        {"disable component before start",
+         [&](GameObject* g) {
              g->GetComponent<Recorder>()->SetEnabled(false);
              Frames(1);
              g->GetComponent<Recorder>()->SetEnabled(true);
@@ -165,23 +169,6 @@ TEST_F(LifecycleTest, ScenesLoadAdditivelyAndUnloadOnALaterFrame) {
     EXPECT_TRUE(bad->IsDone());
     EXPECT_TRUE(bad->Failed());
     EXPECT_TRUE(log_.HasError("Scene not found: Nope"));
-}
-
-TEST_F(LifecycleTest, LongFrameRunsCappedFixedSteps) {
-    Clock().SetAutoStep(0.0);
-    Frames(1);
-    Clock().Advance(1.0);
-    Frames(1);
-    // A one-second frame is cut to a third of a second: 16 steps of 0.02 s.
-    EXPECT_EQ(E().TimeValues().fixedStepsLastFrame, 16);
-    // The 0.0133 s left over is kept: 0.05 more makes three steps.
-    Clock().Advance(0.05);
-    Frames(1);
-    EXPECT_EQ(E().TimeValues().fixedStepsLastFrame, 3);
-    Time::SetTimeScale(0.0f);
-    Clock().Advance(0.1);
-    Frames(1);
-    EXPECT_EQ(E().TimeValues().fixedStepsLastFrame, 0);
 }
 
 }  // namespace

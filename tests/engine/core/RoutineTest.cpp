@@ -120,9 +120,90 @@ TEST_F(RoutineTest, NestedRoutinesUntilAndEndOfFrame) {
     EXPECT_EQ(log.back(), "after inner");
     flag = true;
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "after inner", "after until",
-                                             "end of frame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "after inner",
+                                             "after until", "end of frame"}));
     Frames(1);
+    EXPECT_EQ(E().Routines().Count(), 0);
+}
+
+// Starts one routine from inside the frame (in Start or Update) and notes the frame it resumes on.
+class Starter : public Component {
+public:
+    BRIMFUL_COMPONENT(Starter)
+    Starter(Wait::Awaiter (*wait)(), bool inStart) : wait_(wait), inStart_(inStart) {}
+    void Start() override {
+        if (inStart_) Begin();
+    }
+    void Update() override {
+        if (!inStart_ && !begun_) Begin();
+    }
+    int64_t resumedOn = -1;
+
+private:
+    void Begin() {
+        begun_ = true;
+        StartCoroutine(Run());
+    }
+    Routine Run() {
+        co_await wait_();
+        resumedOn = Time::FrameCount();
+    }
+    Wait::Awaiter (*wait_)();
+    bool inStart_;
+    bool begun_ = false;
+};
+
+TEST_F(RoutineTest, WaitsBegunInsideAFrameCountFromTheNextFrame) {
+    // Frames last 0.02 s; every routine here starts on frame 1.
+    struct Case {
+        const char* name;
+        Wait::Awaiter (*wait)();
+        bool inStart;
+        int64_t resumedOn;
+    };
+    const Case cases[] = {
+        {"next frame from Start", [] { return Wait::NextFrame(); }, true, 2},
+        {"next frame from Update", [] { return Wait::NextFrame(); }, false, 2},
+        {"three frames", [] { return Wait::Frames(3); }, false, 4},
+        {"0.1 s of game time", [] { return Wait::Seconds(0.1); }, false, 6},
+        {"no time at all", [] { return Wait::Seconds(0.0); }, false, 2},
+        {"0.04 s of real time", [] { return Wait::RealSeconds(0.04); }, true, 3},
+        {"end of this frame", [] { return Wait::EndOfFrame(); }, false, 1},
+        {"next fixed step", [] { return Wait::FixedUpdate(); }, false, 2},
+    };
+    for (const Case& c : cases) {
+        int64_t first = Time::FrameCount() + 1;
+        Starter* s = GameObject::Create("starter")->AddComponent<Starter>(c.wait, c.inStart);
+        for (int i = 0; i < 10 && s->resumedOn < 0; ++i)
+            Frames(1);
+        EXPECT_EQ(s->resumedOn - first + 1, c.resumedOn) << c.name;
+        DestroyImmediate(s->gameObject());
+    }
+}
+
+TEST_F(RoutineTest, StopsWithItsComponentAndFromInside) {
+    int a = 0, b = 0, c = 0;
+    Host* h = MakeHost();
+    Host* other = h->gameObject()->AddComponent<Host>();
+    h->StartCoroutine(CountFrames(&a));
+    other->StartCoroutine(CountFrames(&b));
+    // A routine that stops itself by its own handle runs on to its next wait, then no more.
+    RoutineHandle self;
+    auto selfStopping = [](Host* host, RoutineHandle* handle, int* n) -> Routine {
+        for (;;) {
+            if (++*n == 2) host->StopCoroutine(*handle);
+            co_await Wait::NextFrame();
+        }
+    };
+    self = h->StartCoroutine(selfStopping(h, &self, &c));
+    Destroy(other);
+    Frames(3);
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 2);  // one more step in the frame it was destroyed in
+    EXPECT_EQ(c, 2);
+    h->StopAllCoroutines();
+    Frames(1);
+    EXPECT_EQ(a, 4);
     EXPECT_EQ(E().Routines().Count(), 0);
 }
 
