@@ -2,21 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/app/Window.h"
+#include "game/app/WindowSingletonMarker.h"
 
 namespace brimful {
 namespace {
 
 struct State {
     int counter = 0;
+    int stackDefault = 0;
     bool queueMade = false;
     bool registryMade = false;
     std::vector<WindowManager::ProcessWindowData> queue;
     std::unordered_map<int, engine::Handle<Window>> byId;
     std::vector<engine::Handle<Window>> list;
+    std::unordered_set<std::string> singletons;
 };
 
 State& S() {
@@ -30,12 +34,40 @@ void MakeQueue() {
     S().queueMade = true;
 }
 
+// The largest HighestSortOrder among the windows of the list that still exist, if any does.
+bool HighestOfList(int& out) {
+    bool any = false;
+    for (auto& h : S().list) {
+        Window* w = h.Get();
+        if (!w) continue;
+        out = any ? std::max(out, w->HighestSortOrder()) : w->HighestSortOrder();
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
+
+bool WindowManager::IsSingleInstance(const engine::Prefab& prefab) {
+    // A template is a builder, so the marker is looked for on a probe copy. The copy is built under an
+    // inactive holder, so none of its components wakes, and it is gone again at once.
+    engine::GameObject* holder = engine::GameObject::Create("WindowTemplateProbe");
+    holder->SetActive(false);
+    engine::GameObject* probe = engine::Instantiate(prefab, holder->transform());
+    bool single = probe && probe->GetComponentInChildren<WindowSingletonMarker>(true) != nullptr;
+    engine::DestroyImmediate(holder);
+    return single;
+}
 
 void WindowManager::LoadWindow(std::string_view windowName, Callback callback) {
     engine::Prefab prefab = engine::Resources::Load(std::string(Path) + std::string(windowName));
     if (!prefab) return;
     MakeQueue();
+    if (IsSingleInstance(prefab)) {
+        std::string name(windowName);
+        if (S().singletons.count(name)) return;
+        S().singletons.insert(std::move(name));
+    }
     S().queue.push_back({ProcessType::Load, std::move(prefab), nullptr, std::move(callback)});
 }
 
@@ -70,6 +102,9 @@ void WindowManager::ProcessLoad(ProcessWindowData& data) {
     }
     window->Initialize(s.counter);
     clone->SetName(data.prefab.Name());
+    int order = s.stackDefault;
+    if (order == 0) s.stackDefault = order = StackDefaultMinValue;
+    s.stackDefault = window->SetSortingOrder(order);
     if (data.completeCallback) data.completeCallback(window);
     if (!s.registryMade) {
         s.list.reserve(ListCapacity);
@@ -92,7 +127,24 @@ void WindowManager::ProcessUnload(ProcessWindowData& data) {
     s.byId.erase(it);
     std::erase_if(s.list, [&](const engine::Handle<Window>& h) { return h.Get() == window; });
     if (data.completeCallback) data.completeCallback(window);
+    s.singletons.erase(window->gameObject()->Name());
     engine::Destroy(window->gameObject());
+    if (s.list.empty()) {
+        s.stackDefault = StackDefaultMinValue;
+    } else {
+        int highest = 0;
+        if (HighestOfList(highest)) s.stackDefault = highest;
+    }
+}
+
+int WindowManager::GetHighestSortOrder() {
+    int highest = 0;
+    if (!S().registryMade || !HighestOfList(highest)) return StackDefaultMinValue;
+    return highest;
+}
+
+int WindowManager::StackDefault() {
+    return S().stackDefault;
 }
 
 const std::vector<engine::Handle<Window>>& WindowManager::Windows() {
@@ -102,6 +154,10 @@ const std::vector<engine::Handle<Window>>& WindowManager::Windows() {
 Window* WindowManager::Find(int id) {
     auto it = S().byId.find(id);
     return it == S().byId.end() ? nullptr : it->second.Get();
+}
+
+const std::unordered_set<std::string>& WindowManager::SingletonWindows() {
+    return S().singletons;
 }
 
 void WindowManager::Reset() {

@@ -1,0 +1,199 @@
+#include "game/app/ShellScenes.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Color.h"
+#include "engine/platform/AppPaths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/app/AppController.h"
+#include "game/app/AudioManager.h"
+#include "game/app/ButtonEx.h"
+#include "game/app/CameraEx.h"
+#include "game/app/PanelFade.h"
+#include "game/app/ShellStageReveal.h"
+#include "game/app/VogController.h"
+#include "game/gameplay/GameController.h"
+#include "game/level/ChapterAssets.h"
+#include "game/level/Flow.h"
+#include "game/level/Global.h"
+#include "game/level/Item.h"
+#include "game/level/Stage.h"
+#include "game/ui/UIMainMenuController.h"
+
+namespace brimful {
+
+using namespace engine;
+
+namespace {
+
+Color Rgb(int r, int g, int b, int a = 255) {
+    return Color::FromBytes(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                            static_cast<uint8_t>(a));
+}
+
+// A rectangle under parent, anchored at one point of it, placed by its pivot (canvas units of the
+// 1080 × 1920 reference screen).
+RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
+                        Vector2 size) {
+    RectTransform* rt = RectTransform::CreateObject(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+RectTransform* MakeFill(const std::string& name, Transform* parent) {
+    RectTransform* rt = RectTransform::CreateObject(name, parent);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+    return rt;
+}
+
+Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float size,
+                Color color) {
+    RectTransform* rt = MakeFill(name, parent);
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetColor(color);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+void MakeCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* cam = go->AddComponent<Camera>();
+    cam->backgroundColor = Rgb(206, 232, 246);
+    auto* fit = go->AddComponent<CameraEx>();
+    fit->viewSize = {ShellScenes::ViewWidth, ShellScenes::ViewHeight};
+}
+
+// The main menu: a title, the level label and the start button.
+void MakeMainMenu(AppController* app) {
+    RectTransform* root = RectTransform::CreateObject("Main Menu");
+    root->gameObject()->AddComponent<CanvasScaler>();
+    auto* canvas = root->gameObject()->AddComponent<Canvas>();
+    canvas->SetSortingOrder(10);
+    root->gameObject()->AddComponent<GraphicRaycaster>();
+
+    RectTransform* title = MakeRect("Title", root->transform(), {0.5f, 0.72f}, {0, 0}, {1000, 260});
+    MakeLabel("Text", title->transform(), "Brimful", 190, Rgb(40, 80, 150));
+
+    RectTransform* level = MakeRect("Level", root->transform(), {0.5f, 0.5f}, {0, 0}, {900, 140});
+    Text* textLevel = MakeLabel("Text", level->transform(), "Level 1", 96, Rgb(50, 60, 80));
+
+    RectTransform* start = MakeRect("Start", root->transform(), {0.5f, 0.3f}, {0, 0}, {560, 200});
+    auto* plate = start->gameObject()->AddComponent<Image>();
+    plate->SetColor(Rgb(92, 190, 110));
+    auto* button = start->gameObject()->AddComponent<ButtonEx>();
+    button->SetTargetGraphic(plate);
+    MakeLabel("Text", start->transform(), "Play", 110, Color::White());
+
+    auto* menu = root->gameObject()->AddComponent<UIMainMenuController>();
+    menu->canvas = canvas;
+    menu->textLevel = textLevel;
+    menu->buttonStart = button;
+    app->menuController = menu;
+}
+
+void BuildAppScene(const ShellScenes::Options& options) {
+    // The services controller opens the store as it wakes; objects wake in the order they are made, so
+    // it comes first and everything after it reads the player's data.
+    GameObject::Create("VogController")->AddComponent<VogController>();
+    GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    MakeCamera();
+    GameObject::Create("PanelFade")->AddComponent<PanelFade>();
+    auto* app = GameObject::Create("AppController")->AddComponent<AppController>();
+    app->mainChapter = options.mainChapter ? options.mainChapter : ShellScenes::LoadMainChapter();
+    app->bgm = options.bgm;
+    if (!app->bgm) {
+        std::filesystem::path music =
+            std::filesystem::path(AppPaths::StreamingAssets()) / ShellScenes::MusicPath;
+        std::error_code ec;
+        if (std::filesystem::exists(music, ec)) app->bgm = AudioClip::Load(music.string());
+    }
+    MakeMainMenu(app);
+}
+
+void BuildGameScene() {
+    GameObject* stageObject = GameObject::Create("Stage");
+    auto* stage = stageObject->AddComponent<Stage>();
+    auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
+    game->stage = stage;
+    GameObject::Create("StageReveal")->AddComponent<ShellStageReveal>();
+}
+
+// A plain picture for a stand-in item: a tinted square of one world unit.
+std::shared_ptr<Sprite> StandInSprite() {
+    static std::shared_ptr<Sprite> sprite;
+    if (!sprite) sprite = Sprite::Create(Texture::Create(100, 100, {255, 255, 255, 255}));
+    return sprite;
+}
+
+void RegisterStandIn(const std::string& name, Vector2 size, Color color) {
+    std::string path = std::string(GameController::ResourcesItemPath) + name;
+    if (Resources::Exists(path)) return;
+    Resources::Register(path, [size, color](GameObject& root) {
+        root.AddComponent<Item>();
+        GameObject* picture = GameObject::Create("Picture", root.transform());
+        picture->transform()->SetLocalScale({size.x, size.y, 1.0f});
+        auto* sr = picture->AddComponent<SpriteRenderer>();
+        sr->sprite = StandInSprite();
+        sr->color = color;
+    });
+}
+
+}  // namespace
+
+void ShellScenes::Register(Engine& engine, Options options) {
+    RegisterFlows();
+    if (options.standInItems) RegisterStandInItems();
+    engine.RegisterScene(std::string(AppScene), [options](Scene&) { BuildAppScene(options); });
+    engine.RegisterScene(std::string(Global::SceneGame), [](Scene&) { BuildGameScene(); });
+}
+
+void ShellScenes::RegisterFlows() {
+    std::string path = std::string(GameController::ResourcesFlowPath) + "main";
+    if (!Resources::Exists(path))
+        Resources::Register(path, [](GameObject& root) { root.AddComponent<Flow>(); });
+}
+
+void ShellScenes::RegisterStandInItems() {
+    RegisterStandIn("Glass", {1.2f, 1.5f}, Rgb(170, 215, 240, 200));
+    RegisterStandIn("PipeMix", {2.0f, 0.4f}, Rgb(120, 130, 140));
+}
+
+Chapter* ShellScenes::LoadMainChapter() {
+    static ChapterAssets assets;
+    static bool loaded = false;
+    if (!loaded) {
+        assets.LoadFolder(ChapterAssets::DefaultFolder());
+        loaded = true;
+    }
+    Chapter* main = assets.Main();
+    if (!main) Log::Error("No main chapter in " + ChapterAssets::DefaultFolder());
+    return main;
+}
+
+}  // namespace brimful

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class AudioClip;
+class Engine;
+}  // namespace engine
+
+namespace brimful {
+
+class Chapter;
+
+// Builds the game's two scenes and the templates they need: the application scene (the services
+// controller, the sound player, the camera, the fader, the main menu and AppController) and the game
+// scene "Game" (GameController with its Stage). The executable and the tests build the same scenes.
+class ShellScenes {
+public:
+    // The scene loaded first, kept for the whole run.
+    static constexpr std::string_view AppScene = "App";
+    // The designed view rectangle of the levels, in world units (the phone's 9 : 16).
+    static constexpr float ViewWidth = 9.0f;
+    static constexpr float ViewHeight = 16.0f;
+    // The background music below the streaming-assets folder.
+    static constexpr std::string_view MusicPath = "Sounds/bgm.wav";
+
+    struct Options {
+        // The first chapter of the main chain; none: the chapters of the streaming-assets folder.
+        Chapter* mainChapter = nullptr;
+        // The background music; none: MusicPath when that file exists.
+        std::shared_ptr<engine::AudioClip> bgm;
+        // Plain stand-ins for item templates that no game code registers yet, so that the shipped levels
+        // build (see RegisterStandInItems).
+        bool standInItems = true;
+    };
+
+    // Registers both scenes and the templates with the engine.
+    static void Register(engine::Engine& engine, Options options);
+    // The flow templates of the level types ("Flows/main").
+    static void RegisterFlows();
+    // Item templates the shipped levels name and no game code provides yet: a plain Item with a simple
+    // picture. A template that is registered already is left as it is.
+    static void RegisterStandInItems();
+    // The main chapter read from the streaming assets' "Chapters" folder (kept for the run), or nullptr.
+    static Chapter* LoadMainChapter();
+};
+
+}  // namespace brimful

@@ -1,0 +1,17 @@
+#include "game/app/ShellStageReveal.h"
+
+#include "game/app/PanelFade.h"
+#include "game/gameplay/GameController.h"
+#include "game/level/Stage.h"
+
+namespace brimful {
+
+void ShellStageReveal::Update() {
+    if (revealed_) return;
+    GameController* game = GameController::Instance();
+    if (!game || !game->stage || !game->stage->IsReady()) return;
+    revealed_ = true;
+    PanelFade::Instance()->Hide(nullptr, 0);
+}
+
+}  // namespace brimful
