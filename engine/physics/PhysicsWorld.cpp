@@ -353,9 +353,19 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
     WakeTouching(c);
     c->DestroyFixtures();
     if (!c->attached_) return;
-    Vector3 s = c->transform()->LossyScale();
+    Transform* t = c->transform();
+    Vector3 s = t->LossyScale();
     c->seenScale_ = {s.x, s.y};
-    ShapeBuilder builder(*c, c->HostBody());
+    const Transform* hostT = c->body_ ? c->body_->transform() : t;
+    if (c->staticBody_) {
+        // An own static body sits where its object is now.
+        Vector3 p = t->Position();
+        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * kDegToRad);
+        c->seenPlacement_ = PlacementVersion(t, nullptr);
+    } else {
+        c->seenPlacement_ = PlacementVersion(t, hostT);
+    }
+    ShapeBuilder builder(*c, c->HostBody(), hostT);
     c->BuildShapes(builder);
     if (c->body_ && !c->body_->massDirty_) {
         c->body_->massDirty_ = true;

@@ -18,16 +18,23 @@ b2Vec2 B2(Vector2 v) {
 }
 }  // namespace
 
-ShapeBuilder::ShapeBuilder(Collider2D& collider, b2Body* host)
+ShapeBuilder::ShapeBuilder(Collider2D& collider, b2Body* host, const Transform* hostTransform)
     : collider_(collider), host_(host), transform_(collider.transform()) {
     Vector3 s = transform_->LossyScale();
     scale_ = std::max(std::fabs(s.x), std::fabs(s.y));
+    // The body's frame is taken from its transform, not from the body: the two agree after every sync,
+    // and a shape built between syncs must not bake in a placement about to change.
+    Vector3 p = hostTransform->Position();
+    float a = hostTransform->Rotation().ZDegrees() * 0.017453292519943295f;
+    hostPosition_ = {p.x, p.y};
+    hostCos_ = std::cos(a);
+    hostSin_ = std::sin(a);
 }
 
 Vector2 ShapeBuilder::ToBody(Vector2 local) const {
     Vector3 w = transform_->TransformPoint({local.x, local.y, 0.0f});
-    b2Vec2 p = host_->GetLocalPoint({w.x, w.y});
-    return {p.x, p.y};
+    float dx = w.x - hostPosition_.x, dy = w.y - hostPosition_.y;
+    return {hostCos_ * dx + hostSin_ * dy, -hostSin_ * dx + hostCos_ * dy};
 }
 
 void ShapeBuilder::Warn(const std::string& text) const {

@@ -26,7 +26,8 @@ public:
     // Pieces with less area than this (square world units) are dropped.
     static constexpr float kMinArea = 1e-5f;
 
-    ShapeBuilder(Collider2D& collider, b2Body* host);
+    // Shapes go onto host, whose frame is the placement of hostTransform (position and turn, no scale).
+    ShapeBuilder(Collider2D& collider, b2Body* host, const Transform* hostTransform);
 
     // A circle around a local centre; the radius grows with the larger of the object's scales.
     void Circle(Vector2 center, float radius);
@@ -50,6 +51,8 @@ private:
     b2Body* host_;
     const Transform* transform_;
     float scale_ = 1.0f;  // the larger absolute lossy scale, for radii
+    Vector2 hostPosition_;
+    float hostCos_ = 1.0f, hostSin_ = 0.0f;
     int count_ = 0;
 };
 

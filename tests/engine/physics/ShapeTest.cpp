@@ -100,9 +100,26 @@ TEST_F(ShapeTest, ShapeChangesAtRunTimeRebuild) {
     circle->transform()->SetPosition({10, 0, 0});
     Frames(1);
     EXPECT_NEAR(circle->Bounds().center().x, 16.0f, 1e-4f);
+    // Scaled and moved together, then moved again: the shape stays around the object.
+    circle->transform()->SetLocalScale({1, 1, 1});
+    circle->transform()->SetPosition({20, 0, 0});
+    Frames(1);
+    circle->transform()->SetPosition({30, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(circle->Bounds().center().x, 33.0f, 1e-4f);
     auto* box = Object("b", {0, 0})->AddComponent<BoxCollider2D>();
     box->SetSize({2, 4});
     EXPECT_NEAR(box->Bounds().height, 4.0f, 0.03f);
+    // A body moved by game code and reshaped before the next step keeps its shape on itself.
+    auto* ball = Ball("ball", {0, 10}, 0.5f);
+    ball->AttachedRigidbody()->SetGravityScale(0);
+    Frames(1);
+    ball->transform()->SetPosition({-10, 10, 0});
+    ball->SetRadius(1);
+    EXPECT_GT(ball->ShapeCount(), 0);  // rebuilt now, before the body follows its transform
+    Frames(1);
+    EXPECT_NEAR(ball->Bounds().center().x, -10.0f, 1e-4f);
+    EXPECT_NEAR(ball->Bounds().width, 2.0f, 1e-4f);
 }
 
 // Input the simulation would abort on is welded or dropped with a warning, never passed on.
