@@ -52,6 +52,8 @@ public:
     static constexpr const char* KeyUserLaunchDay = "user_launch_day";
     // The plain settings key of the persistent data folder.
     static constexpr const char* KeyPersistentDataPath = "persistentDataPath";
+    // The app store's details page of an app id (the platform's store link scheme).
+    static constexpr const char* StoreDetailsLink = "market://details?id=";
     // Drawn above every game screen and below the ad overlay.
     static constexpr int InputBlockerSortingOrder = 30000;
 
@@ -181,6 +183,8 @@ private:
     float jniScreenHeight_ = 1.0f;
     bool screenHeightMeasured_ = false;
     int publisherSubscription_ = 0;
+    // The attribution kit's app token (VogSettings), read at start-up.
+    std::string appToken_;
 };
 
 }  // namespace brimful

@@ -46,7 +46,7 @@ public:
     // Whether an ad overlay is up.
     bool IsShowing() const;
     // The overlay now up, or nullptr.
-    AdOverlay* Overlay() const { return overlay_.Get(); }
+    AdOverlay* Overlay() const;
     // What the player can do on the overlay, from code (tests): press the close button, press the ad.
     void CloseAd();
     void ClickAd();
