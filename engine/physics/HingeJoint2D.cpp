@@ -56,7 +56,9 @@ bool HingeJoint2D::TryBuild() {
     }
     if (connected && !connected->Body()) return false;
     if (connected == own) {
+        // Refused once; a new connected body tries again.
         Log::Error("HingeJoint2D on " + gameObject()->Name() + ": cannot connect a body to itself");
+        broken_ = true;
         return false;
     }
     b2Body* bodyA = connected ? connected->Body() : world_->GroundBody();

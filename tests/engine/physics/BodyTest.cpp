@@ -229,6 +229,16 @@ TEST_F(BodyTest, HingeAddedBeforeBodyIsBuiltLater) {
     Frames(5);
     EXPECT_TRUE(hinge->IsActive());
     EXPECT_FALSE(hinge->IsBroken());
+    // Pinning a body to itself is refused, once.
+    hinge->SetConnectedBody(bar->GetComponent<Rigidbody2D>());
+    Frames(5);
+    EXPECT_FALSE(hinge->IsActive());
+    int errors = 0;
+    for (auto& line : log_.Lines())
+        errors += line.text == "HingeJoint2D on bar: cannot connect a body to itself" ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+    hinge->SetConnectedBody(nullptr);
+    EXPECT_TRUE(hinge->IsActive());
 }
 
 // Re-using an object from a pool: disabled, moved, enabled again; the body starts at rest there.
