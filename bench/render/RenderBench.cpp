@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -122,14 +123,20 @@ BENCHMARK(BM_RenderFrameSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_TextureCacheHit(benchmark::State& state) {
     Log::SetEcho(false);
-    // A small picture written once to a temporary file; every measured lookup is a hit.
-    const std::string path = (std::filesystem::temp_directory_path() / "brimful_bench_cache.png").string();
-    Texture::Create(16, 16, {255, 0, 0, 255})->SavePng(path);
+    // A small SVG written once to a temporary file and rasterised at fifty sizes; every measured lookup
+    // is a hit among them.
+    const std::string path = (std::filesystem::temp_directory_path() / "brimful_bench_cache.svg").string();
+    {
+        std::ofstream svg(path);
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+               "<circle cx=\"8\" cy=\"8\" r=\"7\" fill=\"#3080ff\"/></svg>";
+    }
     TextureCache::Clear();
     for (int i = 0; i < 50; ++i)
-        TextureCache::Get(path, i, i);
+        TextureCache::Get(path, 8 + i, 8 + i);
     for (auto _ : state)
         benchmark::DoNotOptimize(TextureCache::Get(path, 25, 25));
+    state.counters["entries"] = TextureCache::Size();
     TextureCache::Clear();
     std::filesystem::remove(path);
 }

@@ -13,14 +13,18 @@ namespace engine {
 
 namespace {
 
-bool EndsWithSvg(const std::string& path) {
+bool EndsWithSvg(std::string_view path) {
     if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
+    std::string ext(path.substr(path.size() - 4));
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".svg";
 }
 
 }  // namespace
+
+bool Texture::IsVectorFile(const std::string& path) {
+    return EndsWithSvg(path);
+}
 
 Texture::Texture(int width, int height, bool renderTarget)
     : width_(std::max(1, width)), height_(std::max(1, height)), renderTarget_(renderTarget) {
@@ -48,7 +52,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
         return nullptr;
     }
     SDL_Surface* surface = nullptr;
-    if (EndsWithSvg(path)) {
+    if (IsVectorFile(path)) {
         // SVG is rasterised at the asked size, so a picture is never scaled up from a small raster.
         surface = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
         SDL_RWclose(rw);

@@ -37,6 +37,8 @@ public:
     // is kept at its own size. A missing or unreadable file logs "Texture could not be loaded: <path>
     // (<reason>)" and gives nullptr.
     static std::shared_ptr<Texture> Load(const std::string& path, int width = 0, int height = 0);
+    // Whether the path names a vector picture (SVG), rasterised at the size asked.
+    static bool IsVectorFile(const std::string& path);
     // Copies an SDL surface (any format) into a new texture; nullptr for a null surface.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
 

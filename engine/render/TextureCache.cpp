@@ -26,7 +26,9 @@ CacheState& State() {
 
 std::shared_ptr<Texture> TextureCache::Get(const std::string& path, int width, int height) {
     auto& s = State();
-    Key key{path, width < 0 ? 0 : width, height < 0 ? 0 : height};
+    // A raster picture has one size whatever is asked, so all asks share its one entry.
+    const bool vector = Texture::IsVectorFile(path);
+    Key key{path, vector && width > 0 ? width : 0, vector && height > 0 ? height : 0};
     auto it = s.entries.find(key);
     if (it != s.entries.end()) {
         ++s.hits;
@@ -39,7 +41,9 @@ std::shared_ptr<Texture> TextureCache::Get(const std::string& path, int width, i
 }
 
 bool TextureCache::Contains(const std::string& path, int width, int height) {
-    return State().entries.count(Key{path, width < 0 ? 0 : width, height < 0 ? 0 : height}) > 0;
+    const bool vector = Texture::IsVectorFile(path);
+    return State().entries.count(
+               Key{path, vector && width > 0 ? width : 0, vector && height > 0 ? height : 0}) > 0;
 }
 
 void TextureCache::Clear() {

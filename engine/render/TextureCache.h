@@ -13,7 +13,8 @@ class Texture;
 // written once and later asks give nullptr at once.
 class TextureCache {
 public:
-    // The texture of a file at a size (0 × 0: the picture's own size; see Texture::Load).
+    // The texture of a file at a size (0 × 0: the picture's own size; see Texture::Load). Sizes matter
+    // only for SVG files: a raster picture has one entry at its own size.
     static std::shared_ptr<Texture> Get(const std::string& path, int width = 0, int height = 0);
     // Whether the cache holds an entry (loaded or failed) for the key.
     static bool Contains(const std::string& path, int width = 0, int height = 0);

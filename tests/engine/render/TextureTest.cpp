@@ -66,6 +66,11 @@ TEST_F(TextureTest, CacheSharesOneTexturePerPathAndSize) {
     EXPECT_EQ(TextureCache::Hits(), 1u);
     EXPECT_EQ(TextureCache::Misses(), 2u);
     EXPECT_EQ(TextureCache::Size(), 2);
+    // A raster picture is one entry whatever size is asked.
+    auto png = TextureCache::Get(DataPath("corners.png"));
+    EXPECT_EQ(TextureCache::Get(DataPath("corners.png"), 64, 64), png);
+    EXPECT_EQ(png->Width(), 2);
+    EXPECT_EQ(TextureCache::Size(), 3);
 }
 
 TEST_F(TextureTest, MissingFileGivesOneClearErrorAndDrawsNothing) {
