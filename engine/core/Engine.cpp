@@ -363,13 +363,33 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
     ddolScene_->roots_.push_back(root);
 }
 
-void Engine::ProcessSceneChanges() {
-    for (auto& u : unloading_) {
-        if (u.scene->roots_.empty()) continue;
-        std::vector<Handle<GameObject>> roots(u.scene->roots_.begin(), u.scene->roots_.end());
+void Engine::DestroyRootsOf(Scene* scene) {
+    // OnDestroy may make new roots; the guard stops a builder that makes one for every one destroyed.
+    for (int guard = 0; guard < 64 && !scene->roots_.empty(); ++guard) {
+        std::vector<Handle<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
         for (auto& r : roots)
             if (r) DestroyNow(r.Get());
     }
+}
+
+void Engine::ProcessSceneChanges() {
+    // A scene that begins to unload hands the active role on first, so that objects made by the
+    // OnDestroy of its objects land in a scene that stays instead of in the one being freed.
+    for (auto& u : unloading_) {
+        if (u.finishFrame != INT64_MAX || activeScene_ != u.scene) continue;
+        activeScene_ = nullptr;
+        for (auto& s : scenes_)
+            if (s->loaded_) {
+                activeScene_ = s.get();
+                break;
+            }
+        if (!activeScene_) {
+            scenes_.push_back(std::make_unique<Scene>("Default"));
+            activeScene_ = scenes_.back().get();
+        }
+    }
+    for (auto& u : unloading_)
+        DestroyRootsOf(u.scene);
     for (auto& u : unloading_) {
         if (u.finishFrame != INT64_MAX) continue;
         u.finishFrame = time_.frameCount + 1;
@@ -377,18 +397,6 @@ void Engine::ProcessSceneChanges() {
         if (it != scenes_.end()) {
             deadScenes_.push_back(std::move(*it));
             scenes_.erase(it);
-        }
-        if (activeScene_ == u.scene) {
-            activeScene_ = nullptr;
-            for (auto& s : scenes_)
-                if (s->loaded_) {
-                    activeScene_ = s.get();
-                    break;
-                }
-            if (!activeScene_) {
-                scenes_.push_back(std::make_unique<Scene>("Default"));
-                activeScene_ = scenes_.back().get();
-            }
         }
     }
     auto loads = std::move(pendingLoads_);
@@ -482,6 +490,7 @@ void Engine::RunFrame() {
         if (it->finishFrame <= time_.frameCount) {
             auto op = it->op;
             Scene* s = it->scene;
+            DestroyRootsOf(s);  // nothing may outlive the scene it points to
             it = unloading_.erase(it);
             deadScenes_.erase(
                 std::remove_if(deadScenes_.begin(), deadScenes_.end(), [&](auto& d) { return d.get() == s; }),

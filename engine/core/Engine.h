@@ -146,6 +146,7 @@ private:
     void ForEachLive(Fn&& fn);
     void ProcessDestroys();
     void ProcessSceneChanges();
+    void DestroyRootsOf(Scene* scene);
     void CompactLive();
     void BuildScene(Scene* scene, const SceneBuilder& builder);
     void DestroyTree(GameObject* root);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,47 @@ TEST_F(LifecycleTest, HooksRunInOrder) {
              g->GetComponent<Recorder>()->SetEnabled(true);
          },
          {"R.Awake", "R.OnEnable", "R.OnDisable", "R.OnEnable"}},
+        {"Awake and Start run once",
+         [&](GameObject*) { Frames(2); },
+         {"R.Awake", "R.OnEnable", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate", "R.FixedUpdate",
+          "R.Update", "R.LateUpdate"}},
+        {"reactivate after start",
+         [&](GameObject* g) {
+             Frames(1);
+             g->SetActive(false);
+             g->SetActive(true);
+             Frames(1);
+         },
+         {"R.Awake", "R.OnEnable", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate", "R.OnDisable",
+          "R.OnEnable", "R.FixedUpdate", "R.Update", "R.LateUpdate"}},
+        {"disabled before start, started when enabled",
+         [&](GameObject* g) {
+             g->GetComponent<Recorder>()->SetEnabled(false);
+             Frames(1);
+             g->GetComponent<Recorder>()->SetEnabled(true);
+             Frames(1);
+         },
+         {"R.Awake", "R.OnEnable", "R.OnDisable", "R.OnEnable", "R.Start", "R.FixedUpdate", "R.Update",
+          "R.LateUpdate"}},
+        {"destroy immediately",
+         [](GameObject* g) { DestroyImmediate(g); },
+         {"R.Awake", "R.OnEnable", "R.OnDisable", "R.OnDestroy"}},
+        {"destroy the component alone",
+         [&](GameObject* g) {
+             Destroy(g->GetComponent<Recorder>());
+             Frames(2);
+             gCalls.push_back(g->GetComponent<Recorder>() ? "still there" : "gone");
+         },
+         {"R.Awake", "R.OnEnable", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate", "R.OnDisable",
+          "R.OnDestroy", "gone"}},
     };
     for (auto& c : cases) {
         gCalls.clear();
-        GameObject* g = GameObject::Create("obj");
+        Handle<GameObject> g = GameObject::Create("obj");
         g->AddComponent<Recorder>();
-        c.act(g);
+        c.act(g.Get());
         EXPECT_EQ(gCalls, c.expected) << c.name;
-        DestroyImmediate(g);
+        if (g) DestroyImmediate(g.Get());
     }
 }
 
@@ -79,6 +113,14 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_FALSE(child->ActiveInHierarchy());
     parent->SetActive(true);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"C.Awake", "C.OnEnable"}));
+
+    // One that never woke gets no OnDisable or OnDestroy either.
+    gCalls.clear();
+    GameObject* sleeper = GameObject::Create("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>("S");
+    DestroyImmediate(sleeper);
+    EXPECT_TRUE(gCalls.empty());
 }
 
 TEST_F(LifecycleTest, TemplateComponentsWakeAfterTheWholeCopyIsBuilt) {
@@ -129,6 +171,104 @@ TEST_F(LifecycleTest, CreatingAndDestroyingDuringUpdateIsSafe) {
     Frames(2);
     EXPECT_EQ(E().ObjectCount(), 0);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"S.Awake", "S.OnEnable", "S.OnDisable", "S.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingOthersDuringAPassSkipsTheirHooksAtOnce) {
+    // The first component's Update destroys the second object at once and the third at the end of the
+    // frame: the second gets no Update or LateUpdate, the third finishes its frame.
+    struct Killer : Component {
+        BRIMFUL_COMPONENT(Killer)
+        void Update() override {
+            DestroyImmediate(now.Get());
+            Destroy(later.Get());
+            Destroy(later.Get());  // twice is harmless
+        }
+        Handle<GameObject> now, later;
+    };
+    Killer* k = GameObject::Create("killer")->AddComponent<Killer>();
+    GameObject* now = GameObject::Create("now");
+    now->AddComponent<Recorder>("N");
+    GameObject* later = GameObject::Create("later");
+    later->AddComponent<Recorder>("L");
+    k->now = now;
+    k->later = later;
+    gCalls.clear();
+    Frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"N.Start", "L.Start", "N.FixedUpdate", "L.FixedUpdate",
+                                                "N.OnDisable", "N.OnDestroy", "L.Update", "L.LateUpdate",
+                                                "L.OnDisable", "L.OnDestroy"}));
+    EXPECT_EQ(E().ObjectCount(), 1);
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartOnTheNext) {
+    struct Adder : Component {
+        BRIMFUL_COMPONENT(Adder)
+        void Update() override {
+            if (!added) added = GameObject::Create("late")->AddComponent<Recorder>("late");
+        }
+        Recorder* added = nullptr;
+    };
+    GameObject::Create("adder")->AddComponent<Adder>();
+    Frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
+                                                "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyCallbacksThatReshapeTheTreeLeaveNothingBehind) {
+    // OnDestroy hangs a new child under the dying object and spawns a root object (a leftover effect);
+    // OnDisable of a dying child moves it out to the scene's roots.
+    struct HangsChild : Component {
+        BRIMFUL_COMPONENT(HangsChild)
+        void OnDestroy() override {
+            GameObject::Create("late child", transform())->AddComponent<Recorder>("late child");
+            GameObject::Create("effect")->AddComponent<Recorder>("effect");
+        }
+    };
+    struct Escapes : Component {
+        BRIMFUL_COMPONENT(Escapes)
+        void OnDisable() override { transform()->SetParent(nullptr); }
+    };
+    GameObject* p = GameObject::Create("p");
+    p->AddComponent<HangsChild>();
+    GameObject* c = GameObject::Create("c", p->transform());
+    c->AddComponent<Escapes>();
+    Handle<GameObject> hc(c);
+    gCalls.clear();
+    DestroyImmediate(p);
+    EXPECT_FALSE(hc);
+    std::vector<std::string> left;
+    E().ForEachObject([&](GameObject* g) { left.push_back(g->Name()); }, true);
+    EXPECT_EQ(left, std::vector<std::string>{"effect"});
+    EXPECT_EQ(E().ObjectCount(), 1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"effect.Awake", "effect.OnEnable"}));
+    Frames(2);
+    EXPECT_EQ(E().ObjectCount(), 1);
+}
+
+TEST_F(LifecycleTest, BuildersMayTouchLiveObjectsOutsideWhatTheyBuild) {
+    // A scene builder that adds to a surviving object, switches another back on and puts a template copy
+    // under a live parent: all of those wake once the scene is built.
+    GameObject* keeper = GameObject::Create("keeper");
+    GameObject* sleeping = GameObject::Create("sleeping");
+    sleeping->AddComponent<Recorder>("sleeping");
+    sleeping->SetActive(false);
+    Resources::Register("Items/Part", [](GameObject& root) { root.AddComponent<Recorder>("part"); });
+    E().RegisterScene("Level", [keeper, sleeping](Scene&) {
+        keeper->AddComponent<Recorder>("keeper");
+        sleeping->SetActive(true);
+        Instantiate("Items/Part", keeper->transform());
+        GameObject::Create("own")->AddComponent<Recorder>("own");
+    });
+    gCalls.clear();
+    ASSERT_NE(E().LoadScene("Level"), nullptr);
+    std::vector<std::string> woke = gCalls;
+    std::sort(woke.begin(), woke.end());
+    EXPECT_EQ(woke, (std::vector<std::string>{"keeper.Awake", "keeper.OnEnable", "own.Awake", "own.OnEnable",
+                                              "part.Awake", "part.OnEnable", "sleeping.OnEnable"}));
+    EXPECT_EQ(E().LoadScene("Nowhere"), nullptr);
+    EXPECT_TRUE(log_.HasError("Scene not found: Nowhere"));
 }
 
 TEST_F(LifecycleTest, LookupsByTypeAndName) {
