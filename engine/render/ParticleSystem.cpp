@@ -228,10 +228,13 @@ void ParticleSystem::Advance(float dt) {
             for (const Burst& b : bursts)
                 if (b.time >= t0 && b.time < t1) Emit(b.count);
             emitCarry_ += std::max(0.0f, rateOverTime) * step;
-            while (emitCarry_ >= 1.0f) {
+            const float whole = std::floor(emitCarry_);
+            emitCarry_ -= whole;
+            // No more than there is room for, however high the rate.
+            const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
+            const int count = static_cast<int>(std::min(whole, static_cast<float>(room)));
+            for (int i = 0; i < count; ++i)
                 EmitOne();
-                emitCarry_ -= 1.0f;
-            }
             time_ = t1;
             remaining -= step;
             if (time_ >= cycle) {

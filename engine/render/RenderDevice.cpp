@@ -126,9 +126,14 @@ bool RenderDevice::SetPictureSize(int width, int height) {
         SDL_RenderClear(renderer_);
         return true;
     }
+    const int oldWidth = pictureWidth_, oldHeight = pictureHeight_;
     pictureWidth_ = width;
     pictureHeight_ = height;
-    return MakePictureTarget();
+    if (MakePictureTarget()) return true;
+    // The old picture is still there: keep its size with it.
+    pictureWidth_ = oldWidth;
+    pictureHeight_ = oldHeight;
+    return false;
 }
 
 bool RenderDevice::MakePictureTarget() {
@@ -221,10 +226,6 @@ void RenderDevice::Clear(Color color) {
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
-}
-
-float RenderDevice::FlipY(float y, PixelOrigin origin) const {
-    return origin == PixelOrigin::BottomLeft ? static_cast<float>(TargetHeight()) - y : y;
 }
 
 void RenderDevice::SetClipRect(const std::optional<Rect>& rect, PixelOrigin origin) {

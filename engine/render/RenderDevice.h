@@ -128,7 +128,6 @@ private:
     bool MakePictureTarget();
     void ApplyClip();
     void ApplyBlend(BlendMode blend);
-    float FlipY(float y, PixelOrigin origin) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -53,6 +53,11 @@ TEST_F(ParticleSystemTest, RateEmitsSteadilyAndLoopsRepeatBursts) {
     ps->maxParticles = 72;
     Frames(60);
     EXPECT_EQ(ps->particleCount(), 72);
+    // An absurd rate fills the room and costs no more than that.
+    ps->Clear();
+    ps->rateOverTime = 1e9f;
+    Frames(1);
+    EXPECT_EQ(ps->particleCount(), 72);
 }
 
 TEST_F(ParticleSystemTest, StopLetsParticlesFinishAndClearRemovesThem) {
