@@ -87,6 +87,37 @@ TEST_F(DeviceTest, TextureCoordinatesOnTexelEdgesHitThoseEdges) {
         EXPECT_EQ(At(16, 127 - y), (Color32{0, 255, 0, 255})) << y;
 }
 
+TEST_F(DeviceTest, CamerasDrawInDepthOrderWithinTheirRectangles) {
+    // A full-screen camera, and a later one over the top-right quarter that draws without clearing.
+    Camera* back = MakeCamera(4);
+    back->backgroundColor = Color::Blue();
+    back->cullingMask = 0;
+    auto* frontGo = GameObject::Create("Front");
+    frontGo->transform()->SetPosition({0, 0, -10});
+    Camera* front = frontGo->AddComponent<Camera>();
+    front->orthographicSize = 4;
+    front->rect = {0.5f, 0.5f, 0.5f, 0.5f};
+    front->depth = 1;
+    front->backgroundColor = Color::Red();
+    Frames(1);
+    EXPECT_EQ(At(10, 10), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(At(90, 120), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(40, 120), (Color32{0, 0, 255, 255}));
+    // Its sprite is drawn at the middle of its own rectangle, and nowhere outside it.
+    auto* sr = GameObject::Create("Dot")->AddComponent<SpriteRenderer>();
+    // 12 units: wider than the small camera's view, so it reaches past its rectangle.
+    sr->sprite = Sprite::Create(Texture::Create(4, 4, {0, 255, 0}), {0.5f, 0.5f}, 4.0f / 12.0f);
+    Frames(1);
+    EXPECT_EQ(At(72, 96), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(At(50, 96), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(At(30, 96), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(At(72, 50), (Color32{0, 0, 255, 255}));
+    // Swapping depths puts the full-screen camera over the small one.
+    back->depth = 2;
+    Frames(1);
+    EXPECT_EQ(At(90, 120), (Color32{0, 0, 255, 255}));
+}
+
 TEST_F(DeviceTest, CameraDrawsIntoItsTargetTexture) {
     // A second camera sees layer 5 into a 32 × 32 target; the main camera shows that target on a mesh.
     auto target = Texture::CreateRenderTarget(32, 32);
