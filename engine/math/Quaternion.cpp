@@ -55,16 +55,25 @@ Quaternion Quaternion::Normalized() const {
 }
 
 Vector3 Quaternion::EulerAngles() const {
-    // Inverse of Euler(): q = Y * X * Z.
+    // Inverse of Euler(): q = Y * X * Z, read from the rotation matrix. x comes from atan2 of its sine
+    // and cosine rather than asin, which loses most of its precision near ±90°.
     float sinX = 2.0f * (w * x - y * z);
-    float ex;
-    if (std::fabs(sinX) >= 1.0f) {
-        ex = std::copysign(90.0f, sinX);
+    float r10 = 2.0f * (x * y + w * z);
+    float r11 = 1.0f - 2.0f * (x * x + z * z);
+    float cosX = std::sqrt(r10 * r10 + r11 * r11);
+    float ex = std::atan2(sinX, cosX) * kRad2Deg;
+    float ey, ez;
+    if (cosX < 1e-5f) {
+        // At x = ±90° the y and z turns share one axis (their matrix terms vanish): the whole turn is
+        // read as y, with z = 0.
+        float r00 = 1.0f - 2.0f * (y * y + z * z);
+        float r01 = 2.0f * (x * y - w * z);
+        ey = std::atan2(std::copysign(1.0f, sinX) * r01, r00) * kRad2Deg;
+        ez = 0.0f;
     } else {
-        ex = std::asin(sinX) * kRad2Deg;
+        ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
+        ez = std::atan2(r10, r11) * kRad2Deg;
     }
-    float ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
-    float ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg;
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
 
@@ -80,7 +89,8 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                     a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
     float th = std::acos(d);
