@@ -162,8 +162,10 @@ void VogController::StartUp() {
     if (publisher->IsInitialized())
         OnPublisherKitInitialized();
     else
-        publisherSubscription_ =
-            publisher->onInitialized().Subscribe([this] { OnPublisherKitInitialized(); });
+        // Through a handle: the kit may outlive a controller that is destroyed early (tests).
+        publisher->onInitialized().Subscribe([self = engine::Handle<VogController>(this)] {
+            if (VogController* controller = self.Get()) controller->OnPublisherKitInitialized();
+        });
 
     S().isReady = true;
 }
@@ -179,13 +181,6 @@ void VogController::OnPublisherKitInitialized() {
     AttributionKit::Start(config);
     S().isAttributionInitialized = true;
     engine::Log::Info("Tarskkit Initialized");
-}
-
-void VogController::OnDestroy() {
-    if (publisherSubscription_)
-        if (PublisherKit* publisher = engine::Engine::TryCurrent() ? PublisherKit::Instance() : nullptr)
-            publisher->onInitialized().Unsubscribe(publisherSubscription_);
-    publisherSubscription_ = 0;
 }
 
 // --- per frame ---

@@ -168,7 +168,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
 
 private:
     void StartUp();
@@ -182,7 +181,6 @@ private:
     std::unique_ptr<HapticManager> hapticManager_;
     float jniScreenHeight_ = 1.0f;
     bool screenHeightMeasured_ = false;
-    int publisherSubscription_ = 0;
     // The attribution kit's app token (VogSettings), read at start-up.
     std::string appToken_;
 };
