@@ -384,3 +384,58 @@ TEST_F(TweenTest, BadTimesGetAnErrorLineAndZero) {
 
 }  // namespace
 }  // namespace tweentest
+
+namespace tweentest {
+namespace {
+using namespace engine;
+using Strings = std::vector<std::string>;
+
+// Tweens advance after Update and the routines waiting a frame, and before LateUpdate, so LateUpdate
+// (cameras following a tweened object) sees this frame's values.
+struct Watcher : Component {
+    BRIMFUL_COMPONENT(Watcher)
+    void Update() override { seen->push_back("Update " + std::to_string(box->value)); }
+    void LateUpdate() override { seen->push_back("LateUpdate " + std::to_string(box->value)); }
+    Strings* seen = nullptr;
+    Box* box = nullptr;
+};
+
+Routine WatchEachFrame(Strings* seen, Box* box) {
+    for (;;) {
+        co_await Wait::NextFrame();
+        seen->push_back("routine " + std::to_string(box->value));
+    }
+}
+
+TEST_F(TweenTest, TweensAdvanceBetweenTheRoutinesAndLateUpdate) {
+    Box box;
+    Watcher* w = GameObject::Create("watcher")->AddComponent<Watcher>();
+    w->seen = &journal_;
+    w->box = &box;
+    w->StartCoroutine(WatchEachFrame(&journal_, &box));
+    Tweens::To(box.Get(), box.Set(), 1.0f, 0.04f).SetEase(Ease::Linear).OnUpdate(Note("tween"));
+    Frames(2);
+    EXPECT_EQ(journal_, (Strings{"Update 0.000000", "routine 0.000000", "tween", "LateUpdate 0.500000",
+                                 "Update 0.500000", "routine 0.500000", "tween", "LateUpdate 1.000000"}));
+}
+
+TEST_F(TweenTest, CompletingBeforeTheDelayEndsRunsTheWholeTween) {
+    Box box;
+    box.value = 3.0f;
+    TweenHandle h = Tweens::To(box.Get(), box.Set(), 7.0f, 0.5f)
+                        .SetDelay(1.0f)
+                        .SetLoops(2)
+                        .OnStart(Note("start"))
+                        .OnStepComplete(Note("step"))
+                        .OnComplete(Note("complete"))
+                        .OnKill(Note("kill"));
+    Frames(2);
+    EXPECT_EQ(box.sets, 0);
+    h.Complete();
+    EXPECT_EQ(box.value, 7.0f);
+    EXPECT_EQ(journal_, (Strings{"start", "step", "step", "complete", "kill"}));
+    EXPECT_FALSE(h);
+}
+
+}  // namespace
+}  // namespace tweentest
