@@ -42,6 +42,7 @@ public:
     // Copies an SDL surface (any format) into a new texture; nullptr for a null surface.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
 
+    // A clear texture of the size (at least 1 × 1); the factories above are the usual way in.
     Texture(int width, int height, bool renderTarget);
     ~Texture();
     Texture(const Texture&) = delete;
