@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -193,10 +195,22 @@ class CommaLocale {
 public:
     CommaLocale() {
         previousC_ = std::setlocale(LC_ALL, nullptr);
+#ifdef BRIMFUL_TEST_LOCALES
+        // The build compiles a German locale next to the test, so the C library's own number
+        // functions (strtod, printf) use a comma too even where no such locale is installed.
+        setenv("LOCPATH", BRIMFUL_TEST_LOCALES, 1);
+#endif
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name) != nullptr) break;
+            if (std::setlocale(LC_ALL, name) != nullptr) {
+                systemLocale_ = true;
+                break;
+            }
         }
         previous_ = std::locale::global(std::locale(std::locale(), new CommaPunct));
+    }
+    // Whether the C library's locale has the comma as well (not only the C++ streams).
+    bool SystemLocale() const {
+        return systemLocale_;
     }
     ~CommaLocale() {
         std::locale::global(previous_);
@@ -206,6 +220,7 @@ public:
 private:
     std::string previousC_;
     std::locale previous_;
+    bool systemLocale_ = false;
 };
 
 TEST(JsonTest, DecimalPointWhateverTheLocale) {
@@ -213,6 +228,14 @@ TEST(JsonTest, DecimalPointWhateverTheLocale) {
     std::ostringstream probe;
     probe << 0.5;
     ASSERT_EQ(probe.str(), "0,5");  // the locale is really in force
+    if (comma.SystemLocale()) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+        EXPECT_STREQ(buffer, "0,5");
+        EXPECT_EQ(std::strtod("0,5", nullptr), 0.5);
+    } else {
+        GTEST_LOG_(INFO) << "no system locale with a decimal comma; only the C++ streams use one";
+    }
 
     Everything e;
     e.ink = 2.5f;
