@@ -88,8 +88,11 @@ engine::Routine AppController::StartRoutine() {
 
     TrackGameStart();
     if (loadGameDirectly) {
+        engine::Log::Info("Start-up: first run, straight into level " +
+                          std::to_string(Level::SelectedLevel()));
         LoadGame();
     } else if (!IsEditMode()) {
+        engine::Log::Info("Start-up: main menu at level " + std::to_string(Level::SelectedLevel()));
         if (UIMainMenuController* menu = menuController.Get()) menu->Show();
     }
     PublisherKit::Instance()->HideDebugOverlay();

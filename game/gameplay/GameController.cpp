@@ -69,6 +69,7 @@ bool GameController::Build() {
     if (!bytes) return false;
     if (!s->Deserialize(*bytes, Stage::FromResources(std::string(ResourcesItemPath)))) return false;
     s->Ready();
+    engine::Log::Info("Level " + std::to_string(currentLevel_) + " of type " + currentLevelType_ + " built");
     return true;
 }
 
