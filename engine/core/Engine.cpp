@@ -164,9 +164,19 @@ void Engine::DestroyTree(GameObject* root) {
     }
     for (GameObject* g : tree)
         g->destroying_ = true;
+    // Handles taken beforehand: a hook may destroy a sibling component at once, which takes it out of
+    // the list being walked.
+    auto componentsOf = [](GameObject* g) {
+        std::vector<Handle<Component>> out;
+        out.reserve(g->components_.size());
+        for (auto& c : g->components_)
+            out.emplace_back(c.get());
+        return out;
+    };
     for (GameObject* g : tree) {
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
+        for (auto& h : componentsOf(g)) {
+            Component* c = h.Get();
+            if (!c) continue;
             if (c->live_) {
                 c->live_ = false;
                 if (c->liveIndex_ >= 0) live_[c->liveIndex_] = nullptr;
@@ -178,8 +188,9 @@ void Engine::DestroyTree(GameObject* root) {
         g->activeInHierarchy_ = false;
     }
     for (GameObject* g : tree) {
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
+        for (auto& h : componentsOf(g)) {
+            Component* c = h.Get();
+            if (!c || c->destroying_) continue;
             c->destroying_ = true;
             routines_.StopAllOf(c);
             if (c->awoken_) c->OnDestroy();

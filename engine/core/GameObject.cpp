@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,7 +29,8 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);
-    for (Transform* c : transform_.Children()) c->gameObject()->SetLayerRecursively(layer);
+    for (Transform* c : transform_.Children())
+        c->gameObject()->SetLayerRecursively(layer);
 }
 
 void GameObject::SetActive(bool active) {
@@ -39,11 +41,14 @@ void GameObject::SetActive(bool active) {
 
 Scene* GameObject::GetScene() const {
     const Transform* t = &transform_;
-    while (t->Parent()) t = t->Parent();
+    while (t->Parent())
+        t = t->Parent();
     return t->gameObject()->scene_;
 }
 
-bool GameObject::IsDontDestroyOnLoad() const { return GetScene() == engine_->DontDestroyOnLoadScene(); }
+bool GameObject::IsDontDestroyOnLoad() const {
+    return GetScene() == engine_->DontDestroyOnLoadScene();
+}
 
 Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
     for (auto& c : components_)
@@ -51,7 +56,9 @@ Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
     return nullptr;
 }
 
-bool GameObject::IsDestroying(const Component* c) { return c->destroying_; }
+bool GameObject::IsDestroying(const Component* c) {
+    return c->destroying_;
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
@@ -64,10 +71,27 @@ void GameObject::RefreshActiveInHierarchy() {
     const Transform* p = transform_.Parent();
     bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
     activeInHierarchy_ = activeSelf_ && parentActive;
-    // Index loops: a hook may add or destroy components and children while we walk them.
-    for (size_t i = 0; i < components_.size(); ++i) engine_->RefreshComponent(components_[i].get());
-    for (size_t i = 0; i < transform_.children_.size(); ++i)
-        transform_.children_[i]->gameObject()->RefreshActiveInHierarchy();
+    if (components_.empty() && transform_.children_.empty()) return;
+    // A hook may add or destroy components and children, or destroy this very object, while we walk
+    // them: walk handles taken beforehand and stop once this object is gone. Components added on the
+    // way were refreshed as they were added.
+    Handle<GameObject> self(this);
+    std::vector<Handle<Component>> components;
+    components.reserve(components_.size());
+    for (auto& c : components_)
+        components.emplace_back(c.get());
+    for (auto& h : components) {
+        if (Component* c = h.Get()) engine_->RefreshComponent(c);
+        if (!self || destroying_) return;
+    }
+    std::vector<Handle<GameObject>> children;
+    children.reserve(transform_.children_.size());
+    for (Transform* t : transform_.children_)
+        children.emplace_back(t->gameObject());
+    for (auto& h : children) {
+        if (GameObject* child = h.Get()) child->RefreshActiveInHierarchy();
+        if (!self || destroying_) return;
+    }
 }
 
 void GameObject::Reparent(Transform* parent) {

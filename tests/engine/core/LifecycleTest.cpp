@@ -271,6 +271,58 @@ TEST_F(LifecycleTest, BuildersMayTouchLiveObjectsOutsideWhatTheyBuild) {
     EXPECT_TRUE(log_.HasError("Scene not found: Nowhere"));
 }
 
+TEST_F(LifecycleTest, HooksMayDestroyTheirOwnObjectOrASiblingAtOnce) {
+    // A second copy of a one-of-a-kind object removes itself in Awake; a component tidying up in
+    // OnDisable removes its sibling at once. Each hook runs once, nothing is touched after it is freed.
+    struct Unique : Component {
+        BRIMFUL_COMPONENT(Unique)
+        void Awake() override {
+            gCalls.push_back("Unique.Awake");
+            if (FindCount() > 1) DestroyImmediate(gameObject());
+        }
+        int FindCount() const {
+            return static_cast<int>(Engine::Current().FindObjectsOfType<Unique>().size());
+        }
+    };
+    struct DropsSibling : Component {
+        BRIMFUL_COMPONENT(DropsSibling)
+        void Awake() override {
+            // The sibling before it goes at once: the one after it must still wake.
+            DestroyImmediate(gameObject()->GetComponent<Recorder>());
+        }
+        void OnDisable() override { DestroyImmediate(gameObject()->GetComponents<Recorder>().back()); }
+    };
+    Resources::Register("Singletons/Unique", [](GameObject& root) {
+        root.AddComponent<Unique>();
+        root.AddComponent<Recorder>("after");
+        GameObject::Create("child", root.transform())->AddComponent<Recorder>("child");
+    });
+    GameObject* first = Instantiate("Singletons/Unique");
+    ASSERT_NE(first, nullptr);
+    gCalls.clear();
+    int before = E().ObjectCount();
+    EXPECT_EQ(Instantiate("Singletons/Unique"), nullptr);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"Unique.Awake"}));
+    EXPECT_EQ(E().ObjectCount(), before);
+
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetActive(false);
+    holder->AddComponent<Recorder>("first");
+    holder->AddComponent<DropsSibling>();
+    holder->AddComponent<Recorder>("second");
+    holder->AddComponent<Recorder>("third");
+    gCalls.clear();
+    holder->SetActive(true);
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"first.Awake", "first.OnEnable", "first.OnDisable", "first.OnDestroy",
+                                        "second.Awake", "second.OnEnable", "third.Awake", "third.OnEnable"}));
+    gCalls.clear();
+    DestroyImmediate(holder);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"third.OnDisable", "third.OnDestroy", "second.OnDisable",
+                                                "second.OnDestroy"}));
+    Frames(1);
+}
+
 TEST_F(LifecycleTest, LookupsByTypeAndName) {
     GameObject* root = GameObject::Create("root");
     GameObject* a = GameObject::Create("a", root->transform());
