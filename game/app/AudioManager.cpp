@@ -1,7 +1,11 @@
 #include "game/app/AudioManager.h"
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/AppPaths.h"
 
 namespace brimful {
 namespace {
@@ -13,6 +17,12 @@ engine::AudioSource* MakeSource(const char* name, engine::Transform* parent, boo
     return source;
 }
 }  // namespace
+
+AudioManager::Clip AudioManager::LoadSound(std::string_view name) {
+    std::filesystem::path path = std::filesystem::path(engine::AppPaths::StreamingAssets()) / SoundsFolder;
+    path /= std::string(name) + ".wav";
+    return engine::AudioClip::Load(path.string());
+}
 
 void AudioManager::Awake() {
     Singleton<AudioManager>::Awake();

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +20,13 @@ public:
     BRIMFUL_COMPONENT(AudioManager)
 
     using Clip = std::shared_ptr<engine::AudioClip>;
+
+    // The folder of the game's sounds below the streaming-assets folder, and its two shipped sounds.
+    static constexpr const char* SoundsFolder = "Sounds";
+    static constexpr const char* MusicName = "bgm";
+    static constexpr const char* ClickName = "click";
+    // Loads StreamingAssets/Sounds/<name>.wav (a missing file gives an error line and a silent clip).
+    static Clip LoadSound(std::string_view name);
 
     // Requests a track: nothing when it is the current one, else it joins the queue.
     void PlayMusic(const Clip& music);

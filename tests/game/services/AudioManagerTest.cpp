@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include <filesystem>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
+
+#include "engine/platform/AppPaths.h"
 #include "game/app/AudioManager.h"
 #include "tests/game/kits/KitFixture.h"
 
@@ -178,6 +181,25 @@ TEST_F(AudioManagerTest, EffectsOwnClipOrOneShotAndMutingSilencesBoth) {
     audio_->UnmuteSFX();
     Frames(1);
     EXPECT_FLOAT_EQ(voices.VolumeOf(sfx->MainVoice()), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The sounds the build synthesises into its assets folder.
+TEST_F(AudioManagerTest, TheShippedSoundsDecode) {
+    engine::AppPaths::SetStreamingAssets("");
+    std::filesystem::path dir =
+        std::filesystem::path(engine::AppPaths::StreamingAssets()) / AudioManager::SoundsFolder;
+    if (!std::filesystem::exists(dir / "bgm.wav")) GTEST_SKIP() << "sounds not built yet: " << dir;
+    Clip music = AudioManager::LoadSound(AudioManager::MusicName);
+    Clip click = AudioManager::LoadSound(AudioManager::ClickName);
+    ASSERT_TRUE(music->Loaded());
+    ASSERT_TRUE(click->Loaded());
+    EXPECT_GT(music->Length(), 8.0f);
+    EXPECT_LT(click->Length(), 0.2f);
+    EXPECT_EQ(log_.Count(engine::Log::Level::Error), 0);
 }
 
 }  // namespace

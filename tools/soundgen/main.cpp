@@ -1,0 +1,143 @@
+// Writes the game's sounds as 16-bit mono WAV files into the folder given on the command line:
+//   bgm.wav   a gentle background track that loops without a seam (four bars, I-vi-IV-V)
+//   click.wav a short, soft button click
+// Everything is synthesised here from sine tones and a seeded noise, so the output is the same on every
+// build and free to ship.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+double NoteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+// Adds a tone into a looping buffer: sample positions past the end wrap to the start, so a note that
+// rings over the loop point continues at the beginning and the loop has no seam.
+void AddTone(std::vector<double>& buf, double startSec, double lengthSec, double hz, double gain,
+             double attack, double decay, double second) {
+    const size_t n = buf.size();
+    const auto start = static_cast<size_t>(startSec * kRate);
+    const auto count = static_cast<size_t>(lengthSec * kRate);
+    for (size_t i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double env = t < attack ? t / attack : std::exp(-(t - attack) / decay);
+        // A short fade at the very end so that no note stops with a click.
+        double tail = lengthSec - t;
+        if (tail < 0.05) env *= tail / 0.05;
+        double phase = 2.0 * kPi * hz * t;
+        double v = std::sin(phase) + second * std::sin(2.0 * phase);
+        buf[(start + i) % n] += gain * env * v;
+    }
+}
+
+void Normalize(std::vector<double>& buf, double peakTarget) {
+    double peak = 0.0;
+    for (double v : buf)
+        peak = std::max(peak, std::abs(v));
+    if (peak <= 0.0) return;
+    for (double& v : buf)
+        v *= peakTarget / peak;
+}
+
+bool WriteWav(const std::filesystem::path& path, const std::vector<double>& buf) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.put(static_cast<char>(v & 0xff));
+        out.put(static_cast<char>(v >> 8));
+    };
+    const auto dataBytes = static_cast<uint32_t>(buf.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (double v : buf) {
+        long s = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
+        u16(static_cast<uint16_t>(static_cast<int16_t>(s)));
+    }
+    return static_cast<bool>(out);
+}
+
+std::vector<double> Music() {
+    const double beat = 60.0 / 84.0;  // 84 beats per minute
+    const int bars = 4;
+    std::vector<double> buf(static_cast<size_t>(bars * 4 * beat * kRate), 0.0);
+    // C, A minor, F, G: root (bass), then the chord tones used by the pad and the arpeggio.
+    const int roots[bars] = {48, 45, 41, 43};
+    const int chords[bars][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    // The arpeggio walks up and down the chord an octave higher, in eighth notes.
+    const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+    for (int bar = 0; bar < bars; ++bar) {
+        double barStart = bar * 4 * beat;
+        // A soft pad holds the chord for the whole bar, rising and falling slowly.
+        for (int k = 0; k < 3; ++k)
+            AddTone(buf, barStart, 4 * beat + 0.6, NoteHz(chords[bar][k]), 0.10, 0.8, 2.5, 0.0);
+        // The bass on beats one and three.
+        for (int b : {0, 2})
+            AddTone(buf, barStart + b * beat, 2 * beat, NoteHz(roots[bar]), 0.30, 0.02, 0.6, 0.15);
+        // Bell-like notes with a little second harmonic and a long ring.
+        for (int e = 0; e < 8; ++e) {
+            int note = chords[bar][pattern[e]] + 12;
+            double gain = e % 2 == 0 ? 0.16 : 0.11;
+            AddTone(buf, barStart + e * beat / 2, 1.6, NoteHz(note), gain, 0.005, 0.45, 0.2);
+        }
+    }
+    Normalize(buf, 0.55);
+    return buf;
+}
+
+std::vector<double> Click() {
+    std::vector<double> buf(static_cast<size_t>(0.06 * kRate), 0.0);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        seed = seed * 1664525u + 1013904223u;
+        double noise = (static_cast<double>(seed >> 8) / 8388608.0) - 1.0;
+        double tone = std::sin(2.0 * kPi * 1500.0 * t) * std::exp(-t / 0.012);
+        double tick = noise * std::exp(-t / 0.002);
+        double fadeIn = std::min(1.0, t / 0.0005);
+        buf[i] = fadeIn * (0.8 * tone + 0.3 * tick);
+    }
+    Normalize(buf, 0.8);
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!WriteWav(dir / "bgm.wav", Music()) || !WriteWav(dir / "click.wav", Click())) {
+        std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.string().c_str());
+        return 1;
+    }
+    return 0;
+}
