@@ -299,8 +299,14 @@ TEST_F(ApplicationTest, AWindowKeepsThePhonePictureLetterboxedWhateverItsSize) {
     ApplicationConfig config;
     config.videoDriver = "offscreen";
     config.silent = true;
+    // SDL's software renderer on a plain window surface: the same picture target and presenting, without
+    // loading a graphics driver that a test machine may lack.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Application app(config);
     ASSERT_TRUE(app.Init());
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     ASSERT_NE(app.Window(), nullptr);
     EXPECT_FALSE(app.Device()->IsHeadless());
     GameObject::Create("camera")->AddComponent<Camera>()->backgroundColor = Color::FromBytes(10, 200, 30);
