@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
-#include <filesystem>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
-
 #include "engine/platform/AppPaths.h"
 #include "game/app/AudioManager.h"
 #include "tests/game/kits/KitFixture.h"
