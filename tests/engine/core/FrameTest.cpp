@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,14 @@ TEST_F(FrameTest, TimeValuesFollowTheClockAndTheScale) {
     EXPECT_EQ(E().TimeValues().fixedStepsLastFrame, 1);
     Time::SetTimeScale(-1.0f);  // no running backwards
     EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Time::SetTimeScale(1.0f);
+    Time::SetTimeScale(std::nanf(""));
+    Time::SetTimeScale(INFINITY);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(log_.HasError("Time scale must be a finite number, not nan; ignored"));
+    EXPECT_TRUE(log_.HasError("Time scale must be a finite number, not inf; ignored"));
+    Frames(1);
+    EXPECT_NEAR(Time::GameTime(), 0.14, 1e-9);
 }
 
 TEST_F(FrameTest, LongFramesRunCappedFixedSteps) {
