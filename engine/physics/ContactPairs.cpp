@@ -125,6 +125,11 @@ int ContactPairs::TouchingCount() const {
 }
 
 void ContactPairs::Clear() {
+    for (Pair& p : pairs_)
+        if (p.live) {
+            --p.a->pairCount_;
+            --p.b->pairCount_;
+        }
     pairs_.clear();
     freeList_.clear();
     keys_.clear();

@@ -41,6 +41,32 @@ TEST_F(ContactTest, CollisionEnterCarriesVelocityAndNormals) {
     EXPECT_EQ(ballLog->events.back().other, ground);
 }
 
+// A collider made of several pieces touching with several of them still makes one enter and one exit.
+TEST_F(ContactTest, ManyPiecesOneEnter) {
+    auto* ground = Wall("ground", {0, -0.5f}, {10, 1});
+    auto* groundLog = ground->gameObject()->AddComponent<Recorder>();
+    GameObject* comb = Object("comb", {0, 1});
+    Rigidbody2D* rb = Body(comb);
+    auto* poly = comb->AddComponent<PolygonCollider2D>();
+    poly->SetPoints(std::vector<Vector2>{{-1, -0.5f},
+                                         {-0.6f, -0.5f},
+                                         {-0.6f, 0},
+                                         {0.6f, 0},
+                                         {0.6f, -0.5f},
+                                         {1, -0.5f},
+                                         {1, 0.5f},
+                                         {-1, 0.5f}});
+    Frames(100);
+    ASSERT_GE(poly->ShapeCount(), 2);
+    EXPECT_EQ(groundLog->Count("collision enter"), 1);
+    EXPECT_EQ(groundLog->events[0].collision.contactCount, 4);  // two points under each leg
+    EXPECT_TRUE(poly->IsTouching(ground));
+    rb->SetPosition({0, 5});
+    Frames(1);
+    EXPECT_EQ(groundLog->Count("collision exit"), 1);
+    EXPECT_FALSE(poly->IsTouching(ground));
+}
+
 // A collider on a child object reports to its own object and to the body's object.
 TEST_F(ContactTest, ColliderBelowBodyAttachesAndReportsToBodyObject) {
     Wall("ground", {0, -0.5f}, {10, 1});
