@@ -19,6 +19,11 @@ class RenderDevice;
 // render device, turns SDL events into input, focus, pause and quit notifications, and runs the engine's
 // frame loop, one engine frame per shown frame.
 //
+// A window of any size shows the game picture in the phone's shape (ApplicationConfig's shapeWidth :
+// shapeHeight), as large as fits, centred, with bars around it. The picture is drawn at that size in
+// output pixels, so it stays sharp on high-density displays; Screen reports it, and pointer positions
+// are mapped through the letterbox into its pixels. Headless, the picture is width × height.
+//
 // Life of the app as components see it:
 // - focus gained or lost: OnApplicationFocus(true/false);
 // - minimised or sent to the background: OnApplicationPause(true); restored or back to the foreground:
@@ -54,6 +59,7 @@ public:
     // Ends the run: pause unless paused, the quit notification, stop. Only the first call acts.
     void Quit();
 
+    // The engine (made by Init).
     Engine& GetEngine() { return *engine_; }
     const ApplicationConfig& Config() const { return config_; }
     bool Running() const { return running_; }
