@@ -1,9 +1,18 @@
 # Helpers that keep each folder's CMakeLists short. Sources are globbed per folder (CONFIGURE_DEPENDS), so
 # adding a file to an area needs no edit here.
 
-# brimful_library(NAME DIR [DEPS ...]): a static library from every .cpp in DIR.
+# brimful_library(NAME DIR [DEPS ...]): a static library from every .cpp in DIR. A folder with headers
+# only (or none written yet) gives an interface library, so the build goes on.
 function(brimful_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    if(ARGN)
+      target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+    return()
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARGN)
