@@ -338,6 +338,51 @@ TEST_F(LifecycleTest, LookupsByTypeAndName) {
     EXPECT_NE(E().FindObjectOfType<Recorder>(true), nullptr);
 }
 
+TEST_F(LifecycleTest, LookupsInParentsAndChildren) {
+    // An interface found through any component that has it, in sibling order, inactive ones only on
+    // request; parents are searched from the object itself upwards.
+    struct Pourable {
+        virtual ~Pourable() = default;
+    };
+    struct Pipe : Component, Pourable {
+        BRIMFUL_COMPONENT(Pipe)
+        explicit Pipe(std::string n) : name(std::move(n)) {}
+        std::string name;
+    };
+    GameObject* root = GameObject::Create("root");
+    root->AddComponent<Pipe>("root pipe");
+    GameObject* a = GameObject::Create("a", root->transform());
+    a->AddComponent<Pipe>("a pipe");
+    GameObject* off = GameObject::Create("off", a->transform());
+    off->AddComponent<Pipe>("off pipe");
+    off->SetActive(false);
+    GameObject* b = GameObject::Create("b", root->transform());
+    b->AddComponent<Recorder>("b");
+    b->AddComponent<Pipe>("b pipe");
+
+    auto names = [](const std::vector<Pipe*>& pipes) {
+        std::vector<std::string> out;
+        for (Pipe* p : pipes)
+            out.push_back(p->name);
+        return out;
+    };
+    EXPECT_EQ(names(root->GetComponentsInChildren<Pipe>()),
+              (std::vector<std::string>{"root pipe", "a pipe", "b pipe"}));
+    EXPECT_EQ(names(root->GetComponentsInChildren<Pipe>(true)),
+              (std::vector<std::string>{"root pipe", "a pipe", "off pipe", "b pipe"}));
+    EXPECT_EQ(dynamic_cast<Pipe*>(b->GetComponent<Pourable>())->name, "b pipe");
+    EXPECT_EQ(off->GetComponentInParent<Recorder>(), nullptr);
+    EXPECT_EQ(off->GetComponentInParent<Pipe>()->name, "off pipe");
+    EXPECT_EQ(a->GetComponentInParent<Pipe>()->name, "a pipe");
+    EXPECT_EQ(off->transform()->Parent()->gameObject()->GetComponentInParent<Pipe>()->name, "a pipe");
+    EXPECT_EQ(b->GetComponentByTypeName("Brimful.Pipe"), b->GetComponent<Pipe>());
+    EXPECT_EQ(b->GetComponentByTypeName("Brimful.Recorder"), b->GetComponent<Recorder>());
+    // A component on its way out is no longer found.
+    DestroyImmediate(b->GetComponent<Pipe>());
+    EXPECT_EQ(b->GetComponentByTypeName("Brimful.Pipe"), nullptr);
+    EXPECT_EQ(b->GetComponent<Pourable>(), nullptr);
+}
+
 TEST_F(LifecycleTest, ScenesLoadAdditivelyAndUnloadOnALaterFrame) {
     E().RegisterScene("Game", [](Scene&) { GameObject::Create("inGame")->AddComponent<Recorder>("G"); });
     auto load = E().LoadSceneAsync("Game");

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "EngineTest.h"
 
@@ -64,11 +65,58 @@ TEST_F(TransformTest, SiblingOrderAndInactiveParents) {
 }
 
 TEST_F(TransformTest, NonFiniteValuesAreRefused) {
-    GameObject* g = GameObject::Create("g");
-    g->transform()->SetPosition({1, 2, 0});
-    g->transform()->SetPosition({std::nanf(""), 0, 0});
-    ExpectNear(g->transform()->Position(), {1, 2, 0}, "unchanged");
-    EXPECT_TRUE(log_.HasError("Ignored a non-finite position for g"));
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case {
+        const char* name;
+        std::function<void(Transform*)> set;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"world position",
+         [&](Transform* t) {
+             t->SetPosition({nan, 0, 0});
+         },
+         "Ignored a non-finite position for g"},
+        {"local position",
+         [&](Transform* t) {
+             t->SetLocalPosition({0, inf, 0});
+         },
+         "Ignored a non-finite position for g"},
+        {"translation",
+         [&](Transform* t) {
+             t->Translate({0, 0, -inf});
+         },
+         "Ignored a non-finite position for g"},
+        {"rotation",
+         [&](Transform* t) {
+             t->SetRotation({0, 0, nan, 1});
+         },
+         "Ignored a non-finite rotation for g"},
+        {"euler angles",
+         [&](Transform* t) {
+             t->SetEulerAngles({0, 0, inf});
+         },
+         "Ignored a non-finite rotation for g"},
+        {"scale",
+         [&](Transform* t) {
+             t->SetLocalScale({1, nan, 1});
+         },
+         "Ignored a non-finite scale for g"},
+    };
+    for (const Case& c : cases) {
+        GameObject* g = GameObject::Create("g");
+        Transform* t = g->transform();
+        t->SetPosition({1, 2, 0});
+        t->SetRotation(Quaternion::FromZ(30));
+        log_.Clear();
+        c.set(t);
+        ExpectNear(t->Position(), {1, 2, 0}, c.name);
+        EXPECT_NEAR(t->Rotation().ZDegrees(), 30.0f, 1e-3f) << c.name;
+        ExpectNear(t->LossyScale(), {1, 1, 1}, c.name);
+        EXPECT_TRUE(log_.HasError(c.error)) << c.name;
+        DestroyImmediate(g);
+    }
 }
 
 }  // namespace
