@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -30,6 +31,14 @@ std::vector<std::string> Font::DefaultFontPaths() {
 
 std::string Font::FallbackFontPath() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::string Font::DefaultBoldFontPath() {
+    return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+}
+
+std::string Font::FallbackBoldFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
@@ -69,6 +78,16 @@ std::shared_ptr<Font> Font::Default() {
                    " are missing");
         return nullptr;
     }
+    // A designed bold face looks better than a thickened regular one; without it bold is thickened.
+    auto boldFaceOf = [](const std::shared_ptr<Font>& f) -> std::shared_ptr<Font> {
+        if (!f) return nullptr;
+        std::string bold = f->path_ == FallbackFontPath()           ? FallbackBoldFontPath()
+                           : f->path_ == DefaultFontPaths().front() ? DefaultBoldFontPath()
+                                                                    : std::string();
+        return !bold.empty() && std::filesystem::exists(bold) ? Load(bold) : nullptr;
+    };
+    primary->SetBoldFace(boldFaceOf(primary));
+    if (fallback) fallback->SetBoldFace(boldFaceOf(fallback));
     primary->SetFallback(fallback);
     shared = primary;
     return primary;
@@ -124,10 +143,30 @@ bool Font::HasGlyph(char32_t codepoint) {
     return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codepoint)) != 0;
 }
 
+Font* Font::Drawer(char32_t codepoint, bool& bold) {
+    if (!HasGlyph(codepoint)) {
+        if (fallback_) return fallback_->Drawer(codepoint, bold);
+        // The end of the chain: nobody has it. Control characters are the layout's business.
+        bool control = codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0);
+        if (!control && reportedMissing_.insert(codepoint).second) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codepoint));
+            Log::Warning(std::string("No font has the character ") + hex + "; it is left out");
+        }
+        return nullptr;
+    }
+    if (bold && boldFace_ && boldFace_->HasGlyph(codepoint)) {
+        bold = false;
+        return boldFace_.get();
+    }
+    return this;
+}
+
 float Font::Advance(char32_t codepoint, float size, bool bold) {
+    Font* drawer = Drawer(codepoint, bold);
+    if (!drawer) return 0.0f;
+    if (drawer != this) return drawer->Advance(codepoint, size, bold);
     int w = Whole(size);
-    if (!HasGlyph(codepoint) && fallback_ && fallback_->HasGlyph(codepoint))
-        return fallback_->Advance(codepoint, size, bold);
     TTF_Font* f = At(w, bold);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (!f ||
@@ -150,20 +189,41 @@ const Font::Glyph* Font::GetGlyph(char32_t codepoint, int pixelSize, bool bold) 
     auto key = std::make_tuple(codepoint, pixelSize, bold);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return &it->second;
-    if (!HasGlyph(codepoint) && fallback_ && fallback_->HasGlyph(codepoint))
-        return fallback_->GetGlyph(codepoint, pixelSize, bold);
+    bool thicken = bold;
+    Font* drawer = Drawer(codepoint, thicken);
+    if (!drawer) {
+        static const Glyph kNothing;
+        return &kNothing;
+    }
+    if (drawer != this || thicken != bold) return drawer->GetGlyph(codepoint, pixelSize, thicken);
     Glyph g;
     g.advance = Advance(codepoint, static_cast<float>(pixelSize), bold);
-    if (TTF_Font* f = At(pixelSize, bold)) {
-        if (codepoint != U' ' && codepoint != U'\t') {
-            SDL_Surface* s =
-                TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
-            if (s) {
-                g.texture = Texture::FromSurface(s);
-                g.width = s->w;
-                g.height = s->h;
-                SDL_FreeSurface(s);
+    TTF_Font* f = At(pixelSize, bold);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (f &&
+        TTF_GlyphMetrics32(f, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0 &&
+        maxx > minx && maxy > miny) {
+        SDL_Surface* s =
+            TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+        if (s) {
+            // SDL_ttf lays the glyph out as a line of text: the pen is moved right of the picture's left
+            // edge by as much as the ink reaches left of it, and the baseline lies at the ascent below
+            // the top, or lower for glyphs rising above the ascent. Only the glyph's box is kept.
+            const int penX = std::max(0, -minx);
+            const int baselineY = std::max(TTF_FontAscent(f), maxy);
+            SDL_Rect box{penX + minx, baselineY - maxy, maxx - minx, maxy - miny};
+            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (cut) {
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(s, &box, cut, nullptr);
+                g.texture = Texture::FromSurface(cut);
+                g.width = box.w;
+                g.height = box.h;
+                g.left = minx;
+                g.top = maxy;
+                SDL_FreeSurface(cut);
             }
+            SDL_FreeSurface(s);
         }
     }
     return &glyphs_.emplace(key, std::move(g)).first->second;

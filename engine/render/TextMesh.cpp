@@ -89,13 +89,14 @@ void TextMesh::Draw(RenderContext& ctx) {
         float pen = left + (alignment == Alignment::Left     ? 0.0f
                             : alignment == Alignment::Center ? (widest - widths[li]) * 0.5f
                                                              : widest - widths[li]);
-        // The glyph picture's top is the line's ascent line.
-        float lineTop = top - lineH * static_cast<float>(li);
+        // Each glyph's box is placed by its bearing from the pen on the line's baseline.
+        float baseline = top - ascent - lineH * static_cast<float>(li);
         for (char32_t ch : lines[li]) {
             const Font::Glyph* g = f->GetGlyph(ch, px);
             if (g->texture) {
-                float x0 = pen * k, x1 = (pen + static_cast<float>(g->width)) * k;
-                float y0 = lineTop * k, y1 = (lineTop - static_cast<float>(g->height)) * k;
+                float gx = pen + static_cast<float>(g->left), gy = baseline + static_cast<float>(g->top);
+                float x0 = gx * k, x1 = (gx + static_cast<float>(g->width)) * k;
+                float y0 = gy * k, y1 = (gy - static_cast<float>(g->height)) * k;
                 ctx.ClearScratch();
                 ctx.vertices.push_back({ctx.ToTarget(m.Apply({x0, y0})), c, {0, 0}});
                 ctx.vertices.push_back({ctx.ToTarget(m.Apply({x1, y0})), c, {1, 0}});

@@ -1,7 +1,6 @@
 #include "engine/ui/UIGlyphAtlas.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
@@ -103,13 +102,8 @@ const UIGlyphAtlas::GlyphImage& UIGlyphAtlas::Glyph(char32_t c, int px, bool bol
         for (int x = 0; x < w; ++x)
             out[(kPageSize - 1 - (ay + y)) * kPageSize + ax + x] = {255, 255, 255, alphaAt(x0 + x, y0 + y)};
     dst.Apply();
-    // The glyph picture's top is the ascent line of the font that drew it (the fallback for characters
-    // the font lacks), its left edge the pen.
-    Font* drawer = font.get();
-    if (!font->HasGlyph(c) && font->Fallback() && font->Fallback()->HasGlyph(c))
-        drawer = font->Fallback().get();
-    const float ascent = std::round(drawer->Ascent(static_cast<float>(px)));
-    img = {page, ax, ay, w, h, static_cast<float>(x0), ascent - static_cast<float>(y0)};
+    // The inked part keeps its place against the pen: the glyph picture's bearing, moved by the cut.
+    img = {page, ax, ay, w, h, static_cast<float>(g->left + x0), static_cast<float>(g->top - y0)};
     return img;
 }
 
