@@ -176,17 +176,11 @@ bool Application::Step() {
         return false;
     }
     if (config_.frames > 0 && framesRun_ >= config_.frames) {
-        FinishFrameLimit();
+        Quit();
         return false;
     }
     WaitForNextFrame();
     return running_;
-}
-
-void Application::FinishFrameLimit() {
-    SetPaused(true);
-    if (!config_.screenshotPath.empty()) screenshotFailed_ = !SaveScreenshot(config_.screenshotPath);
-    Quit();
 }
 
 void Application::WaitForNextFrame() {
@@ -311,6 +305,9 @@ void Application::Quit() {
     if (quitting_ || !engine_) return;
     quitting_ = true;
     SetPaused(true);
+    // The last frame drawn, however the run ends (frame limit, Engine::Quit, the window closed).
+    if (!config_.screenshotPath.empty() && framesRun_ > 0)
+        screenshotFailed_ = !SaveScreenshot(config_.screenshotPath);
     engine_->BroadcastQuit();
     running_ = false;
 }

@@ -31,7 +31,7 @@ class RenderDevice;
 // - quit (window closed, the platform's terminate, Engine::Quit, or the frame limit): OnApplicationPause
 //   (true) unless already paused, then OnApplicationQuit, and the loop stops, so the game can save.
 // Headless runs step a fixed 1/60 s per frame, so they repeat exactly; after `frames` frames the run
-// pauses, writes the screenshot and quits.
+// quits. A screenshot, when asked for, is the last frame drawn, written as the run quits.
 class Application {
 public:
     explicit Application(ApplicationConfig config = {});
@@ -56,7 +56,8 @@ public:
     void PumpEvents();
     // Handles one SDL event (the pump, and tests with made-up events).
     void HandleEvent(const SDL_Event& event);
-    // Ends the run: pause unless paused, the quit notification, stop. Only the first call acts.
+    // Ends the run: pause unless paused, the screenshot (when one is asked for), the quit notification,
+    // stop. Only the first call acts.
     void Quit();
 
     // The engine (made by Init).
@@ -94,7 +95,6 @@ private:
     void RefreshOutput();
     // The game picture's size in pixels.
     Vector2 PictureSize() const;
-    void FinishFrameLimit();
     void WaitForNextFrame();
 
     ApplicationConfig config_;

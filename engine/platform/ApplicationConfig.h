@@ -34,7 +34,7 @@ struct ApplicationConfig {
     int targetFrameRate = 60;
     // Stop after this many frames (0: run until quit); frame N is then paused, captured and quit.
     int frames = 0;
-    // Where the last frame is written as a PNG when the run stops after `frames` (empty: none).
+    // Where the last frame drawn is written as a PNG when the run ends, however it ends (empty: none).
     std::string screenshotPath;
     // Seed of the one random source (none: the engine's default).
     std::optional<uint32_t> seed;

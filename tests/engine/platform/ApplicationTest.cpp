@@ -238,13 +238,29 @@ TEST_F(ApplicationTest, NoFramesRunWhilePaused) {
     EXPECT_EQ(app.FrameCount(), 2);
 }
 
-TEST_F(ApplicationTest, EngineQuitEndsTheLoopThroughPause) {
-    Application app(Headless(100));
+TEST_F(ApplicationTest, EngineQuitEndsTheLoopThroughPauseAndKeepsTheLastFrame) {
+    auto config = Headless(100);
+    config.width = 20;
+    config.height = 30;
+    config.screenshotPath = (dir_ / "last.png").string();
+    Application app(config);
     LifeRecorder* rec = Start(app);
     GameObject::Create("quitter")->AddComponent<QuitOnFrame>(3);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(rec->updates, 3);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"pause", "quit"}));
+    EXPECT_TRUE(fs::exists(config.screenshotPath));
+}
+
+TEST_F(ApplicationTest, QuittingBeforeAnyFrameWritesNoPicture) {
+    auto config = Headless(10);
+    config.screenshotPath = (dir_ / "none.png").string();
+    Application app(config);
+    Start(app);
+    app.HandleEvent(Event(SDL_QUIT));
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FrameCount(), 0);
+    EXPECT_FALSE(fs::exists(config.screenshotPath));
 }
 
 TEST_F(ApplicationTest, PointerAndKeysReachInputInGamePixels) {
