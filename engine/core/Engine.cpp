@@ -151,6 +151,7 @@ void Engine::DestroyNow(Component* c) {
 }
 
 void Engine::DestroyTree(GameObject* root) {
+    ++destroyedTrees_;
     // Depth first: the list holds the root first, then its subtree.
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{root};
@@ -428,7 +429,15 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool incl
             stack.pop_back();
             if (g->destroying_) continue;
             if (!includeInactive && !g->activeInHierarchy_) continue;
+            uint64_t destroysBefore = destroyedTrees_;
             fn(g);
+            if (destroyedTrees_ != destroysBefore) {
+                // fn destroyed something at once: forget whatever of the walk is gone.
+                stack.erase(std::remove_if(stack.begin(), stack.end(),
+                                           [&](GameObject* o) { return !objects_.count(o); }),
+                            stack.end());
+                if (!objects_.count(g)) continue;
+            }
             auto& ch = g->transform_.children_;
             for (auto c = ch.rbegin(); c != ch.rend(); ++c)
                 stack.push_back((*c)->gameObject());

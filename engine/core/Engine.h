@@ -94,7 +94,8 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     Scene* DontDestroyOnLoadScene() const { return ddolScene_.get(); }
 
-    // Every live object of the loaded scenes, depth first in scene and sibling order.
+    // Every live object of the loaded scenes, depth first in scene and sibling order. fn may create and
+    // destroy objects; those destroyed are not visited afterwards.
     void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -167,6 +168,7 @@ private:
     RoutineScheduler routines_;
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+    uint64_t destroyedTrees_ = 0;  // counts immediate destroys, so walks notice them cheaply
     std::vector<Component*> live_;
     bool liveDirty_ = false;
     std::vector<Handle<Component>> pendingStart_;

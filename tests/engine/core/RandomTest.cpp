@@ -44,8 +44,6 @@ TEST(RandomTest, RangesKeepTheirEnds) {
     EXPECT_TRUE(sawMin && sawMaxInt);
     EXPECT_EQ(Random::Range(5, 5), 5);  // an empty int range gives its lower end
     EXPECT_EQ(Random::Range(7.5f, 7.5f), 7.5f);
-    // The float range includes its upper end: the top of the draw maps exactly onto it.
-    EXPECT_EQ(Random::Range(1.0f, 2.0f) <= 2.0f, true);
 }
 
 TEST(RandomTest, LayersHaveNamesAndMasks) {

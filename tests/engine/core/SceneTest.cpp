@@ -170,4 +170,23 @@ TEST_F(SceneTest, FindObjectsOfTypeLooksThroughEveryLoadedScene) {
     EXPECT_EQ(E().LoadedScenes().size(), 3u);
 }
 
+TEST_F(SceneTest, WalkingTheObjectsWhileDestroyingThemAtOnce) {
+    GameObject* a = GameObject::Create("a");
+    GameObject::Create("a child", a->transform());
+    GameObject* b = GameObject::Create("b");
+    GameObject::Create("b child", b->transform());
+    GameObject::Create("c");
+    Strings seen;
+    E().ForEachObject([&](GameObject* g) {
+        seen.push_back(g->Name());
+        if (g->Name() == "a") {
+            DestroyImmediate(b);
+            DestroyImmediate(g);
+            GameObject::Create("made on the way");
+        }
+    });
+    EXPECT_EQ(seen, (Strings{"a", "c"}));
+    EXPECT_EQ(E().ObjectCount(), 2);
+}
+
 }  // namespace
