@@ -1,16 +1,22 @@
 #include "game/app/ButtonEx.h"
 
+#include "engine/ui/PointerEventData.h"
 #include "game/app/VogController.h"
 
 namespace brimful {
 
-void ButtonEx::OnPointerClick(engine::PointerEventData& eventData) {
+void ButtonEx::Click() {
     if (IsInteractable()) {
-        VogController* services = VogController::Instance();
-        services->PlayClickSound();
+        VogController::Instance()->PlayClickSound();
         VogController::onButtonExClicked().Invoke(transform());
     }
-    engine::Button::OnPointerClick(eventData);
+    engine::Button::Click();
+}
+
+void ButtonEx::OnPointerClick(engine::PointerEventData& eventData) {
+    // Only the primary button clicks, as for the plain button.
+    if (eventData.button != 0) return;
+    Click();
 }
 
 }  // namespace brimful

@@ -11,6 +11,8 @@ class ButtonEx : public engine::Button {
 public:
     BRIMFUL_COMPONENT(ButtonEx)
 
+    // Clicks the button from code as the pointer would, with the click sound and the report.
+    void Click();
     void OnPointerClick(engine::PointerEventData& eventData) override;
 };
 

@@ -246,7 +246,10 @@ std::string VogController::PersistentDataPath() const {
         settings.Load();
     }
     std::string stored = settings.GetString(KeyPersistentDataPath);
-    if (!stored.empty()) return stored;
+    // A stored folder that is gone (the data was moved) would send every save into nothing: it is
+    // replaced by the current one.
+    std::error_code ec;
+    if (!stored.empty() && std::filesystem::is_directory(stored, ec)) return stored;
     std::string path = engine::AppPaths::PersistentData();
     settings.SetString(KeyPersistentDataPath, path);
     settings.Save();

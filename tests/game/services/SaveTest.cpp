@@ -163,3 +163,16 @@ TEST_F(SaveTest, TheDataFolderIsKeptInThePlainSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveTest, AStoredDataFolderThatIsGoneIsReplaced) {
+    std::ofstream(dir_ / "settings.cfg") << "persistentDataPath=" << (dir_ / "moved_away").string() << "\n";
+    VogController* vog = Start();
+    EXPECT_EQ(vog->PersistentDataPath(), dir_.string());
+    SecurePrefs::SetLong("coins", 3);
+    E().BroadcastPause(true);
+    EXPECT_TRUE(fs::exists(SaveFile()));
+}
+
+}  // namespace

@@ -266,11 +266,21 @@ TEST_F(VogControllerTest, ButtonExClicksSoundAndReportOnlyWhenInteractable) {
     EXPECT_EQ(reported[0], button->transform());
     EXPECT_EQ(brimful::AudioManager::Instance()->SFXSource()->clip, vog->soundClick);
 
+    // From code the same; a secondary pointer button does not click.
+    button->Click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(reported.size(), 2u);
+    data.button = 1;
+    button->OnPointerClick(data);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(reported.size(), 2u);
+    data.button = 0;
+
     button->SetInteractable(false);
     brimful::AudioManager::Instance()->SFXSource()->clip = nullptr;
     button->OnPointerClick(data);
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(reported.size(), 1u);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(reported.size(), 2u);
     EXPECT_EQ(brimful::AudioManager::Instance()->SFXSource()->clip, nullptr);
 }
 
