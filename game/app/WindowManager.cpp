@@ -21,6 +21,9 @@ struct State {
     std::unordered_map<int, engine::Handle<Window>> byId;
     std::vector<engine::Handle<Window>> list;
     std::unordered_set<std::string> singletons;
+    // The asked-for name of each loaded single-instance window by id. A name with a folder ("Popups/Rate")
+    // differs from the window's own name ("Rate"), and the set must lose the name it was given.
+    std::unordered_map<int, std::string> singletonNames;
 };
 
 State& S() {
@@ -63,17 +66,19 @@ void WindowManager::LoadWindow(std::string_view windowName, Callback callback) {
     engine::Prefab prefab = engine::Resources::Load(std::string(Path) + std::string(windowName));
     if (!prefab) return;
     MakeQueue();
+    std::string singletonName;
     if (IsSingleInstance(prefab)) {
-        std::string name(windowName);
-        if (S().singletons.count(name)) return;
-        S().singletons.insert(std::move(name));
+        singletonName = std::string(windowName);
+        if (S().singletons.count(singletonName)) return;
+        S().singletons.insert(singletonName);
     }
-    S().queue.push_back({ProcessType::Load, std::move(prefab), nullptr, std::move(callback)});
+    S().queue.push_back(
+        {ProcessType::Load, std::move(prefab), nullptr, std::move(callback), std::move(singletonName)});
 }
 
 void WindowManager::UnloadWindow(Window* window, Callback callback) {
     MakeQueue();
-    S().queue.push_back({ProcessType::Unload, {}, window, std::move(callback)});
+    S().queue.push_back({ProcessType::Unload, {}, window, std::move(callback), {}});
 }
 
 void WindowManager::ProcessQueue() {
@@ -93,11 +98,14 @@ void WindowManager::ProcessQueue() {
 void WindowManager::ProcessLoad(ProcessWindowData& data) {
     State& s = S();
     engine::GameObject* clone = engine::Instantiate(data.prefab);
-    if (!clone) return;
-    Window* window = clone->GetComponent<Window>();
+    Window* window = clone ? clone->GetComponent<Window>() : nullptr;
     if (!window) {
-        engine::Log::Error("Window template has no Window: " + data.prefab.Name());
-        engine::Destroy(clone);
+        if (clone) {
+            engine::Log::Error("Window template has no Window: " + data.prefab.Name());
+            engine::Destroy(clone);
+        }
+        // Never loaded, so it may be asked for again.
+        if (!data.singletonName.empty()) s.singletons.erase(data.singletonName);
         return;
     }
     window->Initialize(s.counter);
@@ -113,6 +121,7 @@ void WindowManager::ProcessLoad(ProcessWindowData& data) {
     }
     s.list.emplace_back(window);
     s.byId[s.counter] = window;
+    if (!data.singletonName.empty()) s.singletonNames[s.counter] = data.singletonName;
     ++s.counter;
 }
 
@@ -128,6 +137,10 @@ void WindowManager::ProcessUnload(ProcessWindowData& data) {
     std::erase_if(s.list, [&](const engine::Handle<Window>& h) { return h.Get() == window; });
     if (data.completeCallback) data.completeCallback(window);
     s.singletons.erase(window->gameObject()->Name());
+    if (auto name = s.singletonNames.find(window->Id()); name != s.singletonNames.end()) {
+        s.singletons.erase(name->second);
+        s.singletonNames.erase(name);
+    }
     engine::Destroy(window->gameObject());
     if (s.list.empty()) {
         s.stackDefault = StackDefaultMinValue;

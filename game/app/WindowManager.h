@@ -36,6 +36,8 @@ public:
         engine::Prefab prefab;
         engine::Handle<Window> window;
         Callback completeCallback;
+        // The name a single-instance load was asked for (empty for other windows).
+        std::string singletonName;
     };
 
     // Queues a copy of the template "UI/Window/" + windowName; the pump makes it and passes it to callback.

@@ -39,6 +39,12 @@ protected:
                 ->SetSortingOrder(50);
             root.AddComponent<Window>();
         });
+        Resources::Register("UI/Window/Popups/Single", [](GameObject& root) {
+            RectTransform::Of(&root);
+            root.AddComponent<Canvas>();
+            root.AddComponent<brimful::WindowSingletonMarker>();
+            root.AddComponent<Window>();
+        });
         Resources::Register("UI/Window/Single", [](GameObject& root) {
             RectTransform::Of(&root);
             root.AddComponent<Canvas>();
@@ -126,6 +132,16 @@ TEST_F(WindowManagerTest, ASingleInstanceWindowLoadsOnceUntilItIsUnloaded) {
     WindowManager::LoadWindow("Single", [&](Window*) { ++callbacks; });
     WindowManager::ProcessQueue();
     EXPECT_EQ(callbacks, 2);
+}
+
+TEST_F(WindowManagerTest, ASingleInstanceWindowInASubfolderCanBeLoadedAgainAfterItsUnload) {
+    Window* w = Load("Popups/Single");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->gameObject()->Name(), "Single");
+    EXPECT_EQ(Load("Popups/Single"), nullptr);
+    Unload(w);
+    EXPECT_TRUE(WindowManager::SingletonWindows().empty());
+    EXPECT_NE(Load("Popups/Single"), nullptr);
 }
 
 TEST_F(WindowManagerTest, LoadsQueuedInOneFrameGetConsecutiveIdsAndCallBackInQueueOrder) {

@@ -126,6 +126,8 @@ TEST_F(GameControllerTest, ASecondRetryInTheSameSceneDoesNothing) {
     EXPECT_TRUE(VogController::Instance()->IsInputEnabled());
     Frames(120);
     EXPECT_EQ(gFlowsMade, 2);  // one reload only
+    // The first level's flow went with its stage.
+    EXPECT_EQ(E().FindObjectsOfType<CountingFlow>().size(), 1u);
     EXPECT_FALSE(GameController::Instance()->IsRetrying());
 }
 
