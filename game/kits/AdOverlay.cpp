@@ -104,7 +104,8 @@ void AdOverlay::ShowCount() {
     int whole = static_cast<int>(std::ceil(secondsLeft_));
     if (whole == shownCount_) return;
     shownCount_ = whole;
-    if (engine::Text* label = countdown_.Get()) label->SetText(whole > 0 ? std::to_string(whole) : "");
+    // Once watched the count gives way to a word, so the player knows the close button ends it.
+    if (engine::Text* label = countdown_.Get()) label->SetText(whole > 0 ? std::to_string(whole) : "Done");
 }
 
 void AdOverlay::Update() {

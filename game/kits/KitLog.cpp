@@ -27,6 +27,8 @@ void KitLog::Write(std::string_view kit, std::string_view event, const nlohmann:
             line[it.key()] = it.value();
     std::string values = fields.is_object() && !fields.empty() ? " " + fields.dump() : std::string();
     engine::Log::Info(std::string(kit) + ": " + std::string(event) + values);
+    // Only the latest events are held, so a long run does not grow without end; the file has them all.
+    if (Held().size() >= MaxHeld) Held().erase(Held().begin(), Held().begin() + MaxHeld / 2);
     Held().push_back(line);
     if (!FileEnabled()) return;
     std::filesystem::path file = std::filesystem::path(engine::AppPaths::PersistentData()) / FileName;

@@ -19,7 +19,10 @@ public:
     // Records one event of a kit: {"kit": kit, "event": event, ...fields}. Fields must be a JSON object
     // (or null for none).
     static void Write(std::string_view kit, std::string_view event, const nlohmann::json& fields = {});
-    // The events written since the last Clear, in order.
+    // The most events held in memory; when full, the older half is dropped.
+    static constexpr size_t MaxHeld = 4096;
+
+    // The events written since the last Clear (at most the latest MaxHeld), in order.
     static const std::vector<nlohmann::json>& Events();
     // The events of one kit and name.
     static std::vector<nlohmann::json> Find(std::string_view kit, std::string_view event);

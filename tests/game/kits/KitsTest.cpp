@@ -287,6 +287,7 @@ TEST_F(AdsTest, OverlayCountsDownInRealTimeAboveEverythingAndClosesWithItsButton
     EXPECT_EQ(calls_, (std::vector<std::string>{"displayed", "reward"}));
     // Watched, but still up until the player closes it.
     EXPECT_TRUE(ads_->IsShowing());
+    EXPECT_EQ(overlay->CountdownLabel()->GetText(), "Done");
     ads_->ClickAd();
     overlay->CloseButton()->Click();
     EXPECT_EQ(calls_, (std::vector<std::string>{"displayed", "reward", "clicked", "hidden"}));
