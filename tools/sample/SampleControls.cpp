@@ -12,6 +12,10 @@
 
 namespace sample {
 
+SampleControls::SampleControls(engine::Button* drop, engine::Slider* gravity, engine::Text* label,
+                               engine::ParticleSystem* sparkles, int bodies)
+    : drop_(drop), gravity_(gravity), label_(label), sparkles_(sparkles), bodies_(bodies) {}
+
 void SampleControls::Start() {
     if (drop_) {
         drop_->onClick().AddListener([this] {

@@ -20,8 +20,7 @@ public:
     BRIMFUL_COMPONENT(SampleControls)
 
     SampleControls(engine::Button* drop, engine::Slider* gravity, engine::Text* label,
-                   engine::ParticleSystem* sparkles, int bodies)
-        : drop_(drop), gravity_(gravity), label_(label), sparkles_(sparkles), bodies_(bodies) {}
+                   engine::ParticleSystem* sparkles, int bodies);
 
     void Start() override;
     void Update() override;
