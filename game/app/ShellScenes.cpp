@@ -1,6 +1,5 @@
 #include "game/app/ShellScenes.h"
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -10,7 +9,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Color.h"
-#include "engine/platform/AppPaths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -127,12 +125,7 @@ void BuildAppScene(const ShellScenes::Options& options) {
     auto* app = GameObject::Create("AppController")->AddComponent<AppController>();
     app->mainChapter = options.mainChapter ? options.mainChapter : ShellScenes::LoadMainChapter();
     app->bgm = options.bgm;
-    if (!app->bgm) {
-        std::filesystem::path music =
-            std::filesystem::path(AppPaths::StreamingAssets()) / ShellScenes::MusicPath;
-        std::error_code ec;
-        if (std::filesystem::exists(music, ec)) app->bgm = AudioClip::Load(music.string());
-    }
+    if (!app->bgm) app->bgm = AudioManager::LoadSound(AudioManager::MusicName);
     MakeMainMenu(app);
 }
 

@@ -23,13 +23,11 @@ public:
     // The designed view rectangle of the levels, in world units (the phone's 9 : 16).
     static constexpr float ViewWidth = 9.0f;
     static constexpr float ViewHeight = 16.0f;
-    // The background music below the streaming-assets folder.
-    static constexpr std::string_view MusicPath = "Sounds/bgm.wav";
 
     struct Options {
         // The first chapter of the main chain; none: the chapters of the streaming-assets folder.
         Chapter* mainChapter = nullptr;
-        // The background music; none: MusicPath when that file exists.
+        // The background music; none: the shipped track of the sound player's folder.
         std::shared_ptr<engine::AudioClip> bgm;
         // Plain stand-ins for item templates that no game code registers yet, so that the shipped levels
         // build (see RegisterStandInItems).
