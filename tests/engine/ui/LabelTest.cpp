@@ -1,5 +1,7 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -30,6 +32,55 @@ protected:
     Canvas* canvas_ = nullptr;
 };
 
+// A glyph's box as SDL_ttf gives it for the face of the default font that draws it (hinted as Font
+// hints), in pixels at a size.
+struct TtfBox {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0;
+};
+
+TtfBox BoxOf(Font& font, char32_t c, int px, bool bold) {
+    Font* face = font.HasGlyph(c) ? &font : font.Fallback().get();
+    if (bold && face->BoldFace()) face = face->BoldFace().get();
+    TtfBox b;
+    TTF_Font* f = TTF_OpenFont(face->Path().c_str(), px);
+    if (!f) return b;
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    int advance = 0;
+    TTF_GlyphMetrics32(f, static_cast<Uint32>(c), &b.minx, &b.maxx, &b.miny, &b.maxy, &advance);
+    TTF_CloseFont(f);
+    return b;
+}
+
+// Characters whose ink does not start at the pen or stops short of the ascent: a 'j' reaching back left
+// of the pen, capitals with marks above the ascent, a descender, and one only the fallback has.
+struct GlyphCase {
+    char32_t c;
+    bool bold;
+};
+constexpr GlyphCase kGlyphCases[] = {{U'j', false},     {U'\u00C4', false}, {U'\u00C5', false},
+                                     {U'g', false},     {U'A', false},      {U'j', true},
+                                     {U'\u00C4', true}, {U'\u2605', false}};
+
+TEST(UIGlyphAtlasTest, InkedPartsKeepTheirPlaceAgainstThePen) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    UIGlyphAtlas& atlas = UIGlyphAtlas::For(font);
+    for (const GlyphCase& gc : kGlyphCases) {
+        SCOPED_TRACE(testing::Message()
+                     << "U+" << std::hex << static_cast<unsigned>(gc.c) << " bold " << gc.bold);
+        const UIGlyphAtlas::GlyphImage& img = atlas.Glyph(gc.c, 40, gc.bold);
+        ASSERT_GE(img.page, 0);
+        // The inked part is the glyph's box, give or take a faint edge.
+        TtfBox b = BoxOf(*font, gc.c, 40, gc.bold);
+        EXPECT_NEAR(img.left, b.minx, 1);
+        EXPECT_NEAR(img.left + img.width, b.maxx, 1);
+        EXPECT_NEAR(img.top, b.maxy, 1);
+        EXPECT_NEAR(img.top - img.height, b.miny, 1);
+    }
+    EXPECT_LT(atlas.Glyph(U'j', 40, false).left, -1);
+    EXPECT_GT(atlas.Glyph(U'\u00C4', 40, false).top, font->Ascent(40) + 1);
+}
+
 TEST(UIGlyphAtlasTest, GlyphsAreCutIntoPagesAndStandOnTheBaseline) {
     std::shared_ptr<Font> font = Font::Default();
     ASSERT_NE(font, nullptr);
@@ -47,7 +98,7 @@ TEST(UIGlyphAtlasTest, GlyphsAreCutIntoPagesAndStandOnTheBaseline) {
     EXPECT_LE(a.width, font->Advance(U'A', 40) + 1);
     const UIGlyphAtlas::GlyphImage& g = atlas.Glyph(U'g', 40, false);
     EXPECT_GT(g.height - g.top, 4) << "a descender reaches below the baseline";
-    // A character the rounded face lacks comes from the fallback, placed by the fallback's ascent.
+    // A character the rounded face lacks comes from the fallback, placed by the fallback's bearings.
     const UIGlyphAtlas::GlyphImage& star = atlas.Glyph(U'\u2605', 40, false);
     ASSERT_GE(star.page, 0);
     EXPECT_NEAR(star.top, star.height, 4);
@@ -172,6 +223,37 @@ TEST_F(LabelTest, MeshesTakeColoursFromTheLabelTagsAndGroups) {
     // Rich text off shows the tags as written.
     label->SetSupportRichText(false);
     EXPECT_EQ(label->Layout().glyphs.size(), 25u);
+}
+
+TEST_F(LabelTest, GlyphQuadsStandOnTheBaselineAtTheirBearing) {
+    // One canvas unit is one pixel: quads are the glyph boxes at the pens, in the label's space (y up).
+    Text* label = MakeLabel("j\xC3\x84g<b>j\xC3\x84</b>", {1000, 100});
+    Frames(1);
+    ASSERT_FLOAT_EQ(label->PixelsPerUnit(), 1.0f);
+    const auto& glyphs = label->Layout().glyphs;
+    ASSERT_EQ(glyphs.size(), 5u);
+    std::vector<UIMesh> meshes;
+    label->PopulateMeshes(meshes, Color::White());
+    ASSERT_EQ(meshes.size(), 1u);
+    ASSERT_EQ(meshes[0].vertices.size(), 4 * glyphs.size());
+    std::shared_ptr<Font> font = Font::Default();
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const TextLayout::Glyph& g = glyphs[i];
+        SCOPED_TRACE(testing::Message() << "glyph " << i);
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (size_t v = 4 * i; v < 4 * i + 4; ++v) {
+            lo = {std::min(lo.x, meshes[0].vertices[v].position.x),
+                  std::min(lo.y, meshes[0].vertices[v].position.y)};
+            hi = {std::max(hi.x, meshes[0].vertices[v].position.x),
+                  std::max(hi.y, meshes[0].vertices[v].position.y)};
+        }
+        TtfBox b = BoxOf(*font, g.codepoint, 40, g.bold);
+        EXPECT_NEAR(lo.x, g.pen.x + b.minx, 1);
+        EXPECT_NEAR(hi.x, g.pen.x + b.maxx, 1);
+        EXPECT_NEAR(hi.y, g.pen.y + b.maxy, 1);
+        EXPECT_NEAR(lo.y, g.pen.y + b.miny, 1);
+    }
+    EXPECT_TRUE(glyphs[3].bold);
 }
 
 TEST_F(LabelTest, FormattedTextAndBadSettings) {
