@@ -2,6 +2,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,39 @@ TEST_F(SaveTest, AWriteKilledMidwayLeavesTheEarlierSaveToTheNextStart) {
     EXPECT_FALSE(fs::exists(TempFile()));
     Restart();
     EXPECT_EQ(SecurePrefs::GetLong("coins"), 30);
+}
+
+TEST_F(SaveTest, AProcessKilledWhileSavingLeavesAWholeSave) {
+    Start();
+    for (int i = 0; i < 200; ++i)
+        SecurePrefs::SetString("filler_" + std::to_string(i), std::string(60, 'y'));
+    SecurePrefs::SetLong("coins", 1);
+    E().BroadcastPause(true);
+
+    // A child process saves over and over and is killed at some point of it; whatever point that is,
+    // the save file is then one of the whole saves.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int64_t i = 2;; ++i) {
+            SecurePrefs::SetLong("coins", i);
+            try {
+                SecurePrefs::SaveFile(SaveFile());
+            } catch (...) {
+                ::_exit(3);
+            }
+        }
+    }
+    ::usleep(20000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Restart();
+    EXPECT_EQ(log_.Count(engine::Log::Level::Error), 0);
+    EXPECT_GE(SecurePrefs::GetLong("coins"), 1);
+    EXPECT_EQ(SecurePrefs::GetString("filler_199"), std::string(60, 'y'));
 }
 
 TEST_F(SaveTest, AWriteFailingPartWayIsLoggedAndKeepsThePreviousSave) {
