@@ -37,10 +37,12 @@ Vector2 V(b2Vec2 v) {
 template <class Fn>
 struct BroadPhaseQuery {
     const b2BroadPhase* bp;
+    b2AABB aabb;
     Fn fn;
     bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-        fn(proxy->fixture, proxy->childIndex);
+        // The tree holds enlarged boxes; the part's own box rules most candidates out cheaply.
+        if (b2TestOverlap(proxy->aabb, aabb)) fn(proxy->fixture, proxy->childIndex);
         return true;
     }
 };
@@ -48,8 +50,21 @@ struct BroadPhaseQuery {
 template <class Fn>
 void QueryParts(const b2World& world, const b2AABB& aabb, Fn fn) {
     const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
-    BroadPhaseQuery<Fn> q{&bp, fn};
+    BroadPhaseQuery<Fn> q{&bp, aabb, fn};
     bp.Query(&q, aabb);
+}
+
+// Whether two shapes overlap; circles against circles without the general distance algorithm.
+bool Overlap(const b2Shape& a, int32 ia, const b2Shape& b, int32 ib, const b2Transform& xa,
+             const b2Transform& xb) {
+    if (a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_circle) {
+        const auto& ca = static_cast<const b2CircleShape&>(a);
+        const auto& cb = static_cast<const b2CircleShape&>(b);
+        b2Vec2 d = b2Mul(xb, cb.m_p) - b2Mul(xa, ca.m_p);
+        float r = ca.m_radius + cb.m_radius;
+        return b2Dot(d, d) < r * r;
+    }
+    return b2TestOverlap(&a, ia, &b, ib, xa, xb);
 }
 }  // namespace
 
@@ -666,7 +681,7 @@ void PhysicsWorld::CollectShape(const b2Shape& shape, int child, const b2Transfo
         if (!c || c == exclude || c->queryMark_ == queryMark_) return;
         if (excludeBody && f->GetBody() == excludeBody) return;
         if (!Accept(c, filter)) return;
-        if (!b2TestOverlap(&shape, child, f->GetShape(), part, xf, f->GetBody()->GetTransform())) return;
+        if (!Overlap(shape, child, *f->GetShape(), part, xf, f->GetBody()->GetTransform())) return;
         c->queryMark_ = queryMark_;
         found_.push_back(c);
     });
@@ -839,7 +854,7 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
         QueryParts(*world_, box, [&](b2Fixture* f, int32 part) {
             Collider2D* c = ColliderOf(f);
             if (!c || c->queryMark_ == queryMark_ || !Accept(c, filter)) return;
-            if (!b2TestOverlap(&circle, 0, f->GetShape(), part, start, f->GetBody()->GetTransform())) return;
+            if (!Overlap(circle, 0, *f->GetShape(), part, start, f->GetBody()->GetTransform())) return;
             AddHit(c, 0.0f, origin, -dir, origin);
         });
     }
