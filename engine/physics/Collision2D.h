@@ -13,7 +13,8 @@ class Rigidbody2D;
 class GameObject;
 
 // A collision as delivered to one side. collider, rigidbody and gameObject belong to the other side (the
-// one that came in); otherCollider and otherRigidbody are the receiver's own.
+// one that came in; gameObject is its body's object, or the collider's own without a body);
+// otherCollider and otherRigidbody are the receiver's own.
 struct Collision2D {
     static constexpr int kMaxContacts = 8;
 

@@ -540,7 +540,7 @@ void PhysicsWorld::FillCollision(const ContactPairs::Pair& pair, bool forA, bool
     out.otherCollider = self;
     out.rigidbody = other->body_;
     out.otherRigidbody = self->body_;
-    out.gameObject = other->gameObject();
+    out.gameObject = other->body_ ? other->body_->gameObject() : other->gameObject();
     out.contactCount = 0;
     if (enter) {
         out.relativeVelocity = forA ? pair.relativeVelocity : -pair.relativeVelocity;

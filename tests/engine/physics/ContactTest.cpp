@@ -69,7 +69,8 @@ TEST_F(ContactTest, ManyPiecesOneEnter) {
 
 // A collider on a child object reports to its own object and to the body's object.
 TEST_F(ContactTest, ColliderBelowBodyAttachesAndReportsToBodyObject) {
-    Wall("ground", {0, -0.5f}, {10, 1});
+    auto* ground = Wall("ground", {0, -0.5f}, {10, 1});
+    auto* groundLog = ground->gameObject()->AddComponent<Recorder>();
     GameObject* parent = Object("parent", {0, 3});
     auto* parentLog = parent->AddComponent<Recorder>();
     GameObject* child = Object("child", {0, 3}, 0, parent->transform());
@@ -83,6 +84,9 @@ TEST_F(ContactTest, ColliderBelowBodyAttachesAndReportsToBodyObject) {
     Frames(150);
     EXPECT_EQ(parentLog->Count("collision enter"), 1);
     EXPECT_EQ(childLog->Count("collision enter"), 1);
+    ASSERT_EQ(groundLog->Count("collision enter"), 1);
+    EXPECT_EQ(groundLog->events[0].collision.collider, shape);
+    EXPECT_EQ(groundLog->events[0].collision.gameObject, parent);  // the body's object
     // The child's box rests on the ground; the parent sits 1 above its centre.
     EXPECT_NEAR(child->transform()->Position().y, 0.5f, 0.03f);
     EXPECT_NEAR(parent->transform()->Position().y, 1.5f, 0.03f);
