@@ -33,8 +33,11 @@ struct Collision2D;
 // The 2D simulation of the current engine, made on first use (Engine::Current().System<PhysicsWorld>()).
 // Each fixed step it carries moved transforms into the bodies, steps the simulation (gravity (0, −9.81),
 // 8 velocity and 3 position iterations), writes the poses back to the transforms and then delivers the
-// collision and trigger enters and exits of the step to the components of both objects. Physics2D is
-// the static face of it that game code uses.
+// collision and trigger enters and exits of the step to the enabled components of both objects (and of
+// the body's object, when a collider sits below its body). A pair is reported once however many of the
+// colliders' pieces touch; a touch that ends and begins again before the delivery (a collider rebuilt,
+// say) reports nothing. A collider that is disabled or destroyed leaves without exits. Physics2D is the
+// static face of it that game code uses.
 class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();
