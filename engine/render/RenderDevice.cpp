@@ -160,6 +160,12 @@ void RenderDevice::GetOutputSize(int& width, int& height) const {
         height = pictureHeight_;
         return;
     }
+    // The renderer reports its bound target's size while one is set (the picture is bound for most of
+    // a frame), so ask the window for its drawable size instead.
+    if (window_ != nullptr) {
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+        return;
+    }
     SDL_GetRendererOutputSize(renderer_, &width, &height);
 }
 
