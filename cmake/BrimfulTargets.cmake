@@ -30,8 +30,11 @@ function(brimful_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE BRIMFUL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Tests never write into the player's own data folder: anything saved without a folder of its own
+  # lands in the build tree.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMFUL_HEADLESS=1")
+    PROPERTIES ENVIRONMENT
+    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMFUL_HEADLESS=1;BRIMFUL_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
 endfunction()
 
 # brimful_bench(NAME SOURCE [DEPS ...]): one Google Benchmark program.
