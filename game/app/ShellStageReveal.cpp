@@ -2,6 +2,7 @@
 
 #include "game/app/PanelFade.h"
 #include "game/gameplay/GameController.h"
+#include "game/level/Flow.h"
 #include "game/level/Stage.h"
 
 namespace brimful {
@@ -11,6 +12,9 @@ void ShellStageReveal::Update() {
     GameController* game = GameController::Instance();
     if (!game || !game->stage || !game->stage->IsReady()) return;
     revealed_ = true;
+    // A level type with a flow of its own fades its level in itself.
+    Flow* flow = game->stage->GetFlow();
+    if (flow && flow->TypeName() != Flow::StaticTypeName()) return;
     PanelFade::Instance()->Hide(nullptr, 0);
 }
 

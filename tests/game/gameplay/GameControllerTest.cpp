@@ -116,6 +116,9 @@ TEST_F(GameControllerTest, ASecondRetryInTheSameSceneDoesNothing) {
     GameController* game = StartGame();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(gFlowsMade, 1);
+    // The test flow does not fade its level in; the screen is uncovered here as a level's flow would.
+    PanelFade::Instance()->Hide(nullptr);
+    ASSERT_TRUE(RunUntil([] { return !PanelFade::Instance()->IsCovering(); }));
     game->Retry(false);
     EXPECT_TRUE(game->IsRetrying());
     EXPECT_FALSE(VogController::Instance()->IsInputEnabled());
