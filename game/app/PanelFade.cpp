@@ -62,7 +62,10 @@ void PanelFade::Show(std::function<void()> action, int delayInFrames) {
     }
     image_->SetColor(engine::Color::Black());
     if (IsFadingIn()) return;
-    fadeIn_ = StartCoroutine(FadeIn(std::move(action), delayInFrames));
+    // A fade with nothing left to do finishes inside StartCoroutine, and its action may already have
+    // started the next fade: only a fade still running is kept.
+    engine::RoutineHandle h = StartCoroutine(FadeIn(std::move(action), delayInFrames));
+    if (engine::Engine::Current().Routines().IsRunning(h)) fadeIn_ = h;
 }
 
 void PanelFade::Hide(std::function<void()> action, int delayInFrames) {
@@ -76,7 +79,8 @@ void PanelFade::Hide(std::function<void()> action, int delayInFrames) {
     group_->SetBlocksRaycasts(false);
     image_->SetRaycastTarget(false);
     if (IsFadingOut()) return;
-    fadeOut_ = StartCoroutine(FadeOut(std::move(action), delayInFrames));
+    engine::RoutineHandle h = StartCoroutine(FadeOut(std::move(action), delayInFrames));
+    if (engine::Engine::Current().Routines().IsRunning(h)) fadeOut_ = h;
 }
 
 engine::Routine PanelFade::FadeIn(std::function<void()> action, int delayInFrames) {

@@ -116,4 +116,15 @@ TEST_F(PanelFadeTest, AnActionMayStartTheNextFade) {
     EXPECT_EQ(calls, (std::vector<std::string>{"hidden again"}));
 }
 
+TEST_F(PanelFadeTest, AShowOnACoveredScreenRunsAtOnceAndAFadeItStartsCanStillBeStopped) {
+    // Covered and opaque: nothing to fade, so the action runs at once; it starts a fade-out.
+    Fade()->Show([this] { Fade()->Hide(Note("hidden")); });
+    EXPECT_TRUE(Fade()->IsFadingOut());
+    Frames(3);
+    // That fade-out is the one a new Show stops.
+    Fade()->Show(Note("shown"));
+    Frames(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"shown"}));
+}
+
 }  // namespace
