@@ -70,11 +70,14 @@ public:
     // Loads the ads that are not ready (when the publisher kit is up).
     void ReloadAds();
 
-    // --- analytics ---
+    // --- analytics (each also writes a debug log line with its values) ---
+    // The publisher kit's game-start event.
     void TrackGameStart();
+    // The publisher kit's level events for the selected level and the attempt, without a score.
     void TrackLevelStart(int attemptNum);
     void TrackLevelComplete(int attemptNum);
     void TrackLevelFail(int attemptNum);
+    // The publisher kit's level restart, with {"placement_id": placementID} as additional data.
     void TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID);
     // Design events "skip_level:" and "hint:" with the selected level's progression name.
     void TrackSkipLevel();
@@ -82,6 +85,7 @@ public:
     // Reports a tutorial level once, in increasing order, and never for repeated levels beyond the
     // authored ones; the level reported last is kept under "user_tutorial".
     void TrackTutorial(int64_t level);
+    // Whether level is above the one reported last and within the authored levels of the main chain.
     bool IsLevelTutorialValid(int64_t level) const;
     // "level" + the level number padded to at least 3 digits; -1 stands for the selected level.
     static std::string ConvertLevelForGAProgression(int64_t level);
@@ -92,8 +96,11 @@ public:
     // Listens to the services controller's store and button events.
     void Awake() override;
     void OnDestroy() override;
+    // Runs the start routine.
     void Start() override;
+    // Works off the window manager's queue after the frame's other updates.
     void LateUpdate() override;
+    // Regaining focus reloads the ads.
     void OnApplicationFocus(bool focused) override;
 
 private:

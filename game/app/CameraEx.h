@@ -26,6 +26,7 @@ public:
     // aspect and v the view rectangle's. Nothing changes without a camera.
     void Apply();
 
+    // Sizes the camera each time the object is enabled.
     void OnEnable() override;
 };
 

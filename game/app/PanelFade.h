@@ -40,6 +40,7 @@ public:
 
     engine::Canvas* GetCanvas() const { return canvas_.Get(); }
 
+    // The instance finds or makes its overlay and starts opaque.
     void Awake() override;
 
 private:

@@ -11,6 +11,7 @@ class ShellStageReveal : public engine::Component {
 public:
     BRIMFUL_COMPONENT(ShellStageReveal)
 
+    // Uncovers the screen on the first frame the stage is ready.
     void Update() override;
 
 private:

@@ -36,7 +36,9 @@ public:
     // Hides the window, then runs callback when given. The base hides nothing and runs nothing.
     virtual void Hide(std::function<void()> callback) { (void)callback; }
 
+    // Takes the window's canvases when the template gave none.
     void Awake() override;
+    // Shows the window whenever it is enabled.
     void OnEnable() override { Show(nullptr); }
 
 private:

@@ -77,6 +77,7 @@ public:
     // Whether the last build got as far as a ready stage.
     bool IsBuilt() const { return built_; }
 
+    // Builds the level named by the static fields.
     void Start() override;
 
 private:

@@ -30,6 +30,7 @@ public:
 
     // The menu starts closed.
     void Awake() override;
+    // The start button enters the game.
     void Start() override;
 };
 
