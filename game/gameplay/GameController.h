@@ -8,14 +8,12 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "game/app/SceneSingleton.h"
+#include "game/gameplay/GameState.h"
 #include "game/level/Stage.h"
 
 namespace brimful {
 
 class Chapter;
-
-// The coarse state of a level: built and not yet touched, playing, won.
-enum class GameState { Preparation = 0, Start = 1, End = 2 };
 
 // The singleton of the game scene. Each time the game scene loads it builds one level: the level type's
 // flow, the selected level's file from the main chapter, the items through the stage, then readies the
