@@ -114,6 +114,18 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
     parent->SetActive(true);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"C.Awake", "C.OnEnable"}));
 
+    // Switching the parent reaches only the part of its subtree that is switched on itself.
+    GameObject* off = GameObject::Create("off", parent->transform());
+    off->AddComponent<Recorder>("Off");
+    off->SetActive(false);
+    GameObject* grandchild = GameObject::Create("grandchild", child->transform());
+    grandchild->AddComponent<Recorder>("G");
+    gCalls.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"C.OnDisable", "G.OnDisable", "C.OnEnable", "G.OnEnable"}));
+    EXPECT_FALSE(off->ActiveInHierarchy());
+
     // One that never woke gets no OnDisable or OnDestroy either.
     gCalls.clear();
     GameObject* sleeper = GameObject::Create("sleeper");
