@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -163,7 +164,9 @@ void Spline::SetTangentMode(int index, ShapeTangentMode mode) {
 void Spline::SetHeight(int index, float height) {
     if (!CheckIndex(index, "shape")) return;
     if (!std::isfinite(height) || height < 0.0f) {
-        Log::Error("Height " + std::to_string(height) + " of spline point " + std::to_string(index) +
+        std::ostringstream text;
+        text << height;
+        Log::Error("Height " + text.str() + " of spline point " + std::to_string(index) +
                    " is refused: heights are finite and not negative");
         return;
     }

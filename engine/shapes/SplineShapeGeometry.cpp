@@ -265,19 +265,27 @@ void SplineShapeGeometry::BuildEdge(const Spline& spline, const SplineShapeProfi
         u = end;
     }
 
-    // Corner pieces: a square of the strip's width across the turn, facing along the two edges' mean.
+    // Corner pieces: the parallelogram where the lines bounding the strip on the two sides of the turn
+    // cross, which covers the gap the two square ends leave (a square of the strip's width at a right
+    // angle). v runs across the incoming strip, u across the outgoing one.
     for (size_t k = 0; k < m; ++k) {
         if (!breaks[k]) continue;
-        Vector2 along = (dir[prevEdge(k)] + dir[k]).Normalized();
-        if (along == Vector2{}) along = dir[prevEdge(k)];
-        const Vector2 out = LeftOf(along) * sign;
+        const size_t e = prevEdge(k);
+        const Vector2 p = samples[k].position;
         const float w = profile.edgeWidth * samples[k].height;
-        const Vector2 c = samples[k].position + out * (w * profile.edgeOffset);
-        const float h = w * 0.5f;
-        const Rect r =
-            profile.cornerSprite && tex ? *profile.cornerSprite : spriteRect(samples[prevEdge(k)].segment);
-        emit(c - along * h - out * h, c - along * h + out * h, c + along * h - out * h,
-             c + along * h + out * h, 0.0f, 1.0f, r);
+        const float sine = Vector2::Dot(dir[e], en[k]);
+        const float cosine = Vector2::Dot(en[e], en[k]);
+        // Nearly straight back: the lines hardly cross, so the piece is held to a few widths.
+        const float limit = 2.0f * w;
+        auto vertex = [&](float alongIn, float alongOut) {
+            const float a = alongIn * w;
+            const float b = alongOut * w;
+            float s = std::fabs(sine) > 1e-4f ? (b - a * cosine) / sine : 0.0f;
+            s = std::clamp(s, -limit, limit);
+            return p + en[e] * a + dir[e] * s;
+        };
+        const Rect r = profile.cornerSprite && tex ? *profile.cornerSprite : spriteRect(samples[e].segment);
+        emit(vertex(lo, lo), vertex(hi, lo), vertex(lo, hi), vertex(hi, hi), 0.0f, 1.0f, r);
         ++cornerCount;
     }
 }
@@ -342,6 +350,12 @@ void SplineShapeGeometry::BuildFill(const SplineShapeProfile& profile, std::stri
                 if (poly.size() >= 3) ClipHalfPlane(poly, 0, left + tile, -1.0f, tmp);
                 if (poly.size() >= 3) ClipHalfPlane(poly, 1, bottom, 1.0f, tmp);
                 if (poly.size() >= 3) ClipHalfPlane(poly, 1, bottom + tile, -1.0f, tmp);
+                // A corner on the cell's border comes out of the clip twice.
+                poly.erase(std::unique(poly.begin(), poly.end(),
+                                       [](Vector2 a, Vector2 b) { return (a - b).SqrMagnitude() < 1e-12f; }),
+                           poly.end());
+                while (poly.size() > 1 && (poly.back() - poly.front()).SqrMagnitude() < 1e-12f)
+                    poly.pop_back();
                 if (poly.size() < 3 || std::fabs(PolyArea(poly)) < 1e-9f) continue;
                 const int base = static_cast<int>(fill.vertices.size());
                 for (const Vector2& q : poly) {

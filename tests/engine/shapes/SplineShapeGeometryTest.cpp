@@ -193,9 +193,11 @@ TEST_F(SplineShapeGeometryTest, CornersBreakTheStripAtSharpTurns) {
         const SplineShapeGeometry g = Build(s);
         EXPECT_EQ(g.cornerCount, c.corners);
         EXPECT_EQ(g.edge.vertices.size(), static_cast<size_t>(2 + c.corners) * 4);
-        const bool hasMitre = std::any_of(
-            g.edge.vertices.begin(), g.edge.vertices.end(),
-            [](const Vector3& v) { return std::fabs(v.x - 4.5f) < 1e-4f && std::fabs(v.y + 0.5f) < 1e-4f; });
+        // Looked for among the strip's vertices (the corner piece has such a point of its own).
+        const auto stripEnd = g.edge.vertices.end() - g.cornerCount * 4;
+        const bool hasMitre = std::any_of(g.edge.vertices.begin(), stripEnd, [](const Vector3& v) {
+            return std::fabs(v.x - 4.5f) < 1e-4f && std::fabs(v.y + 0.5f) < 1e-4f;
+        });
         EXPECT_EQ(hasMitre, c.mitre);
     }
     // The corner piece is a square of the strip's width on the turn, and the strip ends square there.
@@ -206,6 +208,11 @@ TEST_F(SplineShapeGeometryTest, CornersBreakTheStripAtSharpTurns) {
     piece.vertices = corner;
     piece.triangles = {0, 1, 2, 2, 1, 3};
     EXPECT_NEAR(MeshArea(piece), 1.0f, 1e-4f);
+    const Rect box = piece.Bounds();
+    EXPECT_NEAR(box.x, 3.5f, 1e-4f);
+    EXPECT_NEAR(box.y, -0.5f, 1e-4f);
+    EXPECT_NEAR(box.width, 1.0f, 1e-4f);
+    EXPECT_NEAR(box.height, 1.0f, 1e-4f);
     EXPECT_NEAR(g.edge.vertices[2].x, 4.0f, 1e-5f);
     EXPECT_NEAR(g.edge.vertices[3].x, 4.0f, 1e-5f);
 }
@@ -230,6 +237,14 @@ TEST_F(SplineShapeGeometryTest, FillCoversTheClosedArea) {
         ASSERT_FALSE(g.fill.triangles.empty());
         const float area = std::fabs(PolygonMath::SignedArea(g.Outline()));
         EXPECT_NEAR(MeshArea(g.fill), area, area * 1e-4f);
+        // No slivers: every triangle has area.
+        for (size_t t = 0; t < g.fill.triangles.size(); t += 3) {
+            Mesh one;
+            one.vertices = {g.fill.vertices[g.fill.triangles[t]], g.fill.vertices[g.fill.triangles[t + 1]],
+                            g.fill.vertices[g.fill.triangles[t + 2]]};
+            one.triangles = {0, 1, 2};
+            EXPECT_GT(MeshArea(one), 1e-7f) << "triangle " << t / 3;
+        }
         // Every fill point lies inside the outline or on it.
         const std::vector<Vector2> outline = g.Outline();
         for (const Vector3& v : g.fill.vertices)
