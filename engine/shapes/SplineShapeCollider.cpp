@@ -35,7 +35,11 @@ void SplineShapeCollider::SetUpdateCollider(bool update) {
     if (update == updateCollider_) return;
     updateCollider_ = update;
     if (!update) return;
-    if (auto* controller = Controller()) controller->Unbake();
+    // Without a controller yet (an object still being put together) the next update builds it, or says
+    // why it cannot.
+    auto* controller = GetComponent<SplineShapeController>();
+    if (!controller) return;
+    controller->Unbake();
     GenerateCollider();
 }
 

@@ -24,8 +24,9 @@ public:
     // Thickness on each side of the chain of an open spline (0: a thin line).
     float edgeRadius = 0.0f;
 
-    // Whether the collider follows the spline. Switching it on builds the collider at once and unbakes
-    // the controller, so that later changes of the points reach both the picture and the collider.
+    // Whether the collider follows the spline. Switching it on builds the collider at once (at the next
+    // update when the object has no controller yet) and unbakes the controller, so that later changes of
+    // the points reach both the picture and the collider.
     bool UpdateCollider() const { return updateCollider_; }
     void SetUpdateCollider(bool update);
 

@@ -105,7 +105,8 @@ void SplineShapeGeometry::Build(const Spline& spline, const SplineShapeProfile& 
         return;
     }
     BuildNormals();
-    if (profile.edgeEnabled) BuildEdge(spline, profile, owner);
+    if (profile.edgeEnabled && profile.edgeWidth > 0.0f && std::isfinite(profile.edgeWidth))
+        BuildEdge(spline, profile, owner);
     if (closed && profile.fillEnabled) BuildFill(profile, owner);
 }
 

@@ -174,6 +174,29 @@ TEST_F(SplineShapeComponentTest, ColliderWithoutControllerSaysSoOnce) {
     EXPECT_EQ(collider->GeneratedCollider(), nullptr);
     EXPECT_EQ(log_.Count(Log::Level::Error), 1);
     EXPECT_TRUE(log_.HasError("SplineShapeCollider on Lonely has no SplineShapeController"));
+    // A controller added afterwards is picked up by the next update.
+    auto* controller = go->AddComponent<SplineShapeController>();
+    controller->spline.InsertPointAt(0, {0, 0, 0});
+    controller->spline.InsertPointAt(1, {1, 0, 0});
+    Frames(1);
+    ASSERT_NE(collider->GeneratedCollider(), nullptr);
+    EXPECT_EQ(Points(collider->GeneratedCollider()).size(), 2u);
+    EXPECT_EQ(log_.Count(Log::Level::Error), 1);
+}
+
+TEST_F(SplineShapeComponentTest, ProfileChangesShowWhenSetOrRefreshed) {
+    Shape s = Make({{0, 0}, {2, 0}}, false);
+    auto profile = std::make_shared<SplineShapeProfile>();
+    profile->edgeWidth = 1.0f;
+    s.controller->profile = profile;
+    EXPECT_NEAR(s.controller->Geometry().edge.Bounds().height, 1.0f, 1e-5f);
+    profile->edgeWidth = 2.0f;  // edited in place: seen after Refresh
+    EXPECT_NEAR(s.controller->Geometry().edge.Bounds().height, 1.0f, 1e-5f);
+    s.controller->Refresh();
+    EXPECT_NEAR(s.controller->Geometry().edge.Bounds().height, 2.0f, 1e-5f);
+    s.controller->profile = nullptr;  // back to the default profile
+    EXPECT_NEAR(s.controller->Geometry().edge.Bounds().height,
+                SplineShapeController::DefaultProfile().edgeWidth, 1e-5f);
 }
 
 TEST_F(SplineShapeComponentTest, BallsRestOnGeneratedColliders) {
