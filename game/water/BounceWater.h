@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace brimful {
+
+// On a solid surface: a drop that starts touching it is kicked back off it, mirrored about the contact
+// normal, with twice the speed it came in with, as one impulse.
+class BounceWater : public engine::Component {
+public:
+    BRIMFUL_COMPONENT(BounceWater)
+
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+};
+
+}  // namespace brimful

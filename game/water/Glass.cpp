@@ -1,0 +1,212 @@
+#include "game/water/Glass.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/json/Json.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/app/AudioManager.h"
+#include "game/app/VogController.h"
+#include "game/items/SleepStart.h"
+#include "game/water/ColorTemplate.h"
+#include "game/water/GlassSkin.h"
+#include "game/water/WaterDrop.h"
+
+namespace brimful {
+
+BRIMFUL_JSON_FIELDS(Glass::Data, lockRotation, colorDataIndex, colorDataName)
+
+bool Glass::IsExcited() const {
+    return face && faceExcited && face->sprite == faceExcited;
+}
+
+float Glass::Volume() const {
+    if (triggers.empty()) return 0.0f;
+    return std::min(1.0f, static_cast<float>(filledCount_) / static_cast<float>(triggers.size()));
+}
+
+void Glass::Deserialize(const std::string& text) {
+    if (!text.empty()) {
+        engine::JsonValue j;
+        std::string why;
+        // Malformed level data ends the load (the stage reports it).
+        if (!engine::Json::TryParse(text, j, &why) || !j.is_object())
+            throw std::runtime_error("Glass data could not be read: " + (why.empty() ? text : why));
+        engine::Json::FromJson(j, data, "Glass");
+    }
+    // The name decides; the stored index is only a cache.
+    if (ColorTemplate* t = ColorTemplate::Current())
+        data.colorDataIndex = ColorTemplate::GetColorDataIndexFromName(data.colorDataName, t->ColorNames());
+    UpdateColor();
+}
+
+std::string Glass::Serialize() {
+    return engine::Json::ToText(data);
+}
+
+void Glass::UpdateColor(engine::Color color) {
+    if (glassColor) glassColor->color = color;
+}
+
+void Glass::UpdateColor(ColorTemplate& colorTemplate) {
+    const auto& colors = colorTemplate.DictionaryColorData();
+    if (auto it = colors.find(data.colorDataName); it != colors.end()) UpdateColor(it->second);
+}
+
+void Glass::UpdateColor() {
+    if (ColorTemplate* t = ColorTemplate::Current()) UpdateColor(*t);
+}
+
+void Glass::UpdateTheme() {
+    EquipGlass(GlassSkin::Default());
+}
+
+const std::shared_ptr<engine::Sprite>& Glass::CurrentFace() const {
+    static const std::shared_ptr<engine::Sprite> none;
+    return face ? face->sprite : none;
+}
+
+void Glass::SetFace(const std::shared_ptr<engine::Sprite>& sprite) {
+    if (face) face->sprite = sprite;
+}
+
+void Glass::EquipGlass(const GlassSkin& skin) {
+    const auto& now = CurrentFace();
+    const bool wasHappy = now && now == faceHappy;
+    const bool wasExcited = !wasHappy && now && now == faceExcited;
+    if (glass) {
+        glass->sprite = skin.glass;
+        glass->color = skin.color;
+    }
+    faceSad = skin.faceSadEyesOpened;
+    faceSadClose = skin.faceSadEyesClosed;
+    faceExcited = skin.faceExcited;
+    faceHappy = skin.faceHappy;
+    fxIdle = skin.fxIdle;
+    fxHappy = skin.fxHappy;
+    SetFace(wasHappy ? faceHappy : wasExcited ? faceExcited : faceSad);
+    ResetFX();
+}
+
+void Glass::ResetState() {
+    SetFace(faceSad);
+    if (particle) particle->SetActive(false);
+    isSmiling_ = false;
+    ResetFX();
+}
+
+void Glass::ResetFX() {
+    // The handles are dropped at once: a destroyed effect lingers until the end of the frame, and the
+    // new copies must not wait for it.
+    if (fxIdleInstance) engine::Destroy(fxIdleInstance.Get());
+    if (fxHappyInstance) engine::Destroy(fxHappyInstance.Get());
+    fxIdleInstance.Reset();
+    fxHappyInstance.Reset();
+    SpawnFXIdle();
+    if (isSmiling_) SpawnFXHappy();
+}
+
+void Glass::SpawnParticles() {
+    if (!particle) return;
+    particle->SetActive(false);
+    particle->SetActive(true);
+}
+
+void Glass::SpawnFXIdle() {
+    if (!fxIdle || fxIdleInstance) return;
+    fxIdleInstance =
+        engine::Instantiate(fxIdle, transform(), transform()->Position(), transform()->Rotation());
+}
+
+void Glass::SpawnFXHappy() {
+    if (!fxHappy || fxHappyInstance) return;
+    fxHappyInstance =
+        engine::Instantiate(fxHappy, transform(), transform()->Position(), transform()->Rotation());
+}
+
+void Glass::ForceSmile() {
+    SetFace(faceHappy);
+    SpawnParticles();
+    SpawnFXHappy();
+    isSmiling_ = true;
+    // The run-wide services are used when they are there; a smile never makes them.
+    engine::Engine& e = engine::Engine::Current();
+    if (soundSmile)
+        if (auto* audio = e.FindObjectOfType<AudioManager>()) audio->Play(soundSmile, false);
+    if (auto* vog = e.FindObjectOfType<VogController>()) vog->TriggerTaptic(2.0f);
+}
+
+void Glass::Start() {
+    waterLayerMask_ = engine::LayerMask::GetMask({"Water"});
+    if (!rb) rb = GetComponent<engine::Rigidbody2D>();
+    if (!sleepStart) sleepStart = GetComponent<SleepStart>();
+    if (triggers.empty()) {
+        for (auto* c : gameObject()->GetComponentsInChildren<engine::CircleCollider2D>(true))
+            if (c->gameObject() != gameObject()) triggers.emplace_back(c);
+    }
+    statusDict_.assign(triggers.size(), 0);
+    filledCount_ = 0;
+    UpdateTheme();
+    ResetState();
+    faceAnimation_ = StartCoroutine(FaceAnimation());
+    if (rb) rb->SetFreezeRotation(data.lockRotation);
+}
+
+engine::Routine Glass::FaceAnimation() {
+    for (;;) {
+        SetFace(faceSad);
+        co_await engine::Wait::RealSeconds(engine::Random::Range(1.0f, 5.0f));
+        SetFace(faceSadClose);
+        co_await engine::Wait::RealSeconds(0.1);
+        SetFace(faceSad);
+        co_await engine::Wait::RealSeconds(0.1);
+        SetFace(faceSadClose);
+        co_await engine::Wait::RealSeconds(0.1);
+    }
+}
+
+void Glass::Update() {
+    if (!isSmiling_) CheckFill();
+}
+
+void Glass::CheckFill() {
+    std::fill(statusDict_.begin(), statusDict_.end(), 0);
+    statusDict_.resize(triggers.size(), 0);
+    filledCount_ = 0;
+    const engine::ContactFilter2D filter = engine::ContactFilter2D::Layers(waterLayerMask_, false);
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        engine::CircleCollider2D* trigger = triggers[i].Get();
+        if (!trigger) continue;
+        const int n = trigger->OverlapCollider(filter, colliders_);
+        bool filled = false;
+        for (int k = 0; k < n; ++k) {
+            engine::Collider2D* c = colliders_[static_cast<size_t>(k)];
+            if (!c) continue;
+            // The first drop found decides, whatever the ones after it hold.
+            if (WaterDrop* drop = c->gameObject()->GetComponent<WaterDrop>()) {
+                filled = drop->ColorIndex() == data.colorDataIndex;
+                break;
+            }
+        }
+        if (!filled) continue;
+        if (faceAnimation_) {
+            StopCoroutine(faceAnimation_);
+            faceAnimation_ = {};
+        }
+        statusDict_[i] = 1;
+        ++filledCount_;
+        SetFace(faceExcited);
+    }
+    if (filledCount_ >= static_cast<int>(triggers.size())) ForceSmile();
+}
+
+}  // namespace brimful

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Color.h"
+#include "game/level/ISerializableItem.h"
+#include "game/level/Item.h"
+
+namespace engine {
+class AudioClip;
+class CircleCollider2D;
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+class Sprite;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace brimful {
+
+class ColorTemplate;
+class SleepStart;
+struct GlassSkin;
+
+// The level item the player must fill: a glass body with a face, a marker tinted with the colour it
+// wants, and small circle triggers at its fill line that sample the water. Every frame until it is
+// satisfied, each trigger asks which drops it touches and counts as filled when the first drop it finds
+// has the wanted colour; once every trigger is filled in the same frame the glass smiles for good.
+class Glass : public Item, public ISerializableItem {
+public:
+    BRIMFUL_COMPONENT(Glass)
+
+    // Size of a trigger's overlap result buffer.
+    static constexpr int kColliderCapacity = 10;
+
+    // The stored level data.
+    struct Data {
+        bool lockRotation = false;
+        int colorDataIndex = 0;
+        std::string colorDataName;
+    };
+    Data data;
+
+    // --- template wiring ---
+    engine::Handle<engine::Rigidbody2D> rb;
+    // The sampling triggers (every circle collider below the glass, found when the glass wakes).
+    std::vector<engine::Handle<engine::CircleCollider2D>> triggers;
+    engine::Handle<engine::SpriteRenderer> glass;
+    engine::Handle<engine::SpriteRenderer> glassColor;
+    engine::Handle<engine::SpriteRenderer> face;
+    std::shared_ptr<engine::Sprite> faceSad, faceSadClose, faceExcited, faceHappy;
+    engine::Handle<engine::GameObject> particle;
+    engine::Prefab fxIdle, fxHappy;
+    engine::Handle<engine::GameObject> fxIdleInstance, fxHappyInstance;
+    std::shared_ptr<engine::AudioClip> soundSmile;
+    engine::Handle<SleepStart> sleepStart;
+
+    // --- state ---
+    bool IsSmiling() const { return isSmiling_; }
+    // Whether the face shows the excited picture now.
+    bool IsExcited() const;
+    // Filled triggers of the latest check ÷ triggers, at most 1 (0 for a glass without triggers).
+    float Volume() const;
+    // Whether the blinking routine runs.
+    bool IsBlinking() const { return static_cast<bool>(faceAnimation_); }
+
+    // --- level data ---
+    void Deserialize(const std::string& text) override;
+    std::string Serialize() override;
+    void OnStageReady() override {}
+    void OnValidate() override { Item::OnValidate(); }
+
+    // Tints the marker.
+    void UpdateColor(engine::Color color);
+    // Tints the marker with the template's colour of data.colorDataName (unchanged when it has none).
+    void UpdateColor(ColorTemplate& colorTemplate);
+    // The same with the game's colour template.
+    void UpdateColor();
+    // Dresses the glass in the skin worn now (the default skin until the cosmetics catalogue is there).
+    void UpdateTheme();
+    // Dresses the glass in a skin, keeping the face's mood.
+    void EquipGlass(const GlassSkin& skin);
+    // Sad face, no smile effect, not smiling; the effects made again. The blinking is not restarted.
+    void ResetState();
+    // Satisfied from now on: happy face, effects, the smile sound and a haptic tick.
+    void ForceSmile();
+    void SpawnParticles();
+    void SpawnFXIdle();
+    void SpawnFXHappy();
+
+    // The fill check of one frame (what Update runs while not smiling).
+    void CheckFill();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Routine FaceAnimation();
+    void ResetFX();
+    void SetFace(const std::shared_ptr<engine::Sprite>& sprite);
+    const std::shared_ptr<engine::Sprite>& CurrentFace() const;
+
+    bool isSmiling_ = false;
+    // Triggers found filled in the latest check, one flag per trigger (reused; no allocation per frame).
+    std::vector<char> statusDict_;
+    int filledCount_ = 0;
+    uint32_t waterLayerMask_ = 0;
+    std::array<engine::Collider2D*, kColliderCapacity> colliders_{};
+    engine::RoutineHandle faceAnimation_;
+};
+
+}  // namespace brimful

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Prefab.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace brimful {
+
+// What a glass wears: the outline picture with its tint, the four face pictures and the idle and happy
+// effects (either may be none). The glass skins of the cosmetics catalogue dress glasses through this;
+// until the catalogue is there, every glass wears the default skin.
+struct GlassSkin {
+    // Folder of the pictures below the streaming-assets folder.
+    static constexpr std::string_view ArtFolder = "Art";
+    // Pixels of a picture per world unit.
+    static constexpr float PixelsPerUnit = 100.0f;
+
+    std::shared_ptr<engine::Sprite> glass;
+    engine::Color color = engine::Color::White();
+    std::shared_ptr<engine::Sprite> faceSadEyesOpened;
+    std::shared_ptr<engine::Sprite> faceSadEyesClosed;
+    std::shared_ptr<engine::Sprite> faceExcited;
+    std::shared_ptr<engine::Sprite> faceHappy;
+    engine::Prefab fxIdle;
+    engine::Prefab fxHappy;
+
+    // The default skin: "glass_outline" and the faces "Water_emote_boy-01" (waiting, eyes open), "-02"
+    // (eyes closed), "-03" (excited) and "-04" (happy). Loaded once and shared.
+    static const GlassSkin& Default();
+    // A picture of the art folder (name without ".svg"), rasterised at widthUnits × heightUnits world
+    // units; a missing file logs its error and gives a plain white picture of that size.
+    static std::shared_ptr<engine::Sprite> LoadArt(const std::string& name, float widthUnits,
+                                                   float heightUnits);
+};
+
+}  // namespace brimful

@@ -1,0 +1,120 @@
+#include "game/water/WaterDrop.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/water/ColorTemplate.h"
+
+namespace brimful {
+
+using engine::Color;
+
+ColorTemplate* WaterDrop::Template() {
+    return ColorTemplate::Current();
+}
+
+void WaterDrop::Awake() {
+    delayChangeColorDuration = maxDelayChangeColorDuration;
+    waterLayerMask_ = engine::LayerMask::GetMask({"Water"});
+    if (!spriteRendererColor) spriteRendererColor = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (!rig2D) rig2D = GetComponent<engine::Rigidbody2D>();
+}
+
+void WaterDrop::OnEnable() {
+    delayChangeColorDuration = maxDelayChangeColorDuration;
+    float s = engine::Random::Range(minScale, maxScale);
+    transform()->SetLocalScale({s, s, s});
+    ++count_;
+    enabledIndex_ = static_cast<int>(enabled_.size());
+    enabled_.push_back(this);
+}
+
+void WaterDrop::OnDisable() {
+    --count_;
+    if (enabledIndex_ >= 0 && enabledIndex_ < static_cast<int>(enabled_.size()) &&
+        enabled_[static_cast<size_t>(enabledIndex_)] == this) {
+        WaterDrop* last = enabled_.back();
+        enabled_[static_cast<size_t>(enabledIndex_)] = last;
+        last->enabledIndex_ = enabledIndex_;
+        enabled_.pop_back();
+    }
+    enabledIndex_ = -1;
+    // Idle drops wait above the view, out of everyone's way, until they are spawned again.
+    // The game camera (the one the camera fit sizes) is the main camera.
+    if (const engine::Camera* cam = engine::Camera::main())
+        transform()->SetPosition({0.0f, 2.0f * cam->orthographicSize, 0.0f});
+}
+
+void WaterDrop::Initialize(int index, Color c) {
+    colorTween_.Kill();
+    waterCombinations.clear();
+    colorIndex = index;
+    delayChangeColorDuration = maxDelayChangeColorDuration;
+    waterCombinations.push_back(index);
+    color = c;
+    if (auto* sr = spriteRendererColor.Get()) sr->color = c;
+}
+
+void WaterDrop::UpdateColor(Color target) {
+    color = target;
+    colorTween_.Kill();
+    engine::SpriteRenderer* sr = spriteRendererColor.Get();
+    if (!sr) return;
+    engine::Handle<engine::SpriteRenderer> h = sr;
+    colorTween_ = engine::Tweens::To<Color>([h] { return h ? h->color : Color::Clear(); },
+                                            [h](Color v) {
+                                                if (h) h->color = v;
+                                            },
+                                            target, waterColorTransition);
+    colorTween_.SetTarget(static_cast<const engine::Object*>(sr));
+}
+
+void WaterDrop::ApplyContact(WaterDrop& other) {
+    if (&other == this || other.colorIndex == colorIndex) return;
+    // Spread: a drop made of the other's colour gives it its own colour, once the other has settled.
+    const bool madeOfOther = std::find(waterCombinations.begin(), waterCombinations.end(),
+                                       other.colorIndex) != waterCombinations.end();
+    if (madeOfOther && other.delayChangeColorDuration <= 0.0f) {
+        other.colorIndex = colorIndex;
+        other.UpdateColor(color);
+        other.waterCombinations = waterCombinations;
+        return;
+    }
+    // Mix: only two pure drops (a drop never initialised has no parts and counts as pure).
+    if (waterCombinations.size() > 1 || other.waterCombinations.size() > 1) return;
+    ColorTemplate* t = Template();
+    if (!t) return;
+    const int result = t->GetColorMixingResult(colorIndex, other.colorIndex);
+    if (result < 0 || result >= static_cast<int>(t->colorData.size())) return;
+    colorIndex = result;
+    UpdateColor(t->colorData[static_cast<size_t>(result)].color);
+    waterCombinations.push_back(other.colorIndex);
+}
+
+void WaterDrop::FixedUpdate() {
+    if (delayChangeColorDuration > 0.0f) {
+        delayChangeColorDuration -= engine::Time::DeltaTime();
+        return;
+    }
+    const engine::Vector3 p = transform()->Position();
+    const int n = engine::Physics2D::OverlapCircle({p.x, p.y}, kContactRadius, hitResult_, waterLayerMask_);
+    for (int i = 0; i < n; ++i) {
+        engine::Collider2D* hit = hitResult_[static_cast<size_t>(i)];
+        if (!hit) continue;
+        // The drop is the first component of its template, so this is one cast for every drop found.
+        WaterDrop* other = hit->gameObject()->GetComponent<WaterDrop>();
+        if (other) ApplyContact(*other);
+    }
+}
+
+}  // namespace brimful

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Color.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace brimful {
+
+class ColorTemplate;
+
+// One pooled drop of water: a small body with a solid circle on the "Water" layer and a coloured sprite,
+// carrying a colour index into the colour template. Each physics step, once its settle time is over, a
+// drop looks at the drops within 0.1 world units and applies the contact rule: it passes its colour on to
+// drops of the colours it is made of, or, when both are pure, mixes with the other by the template's
+// mixing table. The logical colour changes at once; the sprite fades to it.
+class WaterDrop : public engine::Component {
+public:
+    BRIMFUL_COMPONENT(WaterDrop)
+
+    // Size of the neighbour query's result buffer; neighbours beyond it are not seen in that step.
+    static constexpr int kHitCapacity = 16;
+    // Radius of the neighbour query around the drop's position, in world units.
+    static constexpr float kContactRadius = 0.1f;
+
+    // Number of drops enabled now in the whole game.
+    static int Count() { return count_; }
+    // The enabled drops (in no particular order), for whatever draws the water.
+    static const std::vector<WaterDrop*>& Enabled() { return enabled_; }
+
+    int ColorIndex() const { return colorIndex; }
+    // A label; no drop logic reads it.
+    const std::string& ColorName() const { return colorName; }
+    void SetColorName(std::string name) { colorName = std::move(name); }
+    // The logical colour (the sprite may still be fading towards it).
+    engine::Color GetColor() const { return color; }
+    // The colour indices the drop is made of.
+    const std::vector<int>& WaterCombinations() const { return waterCombinations; }
+
+    // Gives the drop its colour at once (no fade): pure again, settle time restarted.
+    void Initialize(int colorIndex, engine::Color color);
+    // The contact rule with this drop as the one whose step runs and other as the drop it touches.
+    void ApplyContact(WaterDrop& other);
+
+    // --- template settings ---
+    std::string colorName;
+    int colorIndex = 0;
+    engine::Color color = engine::Color::Clear();
+    std::vector<int> waterCombinations;
+    float maxDelayChangeColorDuration = 0.1f;
+    // Seconds left of the settle time; while above 0 the drop makes no query and cannot be recoloured.
+    float delayChangeColorDuration = 0.1f;
+    // Length of the sprite's colour fade, seconds.
+    float waterColorTransition = 1.5f;
+    // Range of the random uniform scale given at every enable.
+    float minScale = 1.0f;
+    float maxScale = 1.0f;
+    engine::Handle<engine::SpriteRenderer> spriteRendererColor;
+    engine::Handle<engine::Rigidbody2D> rig2D;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    // Starts the sprite's fade to the colour and sets the logical colour at once.
+    void UpdateColor(engine::Color target);
+    static ColorTemplate* Template();
+
+    uint32_t waterLayerMask_ = 0;
+    std::array<engine::Collider2D*, kHitCapacity> hitResult_{};
+    engine::TweenHandle colorTween_;
+    int enabledIndex_ = -1;
+
+    static inline int count_ = 0;
+    static inline std::vector<WaterDrop*> enabled_;
+};
+
+}  // namespace brimful
