@@ -127,35 +127,49 @@ void Sequence::Forward(double from, double to, bool inclusiveFrom) {
     // Keep the contents alive while callbacks run: a callback may kill this sequence.
     auto children = children_;
     double a = from;
-    bool first = true;
-    for (size_t k = 0; k < cuts.size(); ++k) {
-        double b = cuts[k];
-        if (k > 0 && b <= a + kEps && b < to) continue;
-        bool last = k + 1 == cuts.size();
-        for (auto& c : children) {
-            Tween& t = *c.tween;
-            if (!t.IsActive()) continue;
-            if (c.start > b + kEps) break;  // sorted: nothing later is reached yet
-            // A tween starting exactly at this cut is started by the next stretch (after the callbacks
-            // placed at this time), unless this is the last stretch.
-            if (!last && c.start >= b - kEps) continue;
-            double end = c.start + t.FullDuration();
-            if (t.complete_ && end < a - kEps) continue;
-            t.DriveTo(b - c.start, true);
-            if (!IsActive()) return;
-        }
+    // At any one time t the order is: tweens ending at t complete, then the callbacks placed at t run,
+    // then tweens starting at t start (so a callback at t can set up what a tween starting at t reads).
+    // Within a stretch callbacks lie only at its ends: at a on the first stretch of a play that includes
+    // its start, and at b.
+    auto runCallbacks = [&](auto&& at) {
         for (auto& cb : callbacks_) {
-            if (cb.time > b + kEps) break;
-            bool after = cb.time > a + kEps || (first && inclusiveFrom && cb.time >= a - kEps);
-            if (!after) continue;
+            if (!at(cb.time)) continue;
             if (cb.fn) {
                 Callback fn = cb.fn;  // a copy: the callback may kill the sequence
                 fn();
             }
-            if (!IsActive()) return;
+            if (!IsActive()) return false;
         }
+        return true;
+    };
+    auto drive = [&](auto&& which, double b) {
+        for (auto& c : children) {
+            Tween& t = *c.tween;
+            if (!t.IsActive() || !which(c.start)) continue;
+            double end = c.start + t.FullDuration();
+            if (t.complete_ && end < a - kEps) continue;
+            t.DriveTo(b - c.start, true);
+            if (!IsActive()) return false;
+        }
+        return true;
+    };
+    for (size_t k = 0; k < cuts.size(); ++k) {
+        double b = cuts[k];
+        if (k > 0 && b <= a + kEps && b < to) continue;
+        bool first = k == 0;
+        bool last = k + 1 == cuts.size();
+        if (first && inclusiveFrom) {
+            // Time a itself first: its callbacks, then the tweens beginning there are started (those
+            // without length also end there, before anything later happens).
+            auto atA = [&](double t) { return t >= a - kEps && t <= a + kEps; };
+            if (!runCallbacks(atA) || !drive(atA, a)) return;
+        }
+        // Tweens begun before b; the ones beginning at b wait for the callbacks at b (and for the next
+        // stretch, unless this is the last).
+        if (!drive([&](double start) { return start < b - kEps; }, b)) return;
+        if (!runCallbacks([&](double t) { return t > a + kEps && t <= b + kEps; })) return;
+        if (last && !drive([&](double start) { return start >= b - kEps && start <= b + kEps; }, b)) return;
         a = b;
-        first = false;
     }
 }
 

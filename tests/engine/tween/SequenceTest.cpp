@@ -62,6 +62,43 @@ TEST_F(SequenceTest, CompleteRunsEveryCallbackInTimeOrder) {
     EXPECT_FALSE(s);
 }
 
+TEST_F(SequenceTest, AtOneTimeEndingTweensThenCallbacksThenStartingTweens) {
+    // A callback placed at a time sets up what a tween starting at that time reads as its start; a
+    // tween ending there has finished before the callback runs. Frame by frame and in one jump alike.
+    for (bool jump : {false, true}) {
+        SCOPED_TRACE(jump ? "complete at once" : "frame by frame");
+        journal_.clear();
+        Box first, second;
+        first.value = 1.0f;
+        SequenceHandle s = Tweens::Sequence();
+        s.InsertCallback(0.0f,
+                         [&] {
+                             journal_.push_back("cb 0");
+                             first.value = 4.0f;
+                         })
+            .Insert(0.0f,
+                    Linear(first, 8.0f, 0.1f).OnStart(Note("first start")).OnComplete(Note("first end")))
+            .Insert(0.0f, Linear(second, 5.0f, 0.0f).OnComplete(Note("instant end")))
+            .InsertCallback(0.1f,
+                            [&] {
+                                journal_.push_back("cb 0.1");
+                                second.value = 2.0f;
+                            })
+            .Insert(0.1f, Linear(second, 6.0f, 0.1f).OnStart(Note("second start")));
+        if (jump) {
+            s.Complete();
+        } else {
+            Frames(1);
+            EXPECT_NEAR(first.value, 4.8f, 1e-4f);  // started from what the callback set
+            Frames(9);
+        }
+        EXPECT_EQ(journal_,
+                  (Strings{"cb 0", "first start", "instant end", "first end", "cb 0.1", "second start"}));
+        EXPECT_EQ(first.value, 8.0f);
+        EXPECT_EQ(second.value, 6.0f);
+    }
+}
+
 TEST_F(SequenceTest, CompleteHalfWayRunsOnlyWhatIsLeft) {
     SequenceHandle s = Tweens::Sequence();
     s.InsertCallback(0.1f, Note("cb 0.1"))
