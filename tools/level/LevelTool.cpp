@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "game/level/LevelWriter.h"
+#include "tools/level/LevelPlay.h"
 #include "tools/level/LevelSource.h"
 
 namespace brimful {
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: brimful-level compile SRC.json -o OUT\n"
     "       brimful-level compile DIR -o OUTDIR\n"
-    "       brimful-level dump FILE\n";
+    "       brimful-level dump FILE\n"
+    "       brimful-level play FILE [--seconds S] [--seed N] [--screenshot-at SECONDS:PNG]...\n";
 
 bool ReadFile(const fs::path& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -119,10 +121,27 @@ int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    PlayOptions options;
+    std::string error;
+    if (!LevelPlay::ParseArgs(args, options, error)) {
+        err << error << "\n" << kUsage;
+        return 2;
+    }
+    PlayResult result;
+    if (!LevelPlay::Run(options, result, error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << result.ToJson() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
+    if (!args.empty() && args[0] == "play") return Play({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "compile") {
         std::string src, dst;
         bool ok = true;

@@ -1,0 +1,243 @@
+#include "tools/level/LevelPlay.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "game/app/CameraEx.h"
+#include "game/app/ShellScenes.h"
+#include "game/gameplay/GameController.h"
+#include "game/level/Global.h"
+#include "game/level/LevelWriter.h"
+#include "game/level/Stage.h"
+#include "game/water/Glass.h"
+#include "game/water/PipeMixTemplate.h"
+#include "game/water/WaterDrop.h"
+#include "game/water/WaterTemplates.h"
+#include "tools/level/LevelSource.h"
+#include "tools/level/PlayFlow.h"
+
+namespace brimful {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadBytes(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// A level file's bytes, or a source's records encoded as a level file. A source is recognised by its
+// first character that is not white space, "{": no level file starts with that byte and a space (a
+// template name of 123 bytes followed by an id of 32 bytes), and a source cannot start otherwise.
+bool LevelBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    std::string text;
+    if (!ReadBytes(path, text, error)) return false;
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && text[first] == '{' && fs::path(path).extension() == ".json") {
+        std::vector<LevelRecord> records;
+        if (!level_source::Parse(text, path, records, error)) return false;
+        bytes = LevelWriter::Encode(records);
+        return true;
+    }
+    bytes.assign(text.begin(), text.end());
+    return true;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+void MakeCamera() {
+    engine::GameObject* go = engine::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->backgroundColor = engine::Color::FromBytes(206, 232, 246);
+    auto* fit = go->AddComponent<CameraEx>();
+    fit->viewSize = {ShellScenes::ViewWidth, ShellScenes::ViewHeight};
+}
+
+}  // namespace
+
+std::string PlayResult::ToJson() const {
+    nlohmann::ordered_json j;
+    j["seconds"] = seconds;
+    j["frames"] = frames;
+    j["drops"] = drops;
+    j["glasses"] = nlohmann::ordered_json::array();
+    for (const GlassState& g : glasses) {
+        nlohmann::ordered_json o;
+        o["id"] = g.id;
+        o["color"] = g.color;
+        // Four decimals, so that a third reads 0.3333 rather than the float's long double expansion.
+        o["volume"] = std::round(static_cast<double>(g.volume) * 10000.0) / 10000.0;
+        o["smiling"] = g.smiling;
+        j["glasses"].push_back(std::move(o));
+    }
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, options.seconds) || options.seconds < 0) {
+                error = "--seconds needs a number of seconds of 0 or more, not: " + v;
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            uint32_t seed = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec != std::errc() || end != v.data() + v.size()) {
+                error = "--seed needs a whole number from 0 to 4294967295, not: " + v;
+                return false;
+            }
+            options.seed = seed;
+        } else if (a == "--screenshot-at") {
+            if (!value(v)) return false;
+            size_t colon = v.find(':');
+            double at = 0;
+            if (colon == std::string::npos || colon + 1 >= v.size() || !ParseDouble(v.substr(0, colon), at) ||
+                at < 0) {
+                error = "--screenshot-at needs SECONDS:PNG, not: " + v;
+                return false;
+            }
+            options.screenshots.emplace_back(at, v.substr(colon + 1));
+        } else if (options.file.empty() && !a.starts_with("--")) {
+            options.file = a;
+        } else {
+            error = "unexpected argument: " + a;
+            return false;
+        }
+    }
+    if (options.file.empty()) {
+        error = "play needs a level file";
+        return false;
+    }
+    for (const auto& [at, path] : options.screenshots) {
+        if (at > options.seconds + 1e-9) {
+            error = "a screenshot at " + std::to_string(at) + " s lies after the end of the play";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!LevelBytes(options.file, bytes, error)) return false;
+
+    engine::Engine engine(std::make_unique<engine::ManualClock>(FrameSeconds));
+    engine.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Silent));
+    auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>());
+    // Pictures are drawn only when some are asked for: everything else about a frame is the same.
+    std::unique_ptr<engine::RenderDevice> device;
+    if (!options.screenshots.empty()) {
+        device = engine::RenderDevice::CreateHeadless(PictureWidth, PictureHeight);
+        if (!device) {
+            error = "the picture for the screenshots could not be made";
+            return false;
+        }
+        render->SetDevice(device.get());
+    }
+    engine::Random::Seed(options.seed);
+
+    WaterTemplates::Register();
+    PipeMixTemplate::Register();
+    // Plain pictures for the item kinds the game does not build yet, so any shipped level loads.
+    ShellScenes::RegisterStandInItems();
+
+    Stage* stage = nullptr;
+    PlayFlow* flow = nullptr;
+    engine.RegisterScene(std::string(Global::SceneGame), [&](engine::Scene&) {
+        MakeCamera();
+        stage = engine::GameObject::Create("Stage")->AddComponent<Stage>();
+        flow = engine::GameObject::Create("Flow")->AddComponent<PlayFlow>();
+    });
+    engine.LoadScene(Global::SceneGame);
+    if (!stage || !flow) {
+        error = "the game scene could not be built";
+        return false;
+    }
+    stage->Initialize(flow);
+    if (!stage->Deserialize(bytes, Stage::FromResources(std::string(GameController::ResourcesItemPath)))) {
+        error = options.file + ": the level could not be built (see the log)";
+        return false;
+    }
+    stage->Ready();
+
+    // Screenshots by the frame that ends at or after their time (frame 1 ends at FrameSeconds).
+    std::vector<std::pair<int, std::string>> shots;
+    for (const auto& [at, path] : options.screenshots)
+        shots.emplace_back(std::max(1, static_cast<int>(std::ceil(at / FrameSeconds - 1e-9))), path);
+    int frames = static_cast<int>(std::llround(options.seconds / FrameSeconds));
+    bool shotsOk = true;
+    for (int frame = 1; frame <= frames; ++frame) {
+        for (const auto& [at, path] : shots)
+            if (at == frame) render->RequestScreenshot(path);
+        bool due = false;
+        for (const auto& [at, path] : shots)
+            due = due || at == frame;
+        engine.RunFrame();
+        if (due && !render->LastScreenshotsOk()) shotsOk = false;
+    }
+    // A play of no frames pictures the level as built.
+    if (frames == 0 && !options.screenshots.empty()) {
+        render->DrawFrame();
+        for (const auto& [at, path] : options.screenshots)
+            if (!render->SaveScreenshot(path)) shotsOk = false;
+    }
+
+    result.seconds = options.seconds;
+    result.frames = frames;
+    result.drops = WaterDrop::Count();
+    for (auto& handle : flow->glasses) {
+        Glass* glass = handle.Get();
+        if (!glass) continue;
+        result.glasses.push_back(
+            {glass->Id(), glass->data.colorDataName, glass->Volume(), glass->IsSmiling()});
+    }
+    if (!shotsOk) {
+        error = "a screenshot could not be written (see the log)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace brimful

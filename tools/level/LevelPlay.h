@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brimful {
+
+// What a headless play runs.
+struct PlayOptions {
+    // A level file, or a level source (JSON) compiled in memory.
+    std::string file;
+    // Game time to play, seconds.
+    double seconds = 10.0;
+    // Seed of the random source.
+    uint32_t seed = 1;
+    // Pictures to write: (game time in seconds, PNG path), taken on the first frame that ends at or after
+    // that time.
+    std::vector<std::pair<double, std::string>> screenshots;
+};
+
+// The result of a headless play.
+struct PlayResult {
+    struct GlassState {
+        std::string id;
+        std::string color;
+        float volume = 0.0f;
+        bool smiling = false;
+    };
+    double seconds = 0.0;
+    int frames = 0;
+    int drops = 0;
+    std::vector<GlassState> glasses;
+
+    // {"seconds":S,"frames":N,"drops":N,"glasses":[{"id","color","volume","smiling"}...]} on one line.
+    std::string ToJson() const;
+};
+
+// Plays a level headless in a game scene of its own, in frames of exactly FrameSeconds of game time: the
+// level's items from their templates, the default spawner with the level's pools, every glass woken and
+// every pipe opened as play starts, props released two frames after the level is ready. No window, no
+// sound device. False (with the reason in error) when the file cannot be read or the level not built.
+class LevelPlay {
+public:
+    static constexpr double FrameSeconds = 0.02;
+    // Size of the pictures written.
+    static constexpr int PictureWidth = 540;
+    static constexpr int PictureHeight = 960;
+
+    static bool Run(const PlayOptions& options, PlayResult& result, std::string& error);
+
+    // Reads the arguments after "play": FILE [--seconds S] [--seed N] [--screenshot-at SECONDS:PNG]...
+    // False with the reason in error on a bad or missing argument.
+    static bool ParseArgs(const std::vector<std::string>& args, PlayOptions& options, std::string& error);
+};
+
+}  // namespace brimful
