@@ -4,10 +4,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/physics/Collider2D.h"
 
 namespace engine {
 
-class Collider2D;
 class SplineShapeController;
 
 // Builds the collider of the SplineShapeController on the same object from its curve: an open spline
