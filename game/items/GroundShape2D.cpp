@@ -1,0 +1,74 @@
+#include "game/items/GroundShape2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "engine/shapes/SplineShapeCollider.h"
+#include "engine/shapes/SplineShapeController.h"
+#include "game/items/ItemData.h"
+
+namespace brimful {
+
+BRIMFUL_JSON_FIELDS(GroundShape2D::Point, tangentMode, position, leftTangent, rightTangent, height,
+                    spriteIndex)
+BRIMFUL_JSON_FIELDS(GroundShape2D::Data, points)
+
+void GroundShape2D::Awake() {
+    Controller();
+}
+
+engine::SplineShapeController* GroundShape2D::Controller() {
+    if (!spriteShape) spriteShape = GetComponent<engine::SplineShapeController>();
+    return spriteShape.Get();
+}
+
+void GroundShape2D::Deserialize(const std::string& text) {
+    if (!text.empty()) {
+        Data read;
+        ReadItemData(text, read, "GroundShape2D");
+        data.points = std::move(read.points);
+    }
+    InitializeSpline();
+}
+
+void GroundShape2D::InitializeSpline() {
+    engine::SplineShapeController* shape = Controller();
+    if (!shape) {
+        engine::Log::Error("GroundShape2D on " + gameObject()->Name() + ": no spline shape controller");
+        return;
+    }
+    if (!data.points.empty()) {
+        engine::Spline& spline = shape->spline;
+        spline.Clear();
+        int index = 0;
+        for (const Point& p : data.points) {
+            // A point the spline refuses (not finite) is left out; the rest keep their order.
+            if (!spline.InsertPointAt(index, {p.position.x, p.position.y, 0.0f})) continue;
+            spline.SetTangentMode(index, engine::ShapeTangentModeFromInt(p.tangentMode));
+            spline.SetLeftTangent(index, {p.leftTangent.x, p.leftTangent.y, 0.0f});
+            spline.SetRightTangent(index, {p.rightTangent.x, p.rightTangent.y, 0.0f});
+            spline.SetSpriteIndex(index, p.spriteIndex);
+            spline.SetCorner(index, false);
+            ++index;
+        }
+    }
+    // The ground never changes during play: one generation is enough.
+    if (auto* collider = GetComponent<engine::SplineShapeCollider>()) collider->Bake();
+}
+
+std::string GroundShape2D::Serialize() {
+    if (engine::SplineShapeController* shape = Controller()) {
+        const engine::Spline& spline = shape->spline;
+        data.points.clear();
+        for (const engine::SplineControlPoint& p : spline.Points())
+            data.points.push_back({static_cast<int>(p.mode),
+                                   {p.position.x, p.position.y},
+                                   {p.leftTangent.x, p.leftTangent.y},
+                                   {p.rightTangent.x, p.rightTangent.y},
+                                   p.height,
+                                   p.spriteIndex});
+    }
+    return engine::Json::ToText(data);
+}
+
+}  // namespace brimful
