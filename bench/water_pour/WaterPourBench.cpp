@@ -1,0 +1,201 @@
+// Cost of the game's whole fixed step with water poured into glasses, against plain Box2D stepping the
+// same bodies. Eight pipes (blue and red, so drops mix) pour 1000 or 2000 drops into four glasses standing
+// in a walled tray; once the last drop has left its pipe, the engine's bodies are copied into a bare
+// Box2D world and both are stepped in lockstep in one run: the engine runs whole frames of one fixed step
+// each (the physics step with its callbacks, every drop's neighbour query and mixing, every glass's
+// trigger queries, the pipes), the bare world only b2World::Step. "ratio" is engine time over bare time.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/json/Json.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "game/items/SleepStart.h"
+#include "game/util/Spawner.h"
+#include "game/water/ColorTemplate.h"
+#include "game/water/Glass.h"
+#include "game/water/GlassTemplate.h"
+#include "game/water/PipeMix.h"
+#include "game/water/PipeMixTemplate.h"
+#include "game/water/WaterDrop.h"
+#include "game/water/WaterTemplates.h"
+
+using namespace engine;
+using brimful::PipeMix;
+
+namespace {
+
+constexpr double kStep = 0.02;
+constexpr int kMeasuredSteps = 150;  // 3 s of play after the pour
+constexpr int kPipes = 8;
+
+struct Wall {
+    Vector2 center, size;
+};
+// A tray 9 wide with walls 8 high, its floor at y = -7.
+const Wall kTray[] = {{{0, -7.25f}, {9.5f, 0.5f}}, {{-4.75f, -3}, {0.5f, 9}}, {{4.75f, -3}, {0.5f, 9}}};
+const float kGlassX[] = {-3.0f, -1.0f, 1.0f, 3.0f};
+
+// The game's bodies after the pour, as they are, in a bare world of their own.
+struct RawWorld {
+    b2World world{b2Vec2(0.0f, -9.81f)};
+
+    explicit RawWorld(b2World& from) {
+        world.SetGravity(from.GetGravity());
+        world.SetContinuousPhysics(from.GetContinuousPhysics());
+        world.SetAllowSleeping(from.GetAllowSleeping());
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            b2BodyDef d;
+            d.type = b->GetType();
+            d.position = b->GetPosition();
+            d.angle = b->GetAngle();
+            d.linearVelocity = b->GetLinearVelocity();
+            d.angularVelocity = b->GetAngularVelocity();
+            d.linearDamping = b->GetLinearDamping();
+            d.angularDamping = b->GetAngularDamping();
+            d.gravityScale = b->GetGravityScale();
+            d.fixedRotation = b->IsFixedRotation();
+            d.bullet = b->IsBullet();
+            d.awake = b->IsAwake();
+            d.allowSleep = b->IsSleepingAllowed();
+            d.enabled = b->IsEnabled();
+            b2Body* copy = world.CreateBody(&d);
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                copy->CreateFixture(&fd);
+            }
+            if (d.type == b2_dynamicBody) {
+                b2MassData md;
+                b->GetMassData(&md);
+                copy->SetMassData(&md);
+            }
+        }
+    }
+    void Step(int velocityIterations, int positionIterations) {
+        world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
+    }
+};
+
+// The game scene: tray, glasses, pipes and the drop pool, poured out.
+struct PourScene {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<brimful::Spawner> spawner;
+
+    explicit PourScene(int drops) {
+        engine = std::make_unique<Engine>(std::make_unique<ManualClock>(kStep));
+        engine->AddSystem(std::make_unique<AudioSystem>(AudioSystem::Backend::Silent));
+        engine->AddSystem(std::make_unique<RenderSystem>());
+        Random::Seed(1234);
+        brimful::ColorTemplate::SetCurrent(
+            brimful::ColorTemplate::Load(std::string(BRIMFUL_SOURCE_DIR) + "/content/colors.json"));
+        brimful::WaterTemplates::Register();
+        brimful::PipeMixTemplate::Register();
+        GameObject* pools = GameObject::Create("Pools");
+        spawner = std::make_unique<brimful::Spawner>(pools->transform());
+        spawner->SetAsDefault();
+        brimful::WaterTemplates::AddPools(*spawner);
+
+        for (const Wall& w : kTray) {
+            GameObject* go = GameObject::Create("wall");
+            go->transform()->SetPosition({w.center.x, w.center.y, 0});
+            go->AddComponent<BoxCollider2D>()->SetSize(w.size);
+        }
+        float glassY = -7.0f + brimful::GlassTemplate::OuterSize().y * 0.5f + 0.01f;
+        for (float x : kGlassX) {
+            GameObject* go = Instantiate(brimful::GlassTemplate::Path, nullptr, {x, glassY, 0}, Quaternion());
+            auto* glass = go->GetComponent<brimful::Glass>();
+            glass->Deserialize(R"({"lockRotation":false,"colorDataIndex":3,"colorDataName":"Purple"})");
+            if (glass->sleepStart) glass->sleepStart->Simulate();
+        }
+        for (int i = 0; i < kPipes; ++i) {
+            float x = kGlassX[i / 2] + (i % 2 == 0 ? -0.25f : 0.25f);
+            GameObject* go = Instantiate(PipeMixTemplate(), nullptr, {x, 2.0f + 0.3f * (i % 2), 0},
+                                         Quaternion::Euler(0, 0, -90));
+            auto* pipe = go->GetComponent<PipeMix>();
+            PipeMix::Data d;
+            d.velocity = 1.0f;
+            d.spawnRadius = 0.1f;
+            d.waterInterval = 0.02f;
+            d.waterCount = drops / kPipes;
+            d.colorDataName = i % 2 == 0 ? "Blue" : "Red";
+            pipe->Deserialize(Json::ToText(d));
+            pipe->Open();
+        }
+        // Pour until every pipe is spent, and a little more, so the last drops are on their way.
+        engine->RunFrames(static_cast<int>(drops / kPipes * 0.02 / kStep) + 25);
+    }
+    static Prefab PipeMixTemplate() { return Resources::Load(brimful::PipeMixTemplate::Path); }
+};
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void BM_PourIntoGlasses(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int drops = static_cast<int>(state.range(0));
+    double engineTotal = 0, rawTotal = 0;
+    int enabled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PourScene scene(drops);
+        PhysicsWorld& physics = PhysicsWorld::Get();
+        RawWorld raw(physics.World());
+        state.ResumeTiming();
+        double engineTime = 0, rawTime = 0;
+        // Alternate the two worlds step by step so that both see the same machine state.
+        for (int i = 0; i < kMeasuredSteps; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            raw.Step(physics.velocityIterations, physics.positionIterations);
+            auto t1 = std::chrono::steady_clock::now();
+            scene.engine->RunFrame();
+            auto t2 = std::chrono::steady_clock::now();
+            rawTime += Seconds(t1 - t0);
+            engineTime += Seconds(t2 - t1);
+        }
+        state.SetIterationTime(engineTime);
+        engineTotal += engineTime;
+        rawTotal += rawTime;
+        enabled = brimful::WaterDrop::Count();
+        state.PauseTiming();
+        scene.spawner.reset();
+        scene.engine.reset();
+        brimful::ColorTemplate::SetCurrent(nullptr);
+        state.ResumeTiming();
+    }
+    double steps = static_cast<double>(state.iterations()) * kMeasuredSteps;
+    state.counters["ratio"] = rawTotal > 0 ? engineTotal / rawTotal : 0;
+    state.counters["raw_ms_per_step"] = rawTotal * 1000.0 / steps;
+    state.counters["engine_ms_per_step"] = engineTotal * 1000.0 / steps;
+    state.counters["drops"] = enabled;
+}
+BENCHMARK(BM_PourIntoGlasses)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

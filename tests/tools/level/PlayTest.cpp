@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "tools/level/LevelPlay.h"
+#include "tools/level/LevelTool.h"
+
+using namespace brimful;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Demo(const std::string& name) {
+    return std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/" + name + ".json";
+}
+
+// Plays in process through the tool's command line, with a scratch folder for pictures and bad files.
+class PlayTest : public ::testing::Test {
+protected:
+    PlayTest() {
+        dir = fs::temp_directory_path() / ("brimful_play_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~PlayTest() override { fs::remove_all(dir); }
+
+    int Run(std::vector<std::string> args) {
+        std::ostringstream o, e;
+        int rc = RunLevelTool(args, o, e);
+        out = o.str();
+        err = e.str();
+        return rc;
+    }
+    // Plays and reads the printed object.
+    nlohmann::json Play(const std::string& file, double seconds, int seed = 1) {
+        int rc = Run({"play", file, "--seconds", std::to_string(seconds), "--seed", std::to_string(seed)});
+        EXPECT_EQ(rc, 0) << err;
+        nlohmann::json j = nlohmann::json::parse(out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << out;
+        return j;
+    }
+
+    fs::path dir;
+    std::string out;
+    std::string err;
+    engine::Log::Capture log_;
+};
+
+// Each demo level, played for the time it is given: whether its one glass smiles then.
+struct DemoCase {
+    const char* level;
+    const char* color;
+    double seconds;
+    bool smiling;
+};
+
+class PlayDemoTest : public PlayTest, public ::testing::WithParamInterface<DemoCase> {};
+
+TEST_P(PlayDemoTest, TheGlassSmilesOnlyWhenThePipesGiveItsColour) {
+    const DemoCase& c = GetParam();
+    nlohmann::json j = Play(Demo(c.level), c.seconds);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["glasses"].size(), 1u);
+    const nlohmann::json& glass = j["glasses"][0];
+    EXPECT_EQ(glass["id"], "glass");
+    EXPECT_EQ(glass["color"], c.color);
+    EXPECT_EQ(glass["smiling"], c.smiling);
+    if (c.smiling) {
+        EXPECT_EQ(glass["volume"], 1.0);
+    } else {
+        // Water of the wrong colour fills none of its triggers, however much of it there is.
+        EXPECT_EQ(glass["volume"], 0.0);
+    }
+    EXPECT_GT(j["drops"].get<int>(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, PlayDemoTest,
+                         ::testing::Values(DemoCase{"demo_blue", "Blue", 6.0, true},
+                                           DemoCase{"demo_purple", "Purple", 6.0, true},
+                                           DemoCase{"demo_wrong", "Green", 15.0, false}),
+                         [](const auto& info) { return std::string(info.param.level); });
+
+TEST_F(PlayTest, TheOutcomeIsOneJsonObjectOfTheGivenShape) {
+    ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "1"}), 0) << err;
+    // One line, the keys in this order.
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.find('\n'), out.size() - 1);
+    EXPECT_EQ(out.rfind("{\"seconds\":1.0,\"frames\":50,\"drops\":", 0), 0u) << out;
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(out);
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items())
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"seconds", "frames", "drops", "glasses"}));
+    std::vector<std::string> glassKeys;
+    for (auto& [k, v] : j["glasses"][0].items())
+        glassKeys.push_back(k);
+    EXPECT_EQ(glassKeys, (std::vector<std::string>{"id", "color", "volume", "smiling"}));
+    // 50 frames of 0.02 s at one drop each 0.05 s (the float timer may come short of the last one).
+    EXPECT_GE(j["drops"].get<int>(), 19);
+    EXPECT_LE(j["drops"].get<int>(), 20);
+}
+
+TEST_F(PlayTest, APlayRepeatsExactlyAndTheCompiledFilePlaysLikeItsSource) {
+    nlohmann::json a = Play(Demo("demo_purple"), 3.0, 7);
+    nlohmann::json b = Play(Demo("demo_purple"), 3.0, 7);
+    EXPECT_EQ(a, b);
+    // The same level as a level file.
+    fs::path compiled = dir / "demo_purple.txt";
+    ASSERT_EQ(Run({"compile", Demo("demo_purple"), "-o", compiled.string()}), 0) << err;
+    EXPECT_EQ(Play(compiled.string(), 3.0, 7), a);
+}
+
+TEST_F(PlayTest, ScreenshotsArePicturesOfThePlayAtTheirTimes) {
+    fs::path early = dir / "early.png", late = dir / "late.png";
+    ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "2", "--screenshot-at", "0.5:" + early.string(),
+                   "--screenshot-at", "2:" + late.string()}),
+              0)
+        << err;
+    for (const fs::path& p : {early, late}) {
+        std::ifstream in(p, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 24u) << p;
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        // Width and height in the header, big-endian.
+        auto be = [&](size_t at) {
+            return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+                   (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+        };
+        EXPECT_EQ(be(16), uint32_t(LevelPlay::PictureWidth));
+        EXPECT_EQ(be(20), uint32_t(LevelPlay::PictureHeight));
+    }
+    EXPECT_NE(fs::file_size(early), fs::file_size(late));  // water has been poured in between
+}
+
+TEST_F(PlayTest, BadArgumentsAndFilesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        int rc;
+        const char* reason;
+    };
+    std::ofstream(dir / "broken.json") << "{\"items\": [{\"template\": 3}]}";
+    std::ofstream(dir / "short.txt") << "\x05Gla";
+    const Case cases[] = {
+        {{"play"}, 2, "play needs a level file"},
+        {{"play", Demo("demo_blue"), "--seconds"}, 2, "--seconds needs a value"},
+        {{"play", Demo("demo_blue"), "--seconds", "-1"}, 2, "--seconds needs a number"},
+        {{"play", Demo("demo_blue"), "--seconds", "nan"}, 2, "--seconds needs a number"},
+        {{"play", Demo("demo_blue"), "--seed", "x"}, 2, "--seed needs a whole number"},
+        {{"play", Demo("demo_blue"), "--screenshot-at", "1"}, 2, "--screenshot-at needs SECONDS:PNG"},
+        {{"play", Demo("demo_blue"), "--seconds", "1", "--screenshot-at", "2:a.png"}, 2, "after the end"},
+        {{"play", Demo("demo_blue"), "--frames", "3"}, 2, "unexpected argument: --frames"},
+        {{"play", (dir / "missing.txt").string()}, 1, "cannot be read"},
+        {{"play", (dir / "broken.json").string()}, 1, "broken.json"},
+        {{"play", (dir / "short.txt").string()}, 1, "the level could not be built"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[c.args.size() - 1] : "play");
+        EXPECT_EQ(Run(c.args), c.rc);
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+}  // namespace
