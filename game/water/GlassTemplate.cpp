@@ -70,8 +70,8 @@ void GlassTemplate::Build(GameObject& root) {
     body->sortingOrder = kOrderGlass;
     auto* rb = root.AddComponent<engine::Rigidbody2D>();
     rb->SetMass(Mass);
-    // Swept against the small fast drops, so that none passes through a wall at the fastest pour.
-    rb->SetCollisionDetection(engine::CollisionDetectionMode2D::Continuous);
+    // Not swept itself: fast drops sweep against it (see WaterDrop), and a swept glass would sweep
+    // against every drop resting in it.
     auto* sleep = root.AddComponent<SleepStart>();
     auto* glass = root.AddComponent<Glass>();
     glass->glass = body;

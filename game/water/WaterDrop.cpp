@@ -101,7 +101,18 @@ void WaterDrop::ApplyContact(WaterDrop& other) {
     waterCombinations.push_back(other.colorIndex);
 }
 
+void WaterDrop::UpdateSweep() {
+    engine::Rigidbody2D* body = rig2D.Get();
+    if (!body) return;
+    const bool fast = body->Velocity().SqrMagnitude() > kSweepSpeed * kSweepSpeed;
+    const bool sweeping = body->CollisionDetection() == engine::CollisionDetectionMode2D::Continuous;
+    if (fast != sweeping)
+        body->SetCollisionDetection(fast ? engine::CollisionDetectionMode2D::Continuous
+                                         : engine::CollisionDetectionMode2D::Discrete);
+}
+
 void WaterDrop::FixedUpdate() {
+    UpdateSweep();
     if (delayChangeColorDuration > 0.0f) {
         delayChangeColorDuration -= engine::Time::DeltaTime();
         return;

@@ -33,6 +33,10 @@ public:
     static constexpr int kHitCapacity = 16;
     // Radius of the neighbour query around the drop's position, in world units.
     static constexpr float kContactRadius = 0.1f;
+    // Above this speed (world units per second) a drop moves more than its radius in a physics step and
+    // is swept against everything it meets, so that it cannot pass through glass walls and drawn lines;
+    // slower drops (pools and piles, where sweeps cost the most) are not.
+    static constexpr float kSweepSpeed = 4.0f;
 
     // Number of drops enabled now in the whole game.
     static int Count() { return count_; }
@@ -75,6 +79,8 @@ public:
     void FixedUpdate() override;
 
 private:
+    // Switches the body's sweeping on or off with its speed.
+    void UpdateSweep();
     // Starts the sprite's fade to the colour and sets the logical colour at once.
     void UpdateColor(engine::Color target);
     static ColorTemplate* Template();
