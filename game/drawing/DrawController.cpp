@@ -1,0 +1,451 @@
+#include "game/drawing/DrawController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "game/drawing/DrawingArt.h"
+#include "game/drawing/Hint.h"
+#include "game/drawing/Line.h"
+#include "game/drawing/PencilWiggle.h"
+#include "game/level/Global.h"
+#include "game/util/Spawner.h"
+
+namespace brimful {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kPencilFade = 0.25f;
+constexpr float kHintFade = 0.2f;
+constexpr float kVolumeStep = 0.33f;
+
+// A zero-size box at p.
+engine::Rect PointBox(Vector3 p) {
+    return {p.x, p.y, 0.0f, 0.0f};
+}
+
+void Grow(engine::Rect& box, Vector3 p) {
+    float x0 = std::min(box.x, p.x), y0 = std::min(box.y, p.y);
+    float x1 = std::max(box.x + box.width, p.x), y1 = std::max(box.y + box.height, p.y);
+    box = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SetColor(engine::LineRenderer* lr, Color c) {
+    if (!lr) return;
+    lr->startColor = c;
+    lr->endColor = c;
+}
+
+void SetWidth(engine::LineRenderer* lr, float w) {
+    if (!lr) return;
+    lr->startWidth = w;
+    lr->endWidth = w;
+}
+
+}  // namespace
+
+void DrawController::Awake() {
+    lines.clear();
+    hints.clear();
+    hintsToBeSpawned.clear();
+    hintsToBeSpawned.reserve(5);
+    addLineMask = engine::LayerMask::GetMask({"Default", "Ignore Raycast", "Hot Item"});
+}
+
+void DrawController::Start() {
+    const int layer = DrawingArt::LineSortingLayer();
+    if (lineRenderer) lineRenderer->sortingLayerID = layer;
+    if (invalidLineRenderer) invalidLineRenderer->sortingLayerID = layer;
+    SetInkColor(Color::Black());
+    if (pencil) {
+        pencil->gameObject()->SetActive(true);
+        pencil->color = {1, 1, 1, 0};
+    }
+    SetDefaultDrawModeMaterial();
+}
+
+void DrawController::Update() {
+    if (!pencilAudioSource) return;
+    const float target = isDrawing && PencilAlpha() > 0.0f ? 1.0f : 0.0f;
+    pencilAudioSource->volume = engine::Mathf::Lerp(pencilAudioSource->volume, target, kVolumeStep);
+}
+
+void DrawController::OnDestroy() {
+    ClearLines();
+    sequencePencilHint.Kill();
+    if (pencilHint) engine::Tweens::Kill(pencilHint);
+    if (pencil) engine::Tweens::Kill(pencil);
+    onDrawBegin.Clear();
+    onDrawEnded.Clear();
+    onHintDrawn.Clear();
+}
+
+float DrawController::PencilAlpha() const {
+    return pencil ? pencil->color.a : 0.0f;
+}
+
+void DrawController::DrawLine(Vector3 p) {
+    p.z = 0.0f;
+    if (!engine::EventSystem::IsPointerOverGameObject() && !currentLine) {
+        // A press on a solid object starts no line; the next call tries again where the pointer is then.
+        const int blockers = engine::Physics2D::Raycast({p.x, p.y}, {0, 0}, drawRaycastHit, 0.0f,
+                                                        engine::LayerMask::GetMask({"Default"}));
+        if (blockers == 0) {
+            if (Line* line = SpawnLine()) {
+                linesBounds = PointBox(p);
+                if (line->rb) line->rb->SetSimulated(false);
+                SetColor(line->lineRenderer, inkColor);
+                currentLine = line;
+                if (lineRenderer) lineRenderer->SetPositions(std::span<const Vector3>(&p, 1));
+                AddNewLinePoint(p);
+                lastPosition = lastValidPosition = p;
+                Grow(linesBounds, p);
+                onDrawBegin.Invoke();
+            }
+        }
+    }
+    if (pencil) pencil->transform()->SetPosition(p);
+    if (pencilAnimator) pencilAnimator->speed = std::min((p - lastPosition).Magnitude() * 50.0f, 4.0f);
+    isDrawing = true;
+    lastPosition = p;
+    if (currentLine && (p - lastValidPosition).Magnitude() > LineSegmentLength) {
+        AddNewLinePoint(p);
+        lastValidPosition = p;
+        Grow(linesBounds, p);
+    }
+}
+
+void DrawController::AddNewLinePoint(Vector3 v) {
+    Line* line = currentLine.Get();
+    if (!line || !lineRenderer) return;
+    const int count = lineRenderer->positionCount();
+    const Vector3 a = count > 0 ? lineRenderer->GetPosition(count - 1) : v;
+    const Vector3 d = v - a;
+    const float length = d.Magnitude();
+
+    // Triggers are asked for explicitly: the hint boxes are triggers and must be seen whatever the
+    // world's trigger setting.
+    const int hits = engine::Physics2D::Raycast(
+        {a.x, a.y}, {d.x, d.y}, engine::ContactFilter2D::Layers(addLineMask, true), drawRaycastHit, length);
+    bool acceptable = drawMode == DrawMode::Enabled;
+    for (int i = 0; i < hits; ++i) {
+        engine::Collider2D* c = drawRaycastHit[static_cast<size_t>(i)].collider;
+        if (c && c->gameObject()->CompareTag(brimful::Hint::Tag)) {
+            if (auto* hint = c->gameObject()->GetComponentInParent<brimful::Hint>()) {
+                auto it = std::find_if(hintsToBeSpawned.begin(), hintsToBeSpawned.end(),
+                                       [hint](const auto& h) { return h.Get() == hint; });
+                if (it == hintsToBeSpawned.end()) hintsToBeSpawned.emplace_back(hint);
+            }
+            continue;
+        }
+        acceptable = false;
+    }
+
+    if (!acceptable) {
+        // Nothing else changes: no ink is spent and the next attempt starts from a again.
+        if (invalidLineRenderer) {
+            const Vector3 pair[2] = {a, v};
+            invalidLineRenderer->SetPositions(pair);
+        }
+        return;
+    }
+
+    if (invalidLineRenderer) invalidLineRenderer->SetPositionCount(0);
+    lineRenderer->SetPositionCount(count + 1);
+    lineRenderer->SetPosition(count, v);
+    // While drawing the line lies at the origin unrotated, so its local points are world points. The
+    // collider stays disabled until the line is finished, so the line never blocks its own steps.
+    AddSegmentCollider(*line, a, v, lineRenderer->startWidth, false);
+    currentLength += length;
+    inkUsed += length;
+}
+
+engine::BoxCollider2D* DrawController::AddSegmentCollider(Line& line, Vector3 a, Vector3 b, float width,
+                                                          bool enabled) {
+    Spawner* spawner = Spawner::Default();
+    auto* box = spawner ? spawner->Spawn<engine::BoxCollider2D>(ColliderPoolName, line.transform()) : nullptr;
+    if (!box) {
+        engine::Log::Error("DrawController: no segment collider (is the pool \"collider\" there?)");
+        return nullptr;
+    }
+    box->SetEnabled(enabled);
+    const Vector3 d = b - a;
+    const float length = d.Magnitude();
+    engine::Transform* t = box->transform();
+    t->SetLocalPosition((a + b) * 0.5f);
+    t->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, std::atan2(d.y, d.x) * kRadToDeg));
+    t->SetLocalScale({1, 1, 1});
+    box->SetOffset({0, 0});
+    box->SetSize({std::max(width, length), width});
+    box->SetSharedMaterial(line.segmentMaterial);
+    line.colliders.emplace_back(box);
+    return box;
+}
+
+Line* DrawController::SpawnLine() {
+    Spawner* spawner = Spawner::Default();
+    Line* line = spawner ? spawner->Spawn<Line>(lineRendererDrawMode) : nullptr;
+    if (!line) {
+        engine::Log::Error("DrawController: no line from the pool \"" + lineRendererDrawMode + "\"");
+        return nullptr;
+    }
+    line->gameObject()->SetActive(true);
+    // A pooled line that came back by itself (it fell out of the level) may still be listed; it is
+    // listed once, as the newest line.
+    std::erase_if(lines, [line](const auto& h) { return !h || h.Get() == line; });
+    lines.emplace_back(line);
+    return line;
+}
+
+void DrawController::SetLinePhysics() {
+    Line* line = currentLine.Get();
+    if (!line) return;
+    std::erase_if(hintsToBeSpawned, [](const auto& h) { return !h; });
+    if (hintsToBeSpawned.empty())
+        FinishFromPath(*line);
+    else
+        FinishFromHints(*line);
+
+    ResetCurrentLine();
+    currentLine = nullptr;
+    currentLength = 0.0f;
+    onDrawEnded.Invoke();
+    if (isTutorial) {
+        ClearHints();
+        isTutorial = false;
+    }
+}
+
+void DrawController::FinishFromPath(Line& line) {
+    const Vector2 centre = linesBounds.center();
+    const Vector3 c{centre.x, centre.y, 0.0f};
+    line.transform()->SetPosition(c);
+    const int count = lineRenderer ? std::min(lineRenderer->positionCount(), MaxLinePoints) : 0;
+    for (int i = 0; i < count; ++i)
+        linePoints[static_cast<size_t>(i)] = lineRenderer->GetPosition(i) - c;
+    if (line.lineRenderer) {
+        line.lineRenderer->SetPositions(
+            std::span<const Vector3>(linePoints.data(), static_cast<size_t>(count)));
+        SetWidth(line.lineRenderer, lineRendererWidth);
+    }
+    // Every collider stays, also those of points beyond what the picture keeps.
+    for (auto& handle : line.colliders) {
+        engine::BoxCollider2D* box = handle.Get();
+        if (!box) continue;
+        box->SetEnabled(true);
+        box->transform()->SetLocalPosition(box->transform()->LocalPosition() - c);
+    }
+    if (line.rb) {
+        line.rb->SetSimulated(true);
+        line.rb->SetMass(engine::Mathf::Clamp(currentLength * MassPerLength, MinMass, MaxMass));
+    }
+}
+
+void DrawController::FinishFromHints(Line& drawn) {
+    const float width = lineRenderer ? lineRenderer->startWidth : lineRendererWidth;
+    // The drawn line goes back to its pool; the ink spent on it stays spent.
+    drawn.ClearColliders();
+    std::erase_if(lines, [&drawn](const auto& h) { return !h || h.Get() == &drawn; });
+    if (Spawner* spawner = Spawner::Default())
+        spawner->Unspawn(drawn.gameObject());
+    else
+        drawn.gameObject()->SetActive(false);
+    HidePencilHint();
+
+    std::vector<engine::Handle<brimful::Hint>> crossed;
+    crossed.swap(hintsToBeSpawned);
+    for (auto& handle : crossed) {
+        brimful::Hint* hint = handle.Get();
+        if (!hint) continue;
+        std::erase_if(hints, [hint](const auto& h) { return !h || h.Get() == hint; });
+        Line* line = SpawnLine();
+        if (line) {
+            line->Init();
+            SetWidth(line->lineRenderer, lineRendererWidth);
+            currentLength = 0.0f;
+            std::vector<Vector3> points;
+            if (hint->lineRenderer) points = hint->lineRenderer->Positions();
+            if (line->lineRenderer) line->lineRenderer->SetPositions(points);
+            // Placed by the hint's position only: the built line is not turned.
+            line->transform()->SetPosition(hint->transform()->Position());
+            for (size_t i = 1; i < points.size(); ++i) {
+                AddSegmentCollider(*line, points[i - 1], points[i], width, true);
+                currentLength += (points[i] - points[i - 1]).Magnitude();
+            }
+            if (line->rb) {
+                line->rb->SetMass(engine::Mathf::Clamp(currentLength * MassPerLength, MinMass, MaxMass));
+                line->rb->SetSimulated(true);
+            }
+            SetColor(line->lineRenderer, inkColor);
+        }
+        engine::Destroy(hint->gameObject());
+    }
+    hintsToBeSpawned.clear();
+    onHintDrawn.Invoke();
+}
+
+void DrawController::ResetCurrentLine() {
+    if (lineRenderer) lineRenderer->SetPositionCount(0);
+    if (invalidLineRenderer) invalidLineRenderer->SetPositionCount(0);
+}
+
+void DrawController::ClearLines() {
+    Spawner* spawner = Spawner::Default();
+    std::vector<engine::Handle<Line>> all;
+    all.swap(lines);
+    for (auto& handle : all) {
+        Line* line = handle.Get();
+        // A line that is back in its pool already (it fell out of the level) is not put back twice.
+        if (!line || !line->gameObject()->ActiveSelf()) continue;
+        line->ClearColliders();
+        if (spawner) spawner->Unspawn(line->gameObject());
+    }
+    currentLine = nullptr;
+    currentLength = 0.0f;
+    ClearHints();
+}
+
+void DrawController::ClearHints() {
+    std::vector<engine::Handle<brimful::Hint>> all;
+    all.swap(hints);
+    for (auto& handle : all)
+        if (brimful::Hint* hint = handle.Get()) engine::Destroy(hint->gameObject());
+    HidePencilHint();
+}
+
+void DrawController::SetDefaultDrawModeMaterial() {
+    for (engine::LineRenderer* lr : {lineRenderer, invalidLineRenderer}) {
+        if (!lr) continue;
+        lr->material = defaultMaterial;
+        SetWidth(lr, LineSegmentLength);
+        lr->numCapVertices = 7;
+    }
+    lineRendererDrawMode = LineSegmentNormalName;
+    lineRendererWidth = LineSegmentLength;
+}
+
+void DrawController::SetJellyDrawModeMaterial() {
+    for (engine::LineRenderer* lr : {lineRenderer, invalidLineRenderer}) {
+        if (!lr) continue;
+        lr->material = jellyMaterial;
+        SetWidth(lr, LineSegmentJellyLength);
+        lr->numCornerVertices = 0;
+        lr->numCapVertices = 0;
+    }
+    lineRendererDrawMode = LineSegmentJellyName;
+    lineRendererWidth = LineSegmentJellyLength;
+}
+
+void DrawController::TogglePencil(bool show) {
+    if (!pencil) return;
+    engine::Tweens::Kill(pencil);
+    if (show) {
+        pencil->color = Color::White();
+        return;
+    }
+    engine::SpriteRenderer* sprite = pencil;
+    sprite->color = {1, 1, 1, sprite->color.a};
+    engine::Tweens::Fade([sprite] { return sprite->color; }, [sprite](Color c) { sprite->color = c; }, 0.0f,
+                         kPencilFade)
+        .SetTarget(sprite);
+    if (pencilAnimator) pencilAnimator->speed = 0.0f;
+    isDrawing = false;
+}
+
+void DrawController::SetInkColor(Color color) {
+    inkColor = color;
+    SetColor(lineRenderer, color);
+    if (invalidLineRenderer) {
+        SetColor(invalidLineRenderer, {color.r, color.g, color.b, invalidLineRenderer->startColor.a});
+    }
+}
+
+void DrawController::SetDrawMode(DrawMode mode) {
+    drawMode = mode;
+    if (mode == DrawMode::Disabled && pencilAudioSource)
+        pencilAudioSource->volume = engine::Mathf::Lerp(pencilAudioSource->volume, 0.0f, kVolumeStep);
+}
+
+void DrawController::Hint(const Metadata::Hint& hint, const std::function<void()>& onSuccess) {
+    engine::GameObject* go = engine::Instantiate(hintTemplate, transform());
+    auto* shown = go ? go->GetComponent<brimful::Hint>() : nullptr;
+    if (!shown) {
+        engine::Log::Error("DrawController: the hint template makes no hint path");
+        if (go) engine::Destroy(go);
+        return;
+    }
+    go->SetActive(true);
+    go->transform()->SetPositionAndRotation(hint.position, engine::Quaternion::Euler(0, 0, hint.rotation));
+    shown->SetData(hint.points);
+    hints.emplace_back(shown);
+    if (onSuccess) onSuccess();
+    ShowPencilHint(shown);
+}
+
+void DrawController::ShowPencilHint(brimful::Hint* hint) {
+    if (!pencilHint || !hint || !hint->lineRenderer) return;
+    // The trace follows the given hint by its position only: its rotation is not applied.
+    const Vector3 at = hint->transform()->Position();
+    const std::vector<Vector3>& local = hint->lineRenderer->Positions();
+    if (local.empty()) {
+        HidePencilHint();
+        return;
+    }
+    std::vector<Vector3> path;
+    path.reserve(local.size());
+    float length = 0.0f;
+    for (size_t i = 0; i < local.size(); ++i) {
+        path.push_back({local[i].x + at.x, local[i].y + at.y, 0.0f});
+        if (i > 0) length += (local[i] - local[i - 1]).Magnitude();
+    }
+    engine::SpriteRenderer* sprite = pencilHint;
+    sprite->gameObject()->SetActive(true);
+    sprite->transform()->SetPosition(path.front());
+    sprite->color = {1, 1, 1, 0};
+
+    sequencePencilHint.Kill();
+    engine::Tweens::Kill(sprite);
+    auto getColor = [sprite] { return sprite->color; };
+    auto setColor = [sprite](Color c) { sprite->color = c; };
+    const float duration = length / Global::PencilHintSpeed;
+    sequencePencilHint = engine::Tweens::Sequence();
+    sequencePencilHint.Insert(0.0f, engine::Tweens::Fade(getColor, setColor, 1.0f, kHintFade));
+    sequencePencilHint.Insert(
+        0.0f, engine::Tweens::Path(sprite->transform(), path, duration).SetEase(engine::Ease::InOutQuad));
+    sequencePencilHint.Insert(duration, engine::Tweens::Fade(getColor, setColor, 0.0f, kHintFade));
+    sequencePencilHint.SetLoops(-1, engine::LoopType::Restart).SetAutoKill(false).SetTarget(sprite);
+}
+
+void DrawController::HidePencilHint() {
+    sequencePencilHint.Kill();
+    if (pencilHint) pencilHint->gameObject()->SetActive(false);
+}
+
+void DrawController::TogglePencilHintVisibility(bool isVisible) {
+    const bool tracing = sequencePencilHint.IsActive() && sequencePencilHint.IsPlaying();
+    if (pencilHint) pencilHint->gameObject()->SetActive(isVisible && tracing);
+}
+
+}  // namespace brimful
