@@ -21,6 +21,7 @@
 #include "game/app/CameraEx.h"
 #include "game/app/ShellScenes.h"
 #include "game/gameplay/GameController.h"
+#include "game/items/PropTemplates.h"
 #include "game/level/Global.h"
 #include "game/level/LevelWriter.h"
 #include "game/level/Stage.h"
@@ -180,6 +181,7 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
 
     WaterTemplates::Register();
     PipeMixTemplate::Register();
+    PropTemplates::Register();
     // Plain pictures for the item kinds the game does not build yet, so any shipped level loads.
     ShellScenes::RegisterStandInItems();
 

@@ -1,6 +1,7 @@
 #include "tools/level/PlayFlow.h"
 
 #include "engine/core/GameObject.h"
+#include "game/items/ISimulate.h"
 #include "game/items/SleepStart.h"
 #include "game/util/Spawner.h"
 #include "game/water/Glass.h"
@@ -24,6 +25,8 @@ void PlayFlow::OnItemSpawned(Item* item) {
     if (!item) return;
     if (auto* glass = item->GetComponent<Glass>()) glasses.emplace_back(glass);
     if (auto* pipe = item->GetComponent<PipeMix>()) pipes.emplace_back(pipe);
+    for (ISimulate* prop : item->gameObject()->GetComponents<ISimulate>())
+        if (auto* component = dynamic_cast<engine::Component*>(prop)) dynamicItems.emplace_back(component);
 }
 
 void PlayFlow::OnReady() {
@@ -37,7 +40,8 @@ void PlayFlow::OnReady() {
 
 engine::Routine PlayFlow::Release() {
     co_await engine::Wait::Frames(2);
-    // No item kind waits to be released into the simulation yet; the step keeps the main flow's timing.
+    for (auto& handle : dynamicItems)
+        if (auto* prop = dynamic_cast<ISimulate*>(handle.Get())) prop->Simulate(true);
     released_ = true;
 }
 

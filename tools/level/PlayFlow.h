@@ -24,6 +24,8 @@ public:
     // The level's glasses and pipes, in spawn order.
     std::vector<engine::Handle<Glass>> glasses;
     std::vector<engine::Handle<PipeMix>> pipes;
+    // Every component of a spawned item that waits to be released into the simulation.
+    std::vector<engine::Handle<engine::Component>> dynamicItems;
 
     // Whether the props have been released.
     bool Released() const { return released_; }
