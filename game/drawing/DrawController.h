@@ -15,6 +15,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/tween/SequenceHandle.h"
+#include "game/drawing/Hint.h"
+#include "game/drawing/Line.h"
 #include "game/guide/Metadata.h"
 #include "game/util/Event.h"
 
@@ -29,8 +31,6 @@ class SpriteRenderer;
 
 namespace brimful {
 
-class Hint;
-class Line;
 class PencilWiggle;
 
 // Turns the player's finger path into solid ink lines. While a line tool is held the flow calls DrawLine
