@@ -145,6 +145,14 @@ void Glass::ForceSmile() {
     if (auto* vog = e.FindObjectOfType<VogController>()) vog->TriggerTaptic(2.0f);
 }
 
+void Glass::OnEnable() {
+    live_.push_back(this);
+}
+
+void Glass::OnDisable() {
+    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+}
+
 void Glass::Start() {
     waterLayerMask_ = engine::LayerMask::GetMask({"Water"});
     if (!rb) rb = GetComponent<engine::Rigidbody2D>();

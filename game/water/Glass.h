@@ -19,6 +19,7 @@ class Collider2D;
 class GameObject;
 class Rigidbody2D;
 class Sprite;
+class SpriteMask;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -60,6 +61,11 @@ public:
     engine::Handle<engine::GameObject> fxIdleInstance, fxHappyInstance;
     std::shared_ptr<engine::AudioClip> soundSmile;
     engine::Handle<SleepStart> sleepStart;
+    // The inside of the glass (on the "Water" layer): the water picture keeps the glass's water within it.
+    engine::Handle<engine::SpriteMask> waterMask;
+
+    // The glasses enabled now, in no particular order.
+    static const std::vector<Glass*>& Live() { return live_; }
 
     // --- state ---
     bool IsSmiling() const { return isSmiling_; }
@@ -97,6 +103,8 @@ public:
     // The fill check of one frame (what Update runs while not smiling).
     void CheckFill();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -113,6 +121,8 @@ private:
     uint32_t waterLayerMask_ = 0;
     std::array<engine::Collider2D*, kColliderCapacity> colliders_{};
     engine::RoutineHandle faceAnimation_;
+
+    static inline std::vector<Glass*> live_;
 };
 
 }  // namespace brimful

@@ -119,7 +119,9 @@ void GlassTemplate::Build(GameObject& root) {
     GameObject* mask = Child(root, "WaterMask", {0.0f, t * 0.5f});
     mask->SetLayer(engine::LayerMask::NameToLayer("Water"));
     mask->transform()->SetLocalScale({inner, outer.y - t, 1.0f});
-    mask->AddComponent<engine::SpriteMask>()->sprite = WaterArt::WhiteSquare();
+    auto* waterMask = mask->AddComponent<engine::SpriteMask>();
+    waterMask->sprite = WaterArt::WhiteSquare();
+    glass->waterMask = waterMask;
 
     glass->soundSmile = AudioManager::LoadSound("smile");
 }
