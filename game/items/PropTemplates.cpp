@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/JointAngleLimits2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/render/SpriteRenderer.h"
@@ -135,8 +136,11 @@ void PropTemplates::BuildHingePlank(GameObject& root) {
     auto* box = root.AddComponent<BoxCollider2D>();
     box->SetSize(PlankSize());
     box->SetSharedMaterial({0.5f, 0.0f});
-    // Pinned to the world (no connected body) at its middle; it turns freely.
+    // Pinned to the world (no connected body) at its middle, tipping like a seesaw up to HingeLimit
+    // either way, so that what lands on one side pours off that end instead of spinning the plank round.
     auto* hinge = root.AddComponent<HingeJoint2D>();
+    hinge->SetLimits({-HingeLimit, HingeLimit});
+    hinge->SetUseLimits(true);
 
     GameObject* pin = GameObject::Create("Pin", root.transform());
     Picture(*pin, "hinge_pin", {PinSize, PinSize}, kOrderPin);

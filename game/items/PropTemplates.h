@@ -17,7 +17,8 @@ namespace brimful {
 //   bodies held kinematic and frozen until the flow releases them, retired when they fall out of the
 //   level;
 // - "Items/StaticItem_1" a fixed block;
-// - "Items/RotatingDynamicItem_1" a plank on a pin at its middle, turning from the start;
+// - "Items/RotatingDynamicItem_1" a plank on a pin at its middle, tipping up to
+//   HingeLimit either way from the start;
 // - "Items/GroundShape2D_1" a ground shape: a closed spline with a grass edge on top, a soil edge on the
 //   other sides, a soil fill and a baked collider;
 // - "Items/ItemShape2D_1" a solid item shape: a closed outline spline whose collider follows it, and a
@@ -42,6 +43,8 @@ public:
     static constexpr float BallMass = 1.0f;
     static constexpr float BoxMass = 2.0f;
     static constexpr float PlankMass = 1.5f;
+    // How far the hinged plank tips either way, in degrees.
+    static constexpr float HingeLimit = 35.0f;
 
     // Which edge sprite of the ground profile a segment uses.
     static constexpr int GroundTopSprite = 0;
