@@ -17,6 +17,13 @@ void GroundShape2D::Awake() {
     Controller();
 }
 
+void GroundShape2D::Start() {
+    // A ground spawned without its data string has not been set up by Deserialize: without this it would
+    // be drawn but let everything fall through it.
+    auto* collider = GetComponent<engine::SplineShapeCollider>();
+    if (collider && collider->GenerationCount() == 0) InitializeSpline();
+}
+
 engine::SplineShapeController* GroundShape2D::Controller() {
     if (!spriteShape) spriteShape = GetComponent<engine::SplineShapeController>();
     return spriteShape.Get();

@@ -54,6 +54,8 @@ public:
     void OnValidate() override { Item::OnValidate(); }
 
     void Awake() override;
+    // Bakes the collider of a ground whose data never came (InitializeSpline with the template's points).
+    void Start() override;
 
 private:
     engine::SplineShapeController* Controller();

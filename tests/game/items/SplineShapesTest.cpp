@@ -44,6 +44,8 @@ TEST_F(PropsTest, AGroundShapeWithoutPointsKeepsItsTemplateSplineAndBakesItsColl
         EXPECT_EQ(spline.GetPosition(1).x, 5.0f);
         EXPECT_EQ(spline.GetSpriteIndex(0), PropTemplates::GroundTopSprite);
         auto* collider = ground->GetComponent<SplineShapeCollider>();
+        Frames(1);
+        // Baked once, when its data was read.
         EXPECT_EQ(collider->GenerationCount(), 1);
         EXPECT_NE(collider->GeneratedCollider(), nullptr);
         EXPECT_TRUE(ground->spriteShape->IsBaked());
@@ -51,6 +53,15 @@ TEST_F(PropsTest, AGroundShapeWithoutPointsKeepsItsTemplateSplineAndBakesItsColl
         engine::Destroy(ground->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(PropsTest, AGroundShapeSpawnedWithoutItsDataStillGetsItsCollider) {
+    auto* ground = SpawnAs<GroundShape2D>(PropTemplates::GroundPath, {0, 0});
+    ASSERT_NE(ground, nullptr);
+    auto* collider = ground->GetComponent<SplineShapeCollider>();
+    Frames(1);
+    EXPECT_EQ(collider->GenerationCount(), 1);
+    EXPECT_NE(collider->GeneratedCollider(), nullptr);
 }
 
 TEST_F(PropsTest, AGroundShapeTakesItsPointsButSavesTheDefaultHeights) {
