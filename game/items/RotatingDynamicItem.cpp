@@ -21,7 +21,9 @@ void RotatingDynamicItem::Start() {
 }
 
 void RotatingDynamicItem::Deserialize(const std::string& text) {
-    if (!text.empty()) ReadItemData(text, data, "RotatingDynamicItem");
+    if (text.empty()) return;
+    ReadItemData(text, data, "RotatingDynamicItem");
+    OnValidate();
 }
 
 std::string RotatingDynamicItem::Serialize() {

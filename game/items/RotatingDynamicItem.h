@@ -33,7 +33,7 @@ public:
     engine::Handle<engine::HingeJoint2D> hingeJoint;
 
     // --- level data ---
-    // Reads pivot unless the text is empty.
+    // Unless the text is empty: reads pivot and puts the hinge and the pin on it (OnValidate).
     void Deserialize(const std::string& text) override;
     std::string Serialize() override;
     void OnStageReady() override {}
