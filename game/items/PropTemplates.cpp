@@ -72,20 +72,20 @@ void Free(GameObject& root, Rigidbody2D* rb) {
     root.AddComponent<Rigidbody2DStopper>();
 }
 
-void Register(std::string_view path, void (*build)(GameObject&)) {
+void RegisterBuilder(std::string_view path, void (*build)(GameObject&)) {
     Resources::Register(path, [build](GameObject& root) { build(root); });
 }
 
 }  // namespace
 
 void PropTemplates::Register() {
-    brimful::Register(BallPath, &BuildBall);
-    brimful::Register(BoxPath, &BuildBox);
-    brimful::Register(PlankPath, &BuildPlank);
-    brimful::Register(BlockPath, &BuildBlock);
-    brimful::Register(HingePlankPath, &BuildHingePlank);
-    brimful::Register(GroundPath, &BuildGround);
-    brimful::Register(SolidPath, &BuildSolid);
+    RegisterBuilder(BallPath, &BuildBall);
+    RegisterBuilder(BoxPath, &BuildBox);
+    RegisterBuilder(PlankPath, &BuildPlank);
+    RegisterBuilder(BlockPath, &BuildBlock);
+    RegisterBuilder(HingePlankPath, &BuildHingePlank);
+    RegisterBuilder(GroundPath, &BuildGround);
+    RegisterBuilder(SolidPath, &BuildSolid);
 }
 
 void PropTemplates::BuildBall(GameObject& root) {
