@@ -18,15 +18,16 @@ namespace brimful {
 // soft round splat (its weight in one channel, its colour times the weight in three more), thresholded
 // into an RGBA picture. Overlapping drops merge into one surface with a clean edge, their colours blend
 // where they meet, and a full glass shows no circles. Only the part of the field that drops touched is
-// cleared and thresholded, so a frame costs in proportion to the water, not to the view.
+// cleared and thresholded (in tiles of 16 × 16 cells), so a frame costs in proportion to the water, not
+// to the view.
 class WaterPicture {
 public:
     // Weight at which the field counts as water (a lone drop's splat reaches it at about its radius).
-    float threshold = 0.55f;
+    float threshold = 0.4f;
     // Width of the soft edge, in weight above the threshold.
-    float edge = 0.25f;
+    float edge = 0.3f;
     // Splat radius ÷ drop radius: how far a drop reaches out to merge with its neighbours.
-    float splatScale = 2.2f;
+    float splatScale = 1.8f;
     // Opacity of the water.
     float opacity = 0.92f;
 
@@ -36,9 +37,11 @@ public:
     int Height() const { return height_; }
     // Starts a frame of the world rectangle: the area drawn last frame is cleared.
     void Begin(const engine::Rect& world);
-    // Adds a drop. With a clip rectangle (world units) the splat stays inside it.
+    // Adds a drop (drawn into the field at Build). With a clip rectangle (world units) the splat stays
+    // inside it.
     void Add(engine::Vector2 position, float radius, engine::Color color, const engine::Rect* clip = nullptr);
-    // Thresholds the touched area into the texture and marks it for upload.
+    // Splats the drops added, in bands of rows so that the field is walked in order, thresholds the
+    // touched tiles into the texture and marks it for upload.
     void Build();
     // The picture (RGBA32, bottom row first, over the world rectangle of Begin).
     const std::shared_ptr<engine::Texture>& Texture() const { return texture_; }
@@ -46,23 +49,30 @@ public:
     int SplatCount() const { return splats_; }
 
 private:
-    struct Cell {
-        float w, r, g, b;
+    static constexpr int kTile = 16;
+    struct Splat {
+        float cx, cy, ix, iy;
+        int x0, y0, x1, y1;
+        engine::Color color;
     };
-    struct Box {
-        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
-        bool Empty() const { return x1 < x0 || y1 < y0; }
-        void Add(int ax0, int ay0, int ax1, int ay1);
-    };
+    void Draw(const Splat& s);
+    void ClearTile(int tile);
+    void ThresholdTile(int tile);
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<Cell> field_;
+    // The field, one plane per channel (weight, then colour times weight), so that splats add whole rows.
+    std::vector<float> w_, r_, g_, b_;
     std::shared_ptr<engine::Texture> texture_;
     engine::Rect world_;
     float pxPerUnitX_ = 1.0f, pxPerUnitY_ = 1.0f;
-    Box touched_;  // field cells written this frame
-    Box shown_;    // texture pixels written at the last Build
+    int tilesX_ = 0, tilesY_ = 0;
+    std::vector<uint8_t> touched_;  // tiles of the field written this frame
+    std::vector<uint8_t> shown_;    // tiles of the texture written at the last Build
+    std::vector<float> dx2_;        // scratch: squared column distances of one splat
+    std::vector<float> k_;          // scratch: one row of a splat's weights
+    std::vector<Splat> splatList_, sorted_;
+    std::vector<int> bandCount_;
     int splats_ = 0;
 };
 
