@@ -17,7 +17,9 @@ void BounceWater::OnCollisionEnter2D(const engine::Collision2D& collision) {
     const engine::Vector2 d = v * (1.0f / speed);
     const engine::Vector2 n = collision.GetContact(0).normal;
     const engine::Vector2 r = engine::Vector2::Reflect(d, -n);
-    body->AddForce(r.Normalized() * (speed * 2.0f), engine::ForceMode2D::Impulse);
+    // Twice the incoming speed as a change of velocity: the impulse is scaled by the drop's mass (drops
+    // are light, so that they do not shove glasses and props about).
+    body->AddForce(r.Normalized() * (speed * 2.0f * body->Mass()), engine::ForceMode2D::Impulse);
 }
 
 }  // namespace brimful

@@ -5,7 +5,7 @@
 namespace brimful {
 
 // On a solid surface: a drop that starts touching it is kicked back off it, mirrored about the contact
-// normal, with twice the speed it came in with, as one impulse.
+// normal, by one impulse that changes its velocity by twice the speed it came in with.
 class BounceWater : public engine::Component {
 public:
     BRIMFUL_COMPONENT(BounceWater)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/water/BounceWater.h"
 #include "game/water/WaterDestroyer.h"
 
 using namespace engine;
@@ -221,6 +223,32 @@ TEST_F(WaterTest, TheDestroyerTakesDropsBackAndLetsOtherBodiesPass) {
     EXPECT_LT(crate->transform()->Position().y, -4.0f);  // fell through the zone
     // Back in its pool: the next spawn hands it out again.
     EXPECT_EQ(spawner->Spawn<WaterDrop>(brimful::WaterDropTemplate::PoolId), d);
+}
+
+TEST_F(WaterTest, ABouncingSurfaceKicksDropsBackUpAndLeavesOtherBodiesAlone) {
+    GameObject* floor = GameObject::Create("Trampoline");
+    floor->transform()->SetPosition({0, -2, 0});
+    floor->AddComponent<BoxCollider2D>()->SetSize({6, 0.2f});
+    floor->AddComponent<brimful::BounceWater>();
+    WaterDrop* d = Drop({-1, 0}, Blue);
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({1, 0, 0});
+    crate->AddComponent<Rigidbody2D>();
+    crate->AddComponent<BoxCollider2D>()->SetSize({0.3f, 0.3f});
+    float peak = -10;
+    bool landed = false;
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        float y = d->transform()->Position().y;
+        if (y < -1.8f) landed = true;
+        if (landed) peak = std::max(peak, y);
+    }
+    // Dropped from 1.9 above the surface, it flies back up well above where it started.
+    EXPECT_TRUE(landed);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_LT(peak, 10.0f);
+    // A crate just lands.
+    EXPECT_NEAR(crate->transform()->Position().y, -1.75f, 0.05f);
 }
 
 }  // namespace
