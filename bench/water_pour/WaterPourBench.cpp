@@ -49,9 +49,12 @@ struct Wall {
 const Wall kTray[] = {{{0, -7.25f}, {9.5f, 0.5f}}, {{-4.75f, -3}, {0.5f, 9}}, {{4.75f, -3}, {0.5f, 9}}};
 const float kGlassX[] = {-3.0f, -1.0f, 1.0f, 3.0f};
 
-// The game's bodies after the pour, as they are, in a bare world of their own.
+// The game's bodies after the pour, as they are, in a bare world of their own. Which bodies are swept
+// as bullets is the game's choice from step to step (fast drops only); the copies follow it, so both
+// worlds do the same continuous work.
 struct RawWorld {
     b2World world{b2Vec2(0.0f, -9.81f)};
+    std::vector<std::pair<b2Body*, b2Body*>> pairs;
 
     explicit RawWorld(b2World& from) {
         world.SetGravity(from.GetGravity());
@@ -73,6 +76,7 @@ struct RawWorld {
             d.allowSleep = b->IsSleepingAllowed();
             d.enabled = b->IsEnabled();
             b2Body* copy = world.CreateBody(&d);
+            pairs.emplace_back(b, copy);
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
                 b2FixtureDef fd;
                 fd.shape = f->GetShape();
@@ -90,6 +94,11 @@ struct RawWorld {
                 copy->SetMassData(&md);
             }
         }
+    }
+    // Before each step (outside the timing): the game's bullet flags of the moment.
+    void FollowBullets() {
+        for (auto& [from, copy] : pairs)
+            if (from->IsBullet() != copy->IsBullet()) copy->SetBullet(from->IsBullet());
     }
     void Step(int velocityIterations, int positionIterations) {
         world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
@@ -165,6 +174,7 @@ void BM_PourIntoGlasses(benchmark::State& state) {
         double engineTime = 0, rawTime = 0;
         // Alternate the two worlds step by step so that both see the same machine state.
         for (int i = 0; i < kMeasuredSteps; ++i) {
+            raw.FollowBullets();
             auto t0 = std::chrono::steady_clock::now();
             raw.Step(physics.velocityIterations, physics.positionIterations);
             auto t1 = std::chrono::steady_clock::now();
