@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/water/WaterCamera.h"
+#include "game/water/WaterColorCameraController.h"
 #include "game/water/WaterPicture.h"
 
 using namespace engine;
@@ -108,6 +109,10 @@ TEST_F(WaterCameraTest, TheGameCameraShowsTheWaterPictureInsteadOfTheDrops) {
     Frames(1);
     EXPECT_EQ(cam->cullingMask & LayerMask::GetMask({"Water"}), 0u);
     EXPECT_EQ(water->targetCamera->orthographicSize, 8.0f);
+    auto* colour = water->GetComponentInChildren<brimful::WaterColorCameraController>();
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->targetCamera->orthographicSize, 8.0f);
+    EXPECT_FALSE(colour->targetCamera->Enabled());
     EXPECT_FLOAT_EQ(water->waterRenderer->transform()->LocalScale().y, 16.0f);
     EXPECT_EQ(water->Picture().SplatCount(), 25);
     EXPECT_EQ(water->Picture().Height(), 256);  // 16 pixels a unit at least
