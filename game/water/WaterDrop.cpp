@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/water/ColorTemplate.h"
+#include "game/water/WaterCamera.h"
 
 namespace brimful {
 
@@ -34,6 +35,9 @@ void WaterDrop::OnEnable() {
     delayChangeColorDuration = maxDelayChangeColorDuration;
     float s = engine::Random::Range(minScale, maxScale);
     transform()->SetLocalScale({s, s, s});
+    // With a water camera the drop is drawn only as part of the water picture: its sprite then carries
+    // the colour without being drawn (and without being sorted with everything else every frame).
+    if (auto* sr = spriteRendererColor.Get()) sr->SetEnabled(WaterCamera::Instance() == nullptr);
     ++count_;
     enabledIndex_ = static_cast<int>(enabled_.size());
     enabled_.push_back(this);

@@ -115,6 +115,8 @@ TEST_F(WaterCameraTest, TheGameCameraShowsTheWaterPictureInsteadOfTheDrops) {
     EXPECT_FALSE(colour->targetCamera->Enabled());
     EXPECT_FLOAT_EQ(water->waterRenderer->transform()->LocalScale().y, 16.0f);
     EXPECT_EQ(water->Picture().SplatCount(), 25);
+    // Drops are drawn only through the picture.
+    EXPECT_FALSE(brimful::WaterDrop::Enabled().front()->spriteRendererColor->Enabled());
     EXPECT_EQ(water->Picture().Height(), 256);  // 16 pixels a unit at least
     int w = 0, h = 0;
     std::vector<Color32> px = device->ReadPixels(w, h);
