@@ -27,6 +27,7 @@
 #include "game/level/Stage.h"
 #include "game/water/Glass.h"
 #include "game/water/PipeMixTemplate.h"
+#include "game/water/WaterCamera.h"
 #include "game/water/WaterDrop.h"
 #include "game/water/WaterTemplates.h"
 #include "tools/level/LevelSource.h"
@@ -187,8 +188,12 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
 
     Stage* stage = nullptr;
     PlayFlow* flow = nullptr;
+    const bool pictures = !options.screenshots.empty();
     engine.RegisterScene(std::string(Global::SceneGame), [&](engine::Scene&) {
         MakeCamera();
+        // The water is drawn as liquid by its own camera rig; it only draws, so plays without pictures
+        // leave it out and come to the same outcome.
+        if (pictures) WaterCamera::CreateRig();
         stage = engine::GameObject::Create("Stage")->AddComponent<Stage>();
         flow = engine::GameObject::Create("Flow")->AddComponent<PlayFlow>();
     });
