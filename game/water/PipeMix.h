@@ -115,8 +115,10 @@ public:
     void UpdateColor(ColorTemplate& colorTemplate);
 
     // ISerializableItem. Deserialize reads the JSON object of Data (an empty text keeps the template's
-    // data; malformed text throws, which ends the level load), resolves the colour, takes the budget and
-    // builds the body: the spline is set the next frame... (see ShapeRoutine).
+    // data; malformed text throws, which ends the level load), resolves the colour index from the name
+    // and takes the colour, takes the budget, and starts building the body: the stored points go into the
+    // spline at once, the collider is generated from it over the next frame and then frozen. Serialize
+    // writes the spline's points back into the data.
     void Deserialize(const std::string& text) override;
     std::string Serialize() override;
     void OnStageReady() override {}
