@@ -125,8 +125,9 @@ void StrokeScript::Update() {
     DrawController* c = controller_.Get();
     if (c && next_ < strokes_.size()) {
         const Stroke& s = strokes_[next_];
-        // A small allowance, so that a start on a frame boundary is not missed by rounding.
-        if (point_ > 0 || elapsed_ + 1e-9 >= s.start) {
+        // A tenth of a millisecond of allowance: frame times are floats, and a start on a frame boundary
+        // must not slip to the next frame by rounding.
+        if (point_ > 0 || elapsed_ + 1e-4 >= s.start) {
             if (point_ == 0) {
                 // The press: the tool's draw mode and the pencil, as the tool input sets them.
                 if (s.jelly)
