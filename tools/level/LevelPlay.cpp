@@ -32,6 +32,7 @@
 #include "game/water/WaterTemplates.h"
 #include "tools/level/LevelSource.h"
 #include "tools/level/PlayFlow.h"
+#include "tools/level/StrokeScript.h"
 
 namespace brimful {
 namespace {
@@ -131,6 +132,8 @@ bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& opt
                 return false;
             }
             options.seed = seed;
+        } else if (a == "--strokes") {
+            if (!value(options.strokes)) return false;
         } else if (a == "--screenshot-at") {
             if (!value(v)) return false;
             size_t colon = v.find(':');
@@ -164,6 +167,8 @@ bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& opt
 bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!LevelBytes(options.file, bytes, error)) return false;
+    std::vector<StrokeScript::Stroke> strokes;
+    if (!options.strokes.empty() && !StrokeScript::Read(options.strokes, strokes, error)) return false;
 
     engine::Engine engine(std::make_unique<engine::ManualClock>(FrameSeconds));
     engine.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Silent));
@@ -208,6 +213,10 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
         return false;
     }
     stage->Ready();
+    if (!options.strokes.empty() && !StrokeScript::Create(std::move(strokes))) {
+        error = "the strokes could not be drawn: the level has no drawing controller";
+        return false;
+    }
 
     // Screenshots by the frame that ends at or after their time (frame 1 ends at FrameSeconds).
     std::vector<std::pair<int, std::string>> shots;

@@ -16,6 +16,8 @@ struct PlayOptions {
     double seconds = 10.0;
     // Seed of the random source.
     uint32_t seed = 1;
+    // Strokes drawn by a scripted player (see StrokeScript); empty: nobody draws.
+    std::string strokes;
     // Pictures to write: (game time in seconds, PNG path), taken on the first frame that ends at or after
     // that time.
     std::vector<std::pair<double, std::string>> screenshots;
@@ -51,7 +53,8 @@ public:
 
     static bool Run(const PlayOptions& options, PlayResult& result, std::string& error);
 
-    // Reads the arguments after "play": FILE [--seconds S] [--seed N] [--screenshot-at SECONDS:PNG]...
+    // Reads the arguments after "play": FILE [--seconds S] [--seed N] [--strokes FILE]
+    // [--screenshot-at SECONDS:PNG]...
     // False with the reason in error on a bad or missing argument.
     static bool ParseArgs(const std::vector<std::string>& args, PlayOptions& options, std::string& error);
 };

@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "usage: brimful-level compile SRC.json -o OUT\n"
     "       brimful-level compile DIR -o OUTDIR\n"
     "       brimful-level dump FILE\n"
-    "       brimful-level play FILE [--seconds S] [--seed N] [--screenshot-at SECONDS:PNG]...\n";
+    "       brimful-level play FILE [--seconds S] [--seed N] [--strokes FILE] [--screenshot-at "
+    "SECONDS:PNG]...\n";
 
 bool ReadFile(const fs::path& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);

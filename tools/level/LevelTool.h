@@ -10,7 +10,7 @@ namespace brimful {
 //   compile SRC.json -o OUT   writes one level file
 //   compile DIR -o OUTDIR     writes OUTDIR/<name>.txt for every DIR/<name>.json
 //   dump FILE                 prints the source form of a level file
-//   play FILE [--seconds S] [--seed N] [--screenshot-at SECONDS:PNG]...
+//   play FILE [--seconds S] [--seed N] [--strokes FILE] [--screenshot-at SECONDS:PNG]...
 //                             plays a level file (or source) headless for S seconds of game time and
 //                             prints its outcome as one JSON object (see LevelPlay)
 // Only the named output files are written: nothing read from a source ever becomes part of a path.

@@ -90,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(Demos, PlayDemoTest,
                                            DemoCase{"demo_wrong", "Green", 15.0, false}),
                          [](const auto& info) { return std::string(info.param.level); });
 
+TEST_F(PlayTest, AScriptedStrokeDrawsTheRampThatLeadsThePourIntoTheGlass) {
+    nlohmann::json alone = Play(Demo("demo_line"), 8.0);
+    ASSERT_EQ(alone["glasses"].size(), 1u);
+    EXPECT_EQ(alone["glasses"][0]["smiling"], false);
+    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/demo_line.json";
+    ASSERT_EQ(Run({"play", Demo("demo_line"), "--seconds", "8", "--strokes", strokes}), 0) << err;
+    nlohmann::json drawn = nlohmann::json::parse(out);
+    EXPECT_EQ(drawn["glasses"][0]["smiling"], true);
+}
+
 TEST_F(PlayTest, TheOutcomeIsOneJsonObjectOfTheGivenShape) {
     ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "1"}), 0) << err;
     // One line, the keys in this order.
@@ -160,6 +170,7 @@ TEST_F(PlayTest, BadArgumentsAndFilesAreRefusedWithAReason) {
         {{"play", Demo("demo_blue"), "--seconds", "1", "--screenshot-at", "2:a.png"}, 2, "after the end"},
         {{"play", Demo("demo_blue"), "--frames", "3"}, 2, "unexpected argument: --frames"},
         {{"play", (dir / "missing.txt").string()}, 1, "cannot be read"},
+        {{"play", Demo("demo_blue"), "--strokes", (dir / "missing.json").string()}, 1, "missing.json"},
         {{"play", (dir / "broken.json").string()}, 1, "broken.json"},
         {{"play", (dir / "short.txt").string()}, 1, "the level could not be built"},
     };
