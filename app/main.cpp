@@ -19,6 +19,7 @@
 #include "engine/platform/Application.h"
 #include "game/app/SecurePrefs.h"
 #include "game/app/ShellScenes.h"
+#include "game/kits/AdMediationKit.h"
 #include "game/level/Level.h"
 
 namespace {
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
     // The services controller opens the player's store while the scene is built, so a chosen level is
     // selected after that and before the start routine reads it on the first frame.
     engine.LoadScene(brimful::ShellScenes::AppScene);
+    // Nobody presses an ad's close button in a headless run: an ad closes by itself once its countdown
+    // is over, so that the run never waits on it.
+    if (config.headless) brimful::AdMediationKit::Instance()->Settings().autoClose = true;
     if (options.level) {
         if (brimful::SecurePrefs::IsInitialized())
             brimful::Level::Select(*options.level);

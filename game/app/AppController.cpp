@@ -23,6 +23,7 @@
 #include "game/level/Global.h"
 #include "game/level/Level.h"
 #include "game/ui/UIMainMenuController.h"
+#include "game/water/ColorTemplate.h"
 
 namespace brimful {
 
@@ -47,11 +48,14 @@ void AppController::Awake() {
     buttonSubscription_ = VogController::onButtonExClicked().Subscribe([self](engine::Transform* t) {
         if (AppController* app = self.Get()) app->OnButtonExClicked(t);
     });
+    if (colorTemplate) ColorTemplate::SetCurrent(colorTemplate);
 }
 
 void AppController::OnDestroy() {
     if (prefsSubscription_) VogController::onSecurePrefsInitialized().Unsubscribe(prefsSubscription_);
     if (buttonSubscription_) VogController::onButtonExClicked().Unsubscribe(buttonSubscription_);
+    // The template goes with the controller that brought it; a later read loads the asset again.
+    if (colorTemplate && ColorTemplate::Current() == colorTemplate.get()) ColorTemplate::SetCurrent(nullptr);
     SceneSingleton<AppController>::OnDestroy();
 }
 

@@ -19,6 +19,7 @@ class Transform;
 namespace brimful {
 
 class Chapter;
+class ColorTemplate;
 class UIMainMenuController;
 
 // The singleton of the application scene, the scene loaded first and kept for the whole run. Its start
@@ -40,6 +41,9 @@ public:
     std::shared_ptr<engine::AudioClip> bgm;
     // The main menu.
     engine::Handle<UIMainMenuController> menuController;
+    // The colour names and mixing table the water and the glasses read; made the game's template
+    // (ColorTemplate::Current) when the controller wakes.
+    std::shared_ptr<ColorTemplate> colorTemplate;
 
     // Made by the start routine; changed once, when the remote player configuration arrives.
     PlayerConfig playerConfig;
@@ -93,7 +97,7 @@ public:
     // The player-configuration step: the remote values, the A/B dimension and the trigger point check.
     void ApplyRemotePlayerConfig();
 
-    // Listens to the services controller's store and button events.
+    // Listens to the services controller's store and button events and hands the colour template on.
     void Awake() override;
     void OnDestroy() override;
     // Runs the start routine.

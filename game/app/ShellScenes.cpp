@@ -1,5 +1,6 @@
 #include "game/app/ShellScenes.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Color.h"
+#include "engine/platform/AppPaths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,15 +26,22 @@
 #include "game/app/ButtonEx.h"
 #include "game/app/CameraEx.h"
 #include "game/app/PanelFade.h"
+#include "game/app/ShellLevelSpawner.h"
 #include "game/app/ShellStageReveal.h"
 #include "game/app/VogController.h"
+#include "game/drawing/DrawingTemplates.h"
 #include "game/gameplay/GameController.h"
+#include "game/items/PropTemplates.h"
 #include "game/level/ChapterAssets.h"
 #include "game/level/Flow.h"
 #include "game/level/Global.h"
 #include "game/level/Item.h"
 #include "game/level/Stage.h"
 #include "game/ui/UIMainMenuController.h"
+#include "game/water/ColorTemplate.h"
+#include "game/water/PipeMixTemplate.h"
+#include "game/water/WaterCamera.h"
+#include "game/water/WaterTemplates.h"
 
 namespace brimful {
 
@@ -115,21 +124,40 @@ void MakeMainMenu(AppController* app) {
     app->menuController = menu;
 }
 
+// The streaming assets' colour template, or none when the file is absent (ColorTemplate::Current then
+// reports it once, on first use, and falls back to a template that mixes nothing).
+std::shared_ptr<ColorTemplate> LoadColorTemplate() {
+    std::filesystem::path path =
+        std::filesystem::path(AppPaths::StreamingAssets()) / ColorTemplate::AssetFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    return ColorTemplate::Load(path.string());
+}
+
 void BuildAppScene(const ShellScenes::Options& options) {
     // The services controller opens the store as it wakes; objects wake in the order they are made, so
     // it comes first and everything after it reads the player's data.
-    GameObject::Create("VogController")->AddComponent<VogController>();
+    auto* vog = GameObject::Create("VogController")->AddComponent<VogController>();
+    if (!vog->soundClick) vog->soundClick = AudioManager::LoadSound(AudioManager::ClickName);
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     MakeCamera();
     GameObject::Create("PanelFade")->AddComponent<PanelFade>();
+    // Objects made while a scene is built wake once it is built, so the controller's fields are set by
+    // the time its Awake hands the colour template on.
     auto* app = GameObject::Create("AppController")->AddComponent<AppController>();
     app->mainChapter = options.mainChapter ? options.mainChapter : ShellScenes::LoadMainChapter();
     app->bgm = options.bgm;
     if (!app->bgm) app->bgm = AudioManager::LoadSound(AudioManager::MusicName);
+    app->colorTemplate = options.colorTemplate ? options.colorTemplate : LoadColorTemplate();
     MakeMainMenu(app);
 }
 
-void BuildGameScene() {
+void BuildGameScene(bool itemTemplates) {
+    if (itemTemplates) {
+        // Made first, so that the spawner exists before the stage spawns the level's items.
+        GameObject::Create("Spawner")->AddComponent<ShellLevelSpawner>();
+        WaterCamera::CreateRig();
+    }
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
@@ -161,9 +189,20 @@ void RegisterStandIn(const std::string& name, Vector2 size, Color color) {
 
 void ShellScenes::Register(Engine& engine, Options options) {
     RegisterFlows();
+    // The real templates first: the stand-ins only fill names that nothing else provides.
+    if (options.itemTemplates) RegisterItemTemplates();
     if (options.standInItems) RegisterStandInItems();
     engine.RegisterScene(std::string(AppScene), [options](Scene&) { BuildAppScene(options); });
-    engine.RegisterScene(std::string(Global::SceneGame), [](Scene&) { BuildGameScene(); });
+    bool itemTemplates = options.itemTemplates;
+    engine.RegisterScene(std::string(Global::SceneGame),
+                         [itemTemplates](Scene&) { BuildGameScene(itemTemplates); });
+}
+
+void ShellScenes::RegisterItemTemplates() {
+    WaterTemplates::Register();
+    PipeMixTemplate::Register();
+    PropTemplates::Register();
+    DrawingTemplates::Register();
 }
 
 void ShellScenes::RegisterFlows() {

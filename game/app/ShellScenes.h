@@ -12,10 +12,12 @@ class Engine;
 namespace brimful {
 
 class Chapter;
+class ColorTemplate;
 
 // Builds the game's two scenes and the templates they need: the application scene (the services
 // controller, the sound player, the camera, the fader, the main menu and AppController) and the game
-// scene "Game" (GameController with its Stage). The executable and the tests build the same scenes.
+// scene "Game" (GameController with its Stage, the level's default spawner and the water camera rig).
+// The executable and the tests build the same scenes.
 class ShellScenes {
 public:
     // The scene loaded first, kept for the whole run.
@@ -29,6 +31,12 @@ public:
         Chapter* mainChapter = nullptr;
         // The background music; none: the shipped track of the sound player's folder.
         std::shared_ptr<engine::AudioClip> bgm;
+        // The colour template; none: the streaming assets' colors.json.
+        std::shared_ptr<ColorTemplate> colorTemplate;
+        // The game's item templates (water, props, drawing); with them the game scene gets the default
+        // spawner with their pools and the water camera rig. Off where a caller builds levels of its own
+        // templates only.
+        bool itemTemplates = true;
         // Plain stand-ins for item templates that no game code registers yet, so that the shipped levels
         // build (see RegisterStandInItems).
         bool standInItems = true;
@@ -38,6 +46,9 @@ public:
     static void Register(engine::Engine& engine, Options options);
     // The flow templates of the level types ("Flows/main").
     static void RegisterFlows();
+    // The game's item templates: the water drop and the glass, the pipe, the props and shapes, and the
+    // drawing templates. Registered ones are replaced.
+    static void RegisterItemTemplates();
     // Item templates the shipped levels name and no game code provides yet: a plain Item with a simple
     // picture. A template that is registered already is left as it is.
     static void RegisterStandInItems();
