@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/drawing/DrawController.h"
+#include "game/util/Spawner.h"
+#include "tools/level/StrokeScript.h"
+
+using namespace brimful;
+
+namespace {
+
+TEST(StrokeScriptParseTest, BadFilesAreRefusedNamingTheStroke) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"[", "not JSON"},
+        {R"({"tool":"pencil"})", "expected a list of strokes"},
+        {R"([3])", "stroke 1: expected an object"},
+        {R"([{"tool":"pen","points":[[0,0]]}])", "stroke 1: \"tool\""},
+        {R"([{"tool":"pencil","points":[[0,0]]},{"tool":"jelly","start":-1,"points":[[0,0]]}])",
+         "stroke 2: \"start\""},
+        {R"([{"tool":"pencil","points":[]}])", "stroke 1: \"points\""},
+        {R"([{"tool":"pencil","points":[[0,0],[1]]}])", "stroke 1: point 2"},
+        {R"([{"tool":"pencil","points":[[0,"a"]]}])", "stroke 1: point 1"},
+        {R"([{"tool":"pencil","points":[[0,0]],"speed":2}])", "stroke 1: unknown key \"speed\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<StrokeScript::Stroke> strokes(1);
+        std::string error;
+        EXPECT_FALSE(StrokeScript::Parse(c.text, "s.json", strokes, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("s.json: ", 0), 0u) << error;
+        EXPECT_EQ(strokes.size(), 1u);
+    }
+}
+
+TEST(StrokeScriptParseTest, StrokesReadInOrderWithTheirTools) {
+    std::vector<StrokeScript::Stroke> strokes;
+    std::string error;
+    ASSERT_TRUE(StrokeScript::Parse(R"([{"tool":"jelly","start":1.5,"points":[[1,2],[3,4.5]]},
+                                        {"tool":"pencil","points":[[0,0]]}])",
+                                    "s.json", strokes, error))
+        << error;
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_TRUE(strokes[0].jelly);
+    EXPECT_DOUBLE_EQ(strokes[0].start, 1.5);
+    EXPECT_EQ(strokes[0].points[1], (engine::Vector2{3, 4.5f}));
+    EXPECT_FALSE(strokes[1].jelly);
+    EXPECT_DOUBLE_EQ(strokes[1].start, 0.0);
+}
+
+// The script presses on the first frame at or after the start, moves one point a frame, and lifts on
+// the frame of the last point; a stroke due while another is drawn waits for the lift.
+class StrokeScriptTest : public enginetest::EngineTest {
+protected:
+    StrokeScriptTest() {
+        root = engine::GameObject::Create("Flow");
+        spawner = std::make_unique<Spawner>(root->transform());
+        spawner->SetAsDefault();
+    }
+    ~StrokeScriptTest() override {
+        spawner.reset();
+        engine_.reset();
+    }
+    engine::GameObject* root = nullptr;
+    std::unique_ptr<Spawner> spawner;
+};
+
+TEST_F(StrokeScriptTest, StrokesAreFedOnePointPerFrameFromTheirStart) {
+    std::vector<StrokeScript::Stroke> strokes(2);
+    strokes[0].start = 0.1;
+    strokes[0].points = {{0, 0}, {1, 0}, {2, 0}};
+    strokes[1].jelly = true;
+    strokes[1].start = 0.0;
+    strokes[1].points = {{0, 3}, {1, 3}};
+    StrokeScript* script = StrokeScript::Create(strokes);
+    ASSERT_NE(script, nullptr);
+    DrawController* c = script->Controller();
+    std::vector<int64_t> begun, ended;
+    c->onDrawBegin.Subscribe([&] { begun.push_back(engine::Time::FrameCount()); });
+    c->onDrawEnded.Subscribe([&] { ended.push_back(engine::Time::FrameCount()); });
+    const int64_t first = engine::Time::FrameCount() + 1;
+    Frames(12);
+    // 0.1 s is the sixth frame; the second stroke, due at once, follows the first one's lift.
+    ASSERT_EQ(begun.size(), 2u);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(begun[0] - first, 5);
+    EXPECT_EQ(ended[0] - first, 7);
+    EXPECT_EQ(begun[1] - first, 8);
+    EXPECT_EQ(ended[1] - first, 9);
+    EXPECT_TRUE(script->Done());
+    EXPECT_NEAR(script->InkUsed(), 3.0f, 1e-4f);
+    EXPECT_EQ(script->Lines(), 2);
+    EXPECT_EQ(c->lines.back()->GetComponent<Spawnable>()->poolId, "jelly");
+}
+
+}  // namespace
