@@ -74,6 +74,8 @@ TEST_F(GameRunTest, TheFirstRunOpensLevelOneAndALaterRunTheMenu) {
     ASSERT_EQ(Run(90, "first.png"), 0) << log_;
     EXPECT_TRUE(Logged("Start-up: first run, straight into level 1")) << log_;
     EXPECT_TRUE(Logged("Level 1 of type main built")) << log_;
+    // Every template, picture, sound and the colour template the level needs is where the game looks.
+    EXPECT_FALSE(Logged("[error]")) << log_;
     auto picture = engine::Texture::Load((dir_ / "first.png").string());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), 540);
