@@ -12,9 +12,6 @@
 #include "engine/math/Color.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -35,7 +32,6 @@
 #include "game/level/ChapterAssets.h"
 #include "game/level/Flow.h"
 #include "game/level/Global.h"
-#include "game/level/Item.h"
 #include "game/level/Stage.h"
 #include "game/ui/UIMainMenuController.h"
 #include "game/water/ColorTemplate.h"
@@ -165,26 +161,6 @@ void BuildGameScene(bool itemTemplates) {
     GameObject::Create("StageReveal")->AddComponent<ShellStageReveal>();
 }
 
-// A plain picture for a stand-in item: a tinted square of one world unit.
-std::shared_ptr<Sprite> StandInSprite() {
-    static std::shared_ptr<Sprite> sprite;
-    if (!sprite) sprite = Sprite::Create(Texture::Create(100, 100, {255, 255, 255, 255}));
-    return sprite;
-}
-
-void RegisterStandIn(const std::string& name, Vector2 size, Color color) {
-    std::string path = std::string(GameController::ResourcesItemPath) + name;
-    if (Resources::Exists(path)) return;
-    Resources::Register(path, [size, color](GameObject& root) {
-        root.AddComponent<Item>();
-        GameObject* picture = GameObject::Create("Picture", root.transform());
-        picture->transform()->SetLocalScale({size.x, size.y, 1.0f});
-        auto* sr = picture->AddComponent<SpriteRenderer>();
-        sr->sprite = StandInSprite();
-        sr->color = color;
-    });
-}
-
 }  // namespace
 
 void ShellScenes::Register(Engine& engine, Options options) {
@@ -212,8 +188,8 @@ void ShellScenes::RegisterFlows() {
 }
 
 void ShellScenes::RegisterStandInItems() {
-    RegisterStandIn("Glass", {1.2f, 1.5f}, Rgb(170, 215, 240, 200));
-    RegisterStandIn("PipeMix", {2.0f, 0.4f}, Rgb(120, 130, 140));
+    // Every item kind the shipped levels name has a template of its own in RegisterItemTemplates: there
+    // is nothing to stand in for.
 }
 
 Chapter* ShellScenes::LoadMainChapter() {

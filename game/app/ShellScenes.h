@@ -49,8 +49,8 @@ public:
     // The game's item templates: the water drop and the glass, the pipe, the props and shapes, and the
     // drawing templates. Registered ones are replaced.
     static void RegisterItemTemplates();
-    // Item templates the shipped levels name and no game code provides yet: a plain Item with a simple
-    // picture. A template that is registered already is left as it is.
+    // Item templates the shipped levels name and no game code provides yet (none at present: every kind
+    // they name is one of RegisterItemTemplates). A template that is registered already is left as it is.
     static void RegisterStandInItems();
     // The main chapter read from the streaming assets' "Chapters" folder (kept for the run), or nullptr.
     static Chapter* LoadMainChapter();
