@@ -102,6 +102,10 @@ std::string PlayResult::ToJson() const {
         o["smiling"] = g.smiling;
         j["glasses"].push_back(std::move(o));
     }
+    if (drew) {
+        j["inkUsed"] = std::round(static_cast<double>(inkUsed) * 10000.0) / 10000.0;
+        j["lines"] = lines;
+    }
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -213,7 +217,9 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
         return false;
     }
     stage->Ready();
-    if (!options.strokes.empty() && !StrokeScript::Create(std::move(strokes))) {
+    engine::Handle<StrokeScript> script;
+    if (!options.strokes.empty()) script = StrokeScript::Create(std::move(strokes));
+    if (!options.strokes.empty() && !script) {
         error = "the strokes could not be drawn: the level has no drawing controller";
         return false;
     }
@@ -243,6 +249,11 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
     result.seconds = options.seconds;
     result.frames = frames;
     result.drops = WaterDrop::Count();
+    if (StrokeScript* drawer = script.Get()) {
+        result.drew = true;
+        result.inkUsed = drawer->InkUsed();
+        result.lines = drawer->Lines();
+    }
     for (auto& handle : flow->glasses) {
         Glass* glass = handle.Get();
         if (!glass) continue;

@@ -35,8 +35,13 @@ struct PlayResult {
     int frames = 0;
     int drops = 0;
     std::vector<GlassState> glasses;
+    // With strokes: the ink they spent, and the lines they drew that are still in the level.
+    bool drew = false;
+    float inkUsed = 0.0f;
+    int lines = 0;
 
-    // {"seconds":S,"frames":N,"drops":N,"glasses":[{"id","color","volume","smiling"}...]} on one line.
+    // {"seconds":S,"frames":N,"drops":N,"glasses":[{"id","color","volume","smiling"}...]} on one line;
+    // a play with strokes adds "inkUsed":F,"lines":N after the glasses.
     std::string ToJson() const;
 };
 
