@@ -1,19 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "EngineTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/drawing/DrawController.h"
 #include "game/util/Spawner.h"
+#include "tools/level/LevelTool.h"
 #include "tools/level/StrokeScript.h"
 
 using namespace brimful;
 
 namespace {
+
+std::string Content(const std::string& path) {
+    return std::string(BRIMFUL_SOURCE_DIR) + "/content/" + path;
+}
 
 TEST(StrokeScriptParseTest, BadFilesAreRefusedNamingTheStroke) {
     struct Case {
@@ -101,6 +109,25 @@ TEST_F(StrokeScriptTest, StrokesAreFedOnePointPerFrameFromTheirStart) {
     EXPECT_NEAR(script->InkUsed(), 3.0f, 1e-4f);
     EXPECT_EQ(script->Lines(), 2);
     EXPECT_EQ(c->lines.back()->GetComponent<Spawnable>()->poolId, "jelly");
+}
+
+// The report of a play with strokes tells the ink spent and the lines still in the level.
+TEST(StrokePlayTest, TheReportTellsTheInkAndLinesOfTheStrokes) {
+    const std::string level = Content("levels/demo_line.json");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunLevelTool({"play", level, "--seconds", "6", "--strokes", Content("strokes/demo_line.json")},
+                           out, err),
+              0)
+        << err.str();
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(out.str());
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items())
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"seconds", "frames", "drops", "glasses", "inkUsed", "lines"}));
+    EXPECT_TRUE(j["glasses"][0]["smiling"].get<bool>()) << out.str();
+    EXPECT_EQ(j["lines"].get<int>(), 1);
+    // The ramp runs from (-2.75, 0.32) to (1.15, -0.7) in straight steps.
+    EXPECT_NEAR(j["inkUsed"].get<double>(), 4.0312, 1e-3);
 }
 
 }  // namespace
