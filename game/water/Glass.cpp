@@ -201,7 +201,9 @@ void Glass::CheckFill() {
             if (!c) continue;
             // The first drop found decides, whatever the ones after it hold.
             if (WaterDrop* drop = c->gameObject()->GetComponent<WaterDrop>()) {
-                filled = drop->ColorIndex() == data.colorDataIndex;
+                // An unknown colour (-1, a name missing from the template) matches nothing, not even
+                // drops poured by a pipe of an unknown colour.
+                filled = data.colorDataIndex >= 0 && drop->ColorIndex() == data.colorDataIndex;
                 break;
             }
         }

@@ -112,12 +112,24 @@ TEST_F(GlassTest, AnUnknownColourIsNeverFilledAndKeepsTheMarkersTint) {
     EXPECT_EQ(g->data.colorDataIndex, -1);
     EXPECT_TRUE(log_.HasError("Color Teal not found"));
     EXPECT_EQ(g->glassColor->color, colors->colorData[Blue].color);
-    for (int i = 0; i < 4; ++i)
-        for (int c : {Red, Blue, Purple})
-            DropIn(g, i, c);
-    Frames(3);
-    EXPECT_FLOAT_EQ(g->Volume(), 0.0f);
-    EXPECT_FALSE(g->IsSmiling());
+    // One round per colour with every trigger in water of that colour only; -1 is what a pipe of an
+    // unknown colour pours, and an unknown colour must not match an unknown colour.
+    constexpr int kUnknown = -1;
+    for (int c : {static_cast<int>(Red), static_cast<int>(Blue), static_cast<int>(Purple), kUnknown}) {
+        SCOPED_TRACE("drop colour " + std::to_string(c));
+        std::vector<WaterDrop*> drops;
+        for (int i = 0; i < 4; ++i) {
+            WaterDrop* d = DropIn(g, i, c == kUnknown ? Blue : c);
+            if (c == kUnknown) d->Initialize(kUnknown, Color::White());
+            drops.push_back(d);
+        }
+        Frames(3);
+        EXPECT_FLOAT_EQ(g->Volume(), 0.0f);
+        EXPECT_FALSE(g->IsSmiling());
+        for (WaterDrop* d : drops)
+            spawner->Unspawn(d->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(GlassTest, MalformedDataEndsTheLoad) {
