@@ -102,10 +102,10 @@ std::string PlayResult::ToJson() const {
         o["smiling"] = g.smiling;
         j["glasses"].push_back(std::move(o));
     }
-    if (drew) {
-        j["inkUsed"] = std::round(static_cast<double>(inkUsed) * 10000.0) / 10000.0;
-        j["lines"] = lines;
-    }
+    // Ink and lines are reported on every play, zero when nothing was drawn, so readers of the report
+    // need not tell the two kinds of play apart.
+    j["inkUsed"] = std::round(static_cast<double>(inkUsed) * 10000.0) / 10000.0;
+    j["lines"] = lines;
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -250,7 +250,6 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
     result.frames = frames;
     result.drops = WaterDrop::Count();
     if (StrokeScript* drawer = script.Get()) {
-        result.drew = true;
         result.inkUsed = drawer->InkUsed();
         result.lines = drawer->Lines();
     }

@@ -35,13 +35,12 @@ struct PlayResult {
     int frames = 0;
     int drops = 0;
     std::vector<GlassState> glasses;
-    // With strokes: the ink they spent, and the lines they drew that are still in the level.
-    bool drew = false;
+    // The ink the strokes spent, and the lines they drew that are still in the level (zero without strokes).
     float inkUsed = 0.0f;
     int lines = 0;
 
-    // {"seconds":S,"frames":N,"drops":N,"glasses":[{"id","color","volume","smiling"}...]} on one line;
-    // a play with strokes adds "inkUsed":F,"lines":N after the glasses.
+    // {"seconds":S,"frames":N,"drops":N,"glasses":[{"id","color","volume","smiling"}...],"inkUsed":F,
+    // "lines":N} on one line.
     std::string ToJson() const;
 };
 

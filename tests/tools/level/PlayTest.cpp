@@ -110,7 +110,7 @@ TEST_F(PlayTest, TheOutcomeIsOneJsonObjectOfTheGivenShape) {
     std::vector<std::string> keys;
     for (auto& [k, v] : j.items())
         keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"seconds", "frames", "drops", "glasses"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"seconds", "frames", "drops", "glasses", "inkUsed", "lines"}));
     std::vector<std::string> glassKeys;
     for (auto& [k, v] : j["glasses"][0].items())
         glassKeys.push_back(k);
