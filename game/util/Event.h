@@ -1,42 +1,28 @@
 #pragma once
 
-#include <functional>
 #include <utility>
-#include <vector>
+
+#include "engine/ui/UIEvent.h"
 
 namespace brimful {
 
-// A static or member event: listeners are called in the order they subscribed.
+// A static or member event: listeners are called in the order they subscribed. The same listener list as
+// the engine's UI events, under the names the game's rules use.
 template <class... Args>
-class Event {
+class Event : private engine::UIEvent<Args...> {
+    using Base = engine::UIEvent<Args...>;
+
 public:
-    using Listener = std::function<void(Args...)>;
+    using typename Base::Listener;
 
     // Adds a listener; the returned id unsubscribes it.
-    int Subscribe(Listener listener) {
-        listeners_.push_back({++lastId_, std::move(listener)});
-        return lastId_;
-    }
-    void Unsubscribe(int id) {
-        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-    }
-    void Clear() { listeners_.clear(); }
-    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+    int Subscribe(Listener listener) { return Base::AddListener(std::move(listener)); }
+    void Unsubscribe(int id) { Base::RemoveListener(id); }
+    void Clear() { Base::RemoveAllListeners(); }
+    using Base::ListenerCount;
 
     // Calls every listener. The call runs over a copy, so listeners may subscribe or unsubscribe.
-    void Invoke(Args... args) const {
-        auto copy = listeners_;
-        for (auto& e : copy)
-            if (e.fn) e.fn(args...);
-    }
-
-private:
-    struct Entry {
-        int id;
-        Listener fn;
-    };
-    std::vector<Entry> listeners_;
-    int lastId_ = 0;
+    using Base::Invoke;
 };
 
 }  // namespace brimful
