@@ -4,6 +4,10 @@
 // Box2D world and both are stepped in lockstep in one run: the engine runs whole frames of one fixed step
 // each (the physics step with its callbacks, every drop's neighbour query and mixing, every glass's
 // trigger queries, the pipes), the bare world only b2World::Step. "ratio" is engine time over bare time.
+// The split: "engine_box2d_ms" is the engine's own b2World::Step inside its frame (the rest of the frame
+// is the game's and the engine's work around it), "*_toi_ms" the continuous pass of each world, and
+// "*_contacts" the pairs each broad phase holds on average (the continuous pass walks them all once per
+// time of impact, so a world with more pairs pays more for the same bodies).
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -164,6 +168,9 @@ void BM_PourIntoGlasses(benchmark::State& state) {
     Log::SetEcho(false);
     const int drops = static_cast<int>(state.range(0));
     double engineTotal = 0, rawTotal = 0;
+    struct {
+        double engineBox2d = 0, engineToi = 0, rawToi = 0, engineContacts = 0, rawContacts = 0;
+    } split;
     int enabled = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -172,6 +179,7 @@ void BM_PourIntoGlasses(benchmark::State& state) {
         RawWorld raw(physics.World());
         state.ResumeTiming();
         double engineTime = 0, rawTime = 0;
+        double engineBox2d = 0, engineToi = 0, rawToi = 0, engineContacts = 0, rawContacts = 0;
         // Alternate the two worlds step by step so that both see the same machine state.
         for (int i = 0; i < kMeasuredSteps; ++i) {
             raw.FollowBullets();
@@ -182,7 +190,18 @@ void BM_PourIntoGlasses(benchmark::State& state) {
             auto t2 = std::chrono::steady_clock::now();
             rawTime += Seconds(t1 - t0);
             engineTime += Seconds(t2 - t1);
+            // Box2D's own timers of the step just run (milliseconds).
+            engineBox2d += physics.World().GetProfile().step;
+            engineToi += physics.World().GetProfile().solveTOI;
+            rawToi += raw.world.GetProfile().solveTOI;
+            engineContacts += physics.World().GetContactCount();
+            rawContacts += raw.world.GetContactCount();
         }
+        split.engineBox2d += engineBox2d;
+        split.engineToi += engineToi;
+        split.rawToi += rawToi;
+        split.engineContacts += engineContacts;
+        split.rawContacts += rawContacts;
         state.SetIterationTime(engineTime);
         engineTotal += engineTime;
         rawTotal += rawTime;
@@ -198,6 +217,11 @@ void BM_PourIntoGlasses(benchmark::State& state) {
     state.counters["raw_ms_per_step"] = rawTotal * 1000.0 / steps;
     state.counters["engine_ms_per_step"] = engineTotal * 1000.0 / steps;
     state.counters["drops"] = enabled;
+    state.counters["engine_box2d_ms"] = split.engineBox2d / steps;
+    state.counters["engine_toi_ms"] = split.engineToi / steps;
+    state.counters["raw_toi_ms"] = split.rawToi / steps;
+    state.counters["engine_contacts"] = split.engineContacts / steps;
+    state.counters["raw_contacts"] = split.rawContacts / steps;
 }
 BENCHMARK(BM_PourIntoGlasses)
     ->Arg(1000)
