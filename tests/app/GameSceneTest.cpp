@@ -32,9 +32,9 @@ protected:
     void SetUp() override {
         // The pictures and sounds of the items, where the build puts them for the game.
         fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "art", AssetsDir() / "Art");
-        fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "sounds", AssetsDir() / "Sounds");
-        // The click is made by the build; any short sound stands in for it.
-        fs::copy(AssetsDir() / "Sounds" / "smile.wav", AssetsDir() / "Sounds" / "click.wav");
+        // The fixture already gives a click sound in the same folder.
+        fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "sounds", AssetsDir() / "Sounds",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
         std::ofstream(AssetsDir() / ColorTemplate::AssetFile) << Colors;
         LevelRecord pipe;
         pipe.templateName = "PipeMix";
