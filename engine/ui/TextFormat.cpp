@@ -62,15 +62,15 @@ std::string TextFormat::GroupDigits(double value, int decimals) {
     return Group(intPart) + (dot == std::string::npos ? "" : s.substr(dot));
 }
 
-std::string FormatArg::Write(std::string_view spec) const {
-    if (spec.empty() || kind_ == Kind::Text) {
+std::string FormatArg::Write(std::string_view pattern) const {
+    if (pattern.empty() || kind_ == Kind::Text) {
         if (kind_ == Kind::Int) return std::to_string(i_);
         if (kind_ == Kind::Float) return Shortest(d_);
         return s_;
     }
-    char kind = static_cast<char>(spec[0] | 0x20);  // letters in either case
+    char kind = static_cast<char>(pattern[0] | 0x20);  // letters in either case
     int count = -1;
-    bool standard = (kind == 'n' || kind == 'd' || kind == 'f') && ParseCount(spec.substr(1), count);
+    bool standard = (kind == 'n' || kind == 'd' || kind == 'f') && ParseCount(pattern.substr(1), count);
     if (standard) {
         if (kind == 'n') {
             int decimals = count < 0 ? 2 : count;
@@ -90,13 +90,13 @@ std::string FormatArg::Write(std::string_view spec) const {
         }
     }
     // A picture of zeros ("0", "0.0", "0.00"): the count of zeros after the point is the decimals.
-    if (spec.find_first_not_of("0.") == std::string_view::npos && spec[0] == '0') {
-        size_t dot = spec.find('.');
-        int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(spec.size() - dot - 1);
+    if (pattern.find_first_not_of("0.") == std::string_view::npos && pattern[0] == '0') {
+        size_t dot = pattern.find('.');
+        int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
         double v = kind_ == Kind::Int ? static_cast<double>(i_) : d_;
         return std::isfinite(v) ? Fixed(v, decimals) : Shortest(v);
     }
-    Log::Error("Unknown number format: " + std::string(spec));
+    Log::Error("Unknown number format: " + std::string(pattern));
     return kind_ == Kind::Int ? std::to_string(i_) : Shortest(d_);
 }
 
@@ -133,7 +133,7 @@ std::string TextFormat::Format(std::string_view format, std::initializer_list<Fo
         std::string_view inside = format.substr(i + 1, close - i - 1);
         size_t colon = inside.find(':');
         std::string_view indexText = inside.substr(0, colon);
-        std::string_view spec =
+        std::string_view pattern =
             colon == std::string_view::npos ? std::string_view{} : inside.substr(colon + 1);
         int index = -1;
         auto r = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
@@ -142,7 +142,7 @@ std::string TextFormat::Format(std::string_view format, std::initializer_list<Fo
             Log::Error("Format text refers to a missing value: " + std::string(format));
             out.append(format.substr(i, close - i + 1));
         } else {
-            out += list[static_cast<size_t>(index)]->Write(spec);
+            out += list[static_cast<size_t>(index)]->Write(pattern);
         }
         i = close + 1;
     }

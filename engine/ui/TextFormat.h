@@ -20,8 +20,8 @@ public:
     FormatArg(const char* v) : kind_(Kind::Text), s_(v ? v : "") {}     // NOLINT
     FormatArg(const std::string& v) : kind_(Kind::Text), s_(v) {}       // NOLINT
 
-    // The value written with a format specifier ("" for the plain form, "n0", "n2", "d3", "0.0"...).
-    std::string Write(std::string_view spec) const;
+    // The value written with a number pattern ("" for the plain form, "n0", "n2", "d3", "0.0"...).
+    std::string Write(std::string_view pattern) const;
 
 private:
     enum class Kind { Int, Float, Text };
@@ -39,7 +39,7 @@ public:
     // A number rounded to the given decimals with group separators: (1234.5, 2) → "1,234.50".
     static std::string GroupDigits(double value, int decimals);
 
-    // Replaces {0}, {1}, ... by the arguments, with an optional specifier after a colon: "{0:n0}" groups
+    // Replaces {0}, {1}, ... by the arguments, with an optional number pattern after a colon: "{0:n0}" groups
     // digits with no decimals, "{0:nK}" with K decimals, "{0:dK}" pads an integer to K digits, "{0:fK}"
     // (or "{0:0.00}") writes K decimals. "{{" and "}}" stand for braces. A reference to a missing
     // argument or a broken brace logs an error and is written as it stands.
