@@ -40,13 +40,7 @@ protected:
     T ValueAt(float /*eased*/, float raw) const override {
         // The shake keeps an even pace: the ease would only bunch the jumps together.
         if (raw >= 1.0f) return this->start_;
-        int moves = static_cast<int>(offsets_.size()) - 1;
-        float k = std::max(0.0f, raw) * static_cast<float>(moves);
-        int i = std::min(moves - 1, static_cast<int>(k));
-        float f = k - static_cast<float>(i);
-        T offset =
-            TweenValue<T>::Lerp(offsets_[static_cast<size_t>(i)], offsets_[static_cast<size_t>(i) + 1], f);
-        return TweenValue<T>::Add(this->start_, offset);
+        return TweenValue<T>::Add(this->start_, SampleKeyframes(offsets_, raw));
     }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -67,5 +69,16 @@ struct TweenValue<Quaternion> {
         return 2.0f * std::acos(d > 1.0f ? 1.0f : d) * 57.29577951308232f;
     }
 };
+
+// The value at t (0 to 1) along keyframes spaced evenly in time and joined by straight blends: how punches
+// and shakes move between their swings. Needs at least two keyframes.
+template <class T>
+T SampleKeyframes(const std::vector<T>& keys, float t) {
+    int moves = static_cast<int>(keys.size()) - 1;
+    float k = std::max(0.0f, t) * static_cast<float>(moves);
+    int i = std::min(moves - 1, static_cast<int>(k));
+    float f = k - static_cast<float>(i);
+    return TweenValue<T>::Lerp(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(i) + 1], f);
+}
 
 }  // namespace engine
