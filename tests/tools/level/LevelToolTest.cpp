@@ -15,6 +15,7 @@
 #include "game/level/LevelWriter.h"
 #include "tools/level/LevelSource.h"
 #include "tools/level/LevelTool.h"
+#include "tools/level/LevelToolRun.h"
 
 using namespace brimful;
 namespace fs = std::filesystem;
@@ -23,16 +24,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A scratch folder per test, removed afterwards, and the tool run in process on it.
-class LevelToolTest : public ::testing::Test {
+// The tool run in process on a scratch folder, with helpers to write and read files there.
+class LevelToolTest : public brimful::testing::LevelToolRun {
 protected:
-    LevelToolTest() {
-        dir = fs::temp_directory_path() / ("brimful_level_tool_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~LevelToolTest() override { fs::remove_all(dir); }
+    LevelToolTest() : LevelToolRun("brimful_level_tool_") {}
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     void Write(const std::string& name, const std::string& text) const {
@@ -46,18 +41,6 @@ protected:
         std::ifstream in(dir / name, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // Runs the tool; out and err keep what it printed.
-    int Run(std::vector<std::string> args) {
-        std::ostringstream o, e;
-        int rc = RunLevelTool(args, o, e);
-        out = o.str();
-        err = e.str();
-        return rc;
-    }
-
-    fs::path dir;
-    std::string out;
-    std::string err;
 };
 
 // The record of a source item written the long way, to compare with what the compiler gives.

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "tools/level/LevelPlay.h"
 #include "tools/level/LevelTool.h"
+#include "tools/level/LevelToolRun.h"
 
 using namespace brimful;
 namespace fs = std::filesystem;
@@ -24,23 +25,10 @@ std::string Demo(const std::string& name) {
 }
 
 // Plays in process through the tool's command line, with a scratch folder for pictures and bad files.
-class PlayTest : public ::testing::Test {
+class PlayTest : public brimful::testing::LevelToolRun {
 protected:
-    PlayTest() {
-        dir = fs::temp_directory_path() / ("brimful_play_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~PlayTest() override { fs::remove_all(dir); }
+    PlayTest() : LevelToolRun("brimful_play_") {}
 
-    int Run(std::vector<std::string> args) {
-        std::ostringstream o, e;
-        int rc = RunLevelTool(args, o, e);
-        out = o.str();
-        err = e.str();
-        return rc;
-    }
     // Plays and reads the printed object.
     nlohmann::json Play(const std::string& file, double seconds, int seed = 1) {
         int rc = Run({"play", file, "--seconds", std::to_string(seconds), "--seed", std::to_string(seed)});
@@ -50,9 +38,6 @@ protected:
         return j;
     }
 
-    fs::path dir;
-    std::string out;
-    std::string err;
     engine::Log::Capture log_;
 };
 
