@@ -47,16 +47,12 @@ void GroundShape2D::InitializeSpline() {
     if (!data.points.empty()) {
         engine::Spline& spline = shape->spline;
         spline.Clear();
-        int index = 0;
         for (const Point& p : data.points) {
             // A point the spline refuses (not finite) is left out; the rest keep their order.
-            if (!spline.InsertPointAt(index, {p.position.x, p.position.y, 0.0f})) continue;
-            spline.SetTangentMode(index, engine::ShapeTangentModeFromInt(p.tangentMode));
-            spline.SetLeftTangent(index, {p.leftTangent.x, p.leftTangent.y, 0.0f});
-            spline.SetRightTangent(index, {p.rightTangent.x, p.rightTangent.y, 0.0f});
+            const int index = p.AppendTo(spline, true);
+            if (index < 0) continue;
             spline.SetSpriteIndex(index, p.spriteIndex);
             spline.SetCorner(index, false);
-            ++index;
         }
     }
     // The ground never changes during play: one generation is enough.
@@ -68,12 +64,7 @@ std::string GroundShape2D::Serialize() {
         const engine::Spline& spline = shape->spline;
         data.points.clear();
         for (const engine::SplineControlPoint& p : spline.Points())
-            data.points.push_back({static_cast<int>(p.mode),
-                                   {p.position.x, p.position.y},
-                                   {p.leftTangent.x, p.leftTangent.y},
-                                   {p.rightTangent.x, p.rightTangent.y},
-                                   p.height,
-                                   p.spriteIndex});
+            data.points.push_back({SplinePointRecord::From(p), p.height, p.spriteIndex});
     }
     return engine::Json::ToText(data);
 }

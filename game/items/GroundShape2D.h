@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "game/level/ISerializableItem.h"
 #include "game/level/Item.h"
+#include "game/level/SplinePointRecord.h"
 
 namespace engine {
 class SplineShapeCollider;
@@ -21,13 +22,8 @@ class GroundShape2D : public Item, public ISerializableItem {
 public:
     BRIMFUL_COMPONENT(GroundShape2D)
 
-    // One stored control point; positions and tangents in the item's own space, tangents relative to
-    // their point.
-    struct Point {
-        int tangentMode = 0;
-        engine::Vector2 position{};
-        engine::Vector2 leftTangent{};
-        engine::Vector2 rightTangent{};
+    // One stored control point, with what the edge strip keeps of it.
+    struct Point : SplinePointRecord {
         // The edge height as saved from the spline (not applied when loading).
         float height = 1.0f;
         int spriteIndex = 0;

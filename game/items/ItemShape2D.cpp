@@ -10,7 +10,6 @@
 
 namespace brimful {
 
-BRIMFUL_JSON_FIELDS(ItemShape2D::Point, tangentMode, position, leftTangent, rightTangent)
 BRIMFUL_JSON_FIELDS(ItemShape2D::Data, outlineProfile, fillProfile, points)
 
 namespace {
@@ -50,17 +49,8 @@ void ItemShape2D::Setup() {
     if (!data.points.empty()) {
         engine::Spline& spline = out->spline;
         spline.Clear();
-        int index = 0;
-        for (const Point& p : data.points) {
-            if (!spline.InsertPointAt(index, {p.position.x, p.position.y, 0.0f})) continue;
-            const engine::ShapeTangentMode mode = engine::ShapeTangentModeFromInt(p.tangentMode);
-            spline.SetTangentMode(index, mode);
-            if (UsesTangents(mode)) {
-                spline.SetLeftTangent(index, {p.leftTangent.x, p.leftTangent.y, 0.0f});
-                spline.SetRightTangent(index, {p.rightTangent.x, p.rightTangent.y, 0.0f});
-            }
-            ++index;
-        }
+        for (const Point& p : data.points)
+            p.AppendTo(spline, false);
     }
     if (auto* collider = GetComponent<engine::SplineShapeCollider>()) collider->SetUpdateCollider(true);
 
@@ -93,10 +83,7 @@ std::string ItemShape2D::Serialize() {
         const engine::Spline& spline = out->spline;
         data.points.clear();
         for (const engine::SplineControlPoint& p : spline.Points())
-            data.points.push_back({static_cast<int>(p.mode),
-                                   {p.position.x, p.position.y},
-                                   {p.leftTangent.x, p.leftTangent.y},
-                                   {p.rightTangent.x, p.rightTangent.y}});
+            data.points.push_back(Point::From(p));
     }
     if (engine::SplineShapeController* in = fill.Get()) data.fillProfile = in->ProfileInUse().name;
     return engine::Json::ToText(data);

@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "game/level/ISerializableItem.h"
 #include "game/level/Item.h"
+#include "game/level/SplinePointRecord.h"
 
 namespace engine {
 class SplineShapeController;
@@ -21,14 +22,8 @@ class ItemShape2D : public Item, public ISerializableItem {
 public:
     BRIMFUL_COMPONENT(ItemShape2D)
 
-    // One stored control point; positions and tangents in the item's own space, tangents relative to
-    // their point.
-    struct Point {
-        int tangentMode = 0;
-        engine::Vector2 position{};
-        engine::Vector2 leftTangent{};
-        engine::Vector2 rightTangent{};
-    };
+    // One stored control point of the outline.
+    using Point = SplinePointRecord;
     // The stored level data.
     struct Data {
         std::string outlineProfile;

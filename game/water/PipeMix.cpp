@@ -105,17 +105,8 @@ engine::Routine PipeMix::ShapeRoutine() {
         if (engine::SplineShapeController* shape = spriteShape.Get()) {
             engine::Spline& spline = shape->spline;
             spline.Clear();
-            for (size_t i = 0; i < data.points.size(); ++i) {
-                const Point& p = data.points[i];
-                int index = static_cast<int>(i);
-                if (!spline.InsertPointAt(index, {p.position.x, p.position.y, 0.0f})) continue;
-                auto mode = engine::ShapeTangentModeFromInt(p.tangentMode);
-                spline.SetTangentMode(index, mode);
-                if (mode != engine::ShapeTangentMode::Linear) {
-                    spline.SetLeftTangent(index, {p.leftTangent.x, p.leftTangent.y, 0.0f});
-                    spline.SetRightTangent(index, {p.rightTangent.x, p.rightTangent.y, 0.0f});
-                }
-            }
+            for (const Point& p : data.points)
+                p.AppendTo(spline, false);
         }
         co_await engine::Wait::NextFrame();
     }
@@ -129,13 +120,8 @@ std::string PipeMix::Serialize() {
     if (engine::SplineShapeController* shape = spriteShape.Get()) {
         const engine::Spline& spline = shape->spline;
         data.points.clear();
-        for (int i = 0; i < spline.GetPointCount(); ++i) {
-            const engine::SplineControlPoint& p = spline.Point(i);
-            data.points.push_back({static_cast<int>(p.mode),
-                                   {p.position.x, p.position.y},
-                                   {p.leftTangent.x, p.leftTangent.y},
-                                   {p.rightTangent.x, p.rightTangent.y}});
-        }
+        for (const engine::SplineControlPoint& p : spline.Points())
+            data.points.push_back(Point::From(p));
     }
     return engine::Json::ToText(data);
 }

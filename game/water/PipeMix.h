@@ -12,6 +12,7 @@
 #include "engine/math/Vector2.h"
 #include "game/level/ISerializableItem.h"
 #include "game/level/Item.h"
+#include "game/level/SplinePointRecord.h"
 
 namespace engine {
 class AudioSource;
@@ -35,14 +36,8 @@ class PipeMix : public Item, public ISerializableItem {
 public:
     BRIMFUL_COMPONENT(PipeMix)
 
-    // One control point of the body spline, local to the pipe; the tangents are relative to the point
-    // and ignored for the linear mode (0; 1 continuous, 2 broken).
-    struct Point {
-        int tangentMode = 0;
-        engine::Vector2 position{};
-        engine::Vector2 leftTangent{};
-        engine::Vector2 rightTangent{};
-    };
+    // One control point of the body spline, local to the pipe.
+    using Point = SplinePointRecord;
 
     // The pipe's level data.
     struct Data {
@@ -146,7 +141,6 @@ private:
     static inline engine::Handle<engine::GameObject> waterContainer_;
 };
 
-BRIMFUL_JSON_FIELDS(PipeMix::Point, tangentMode, position, leftTangent, rightTangent)
 BRIMFUL_JSON_FIELDS(PipeMix::Data, velocity, spawnRadius, waterInterval, waterCount, colorDataName,
                     colorDataIndex, points)
 
