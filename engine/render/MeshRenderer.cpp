@@ -33,21 +33,7 @@ void MeshRenderer::Draw(RenderContext& ctx) {
         reportedMesh_ = &mesh;
         return;
     }
-    const Affine2D m = Affine2D::FromTransform(*transform());
-    const Color tint = MaterialColor();
-    const bool hasUv = !mesh.uv.empty();
-    const bool hasColors = !mesh.colors.empty();
-    ctx.ClearScratch();
-    ctx.vertices.reserve(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        const Vector3& v = mesh.vertices[i];
-        Vector2 uv = hasUv ? Vector2{mesh.uv[i].x, 1.0f - mesh.uv[i].y} : Vector2{0, 0};
-        Color c = hasColors ? mesh.colors[i] * tint : tint;
-        ctx.vertices.push_back({ctx.ToTarget(m.Apply({v.x, v.y})), c, uv});
-    }
-    const Texture* tex = material ? material->mainTexture.get() : nullptr;
-    ctx.device->DrawGeometry(ctx.vertices, mesh.triangles, tex, PixelOrigin::TopLeft,
-                             material ? material->blendMode : BlendMode::Alpha);
+    DrawLocalMesh(ctx, mesh, material ? material->mainTexture.get() : nullptr);
 }
 
 }  // namespace engine

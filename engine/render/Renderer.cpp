@@ -4,6 +4,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Affine2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SortingLayer.h"
 
 namespace engine {
@@ -39,6 +42,24 @@ Rect Renderer::BoxAround(const std::vector<Vector2>& points, const Transform* t)
 
 Color Renderer::MaterialColor() const {
     return material ? material->color : Color::White();
+}
+
+void Renderer::DrawLocalMesh(RenderContext& ctx, const Mesh& mesh, const Texture* texture) const {
+    const Affine2D m = Affine2D::FromTransform(*transform());
+    const Color tint = MaterialColor();
+    const bool hasUv = !mesh.uv.empty();
+    const bool hasColors = !mesh.colors.empty();
+    ctx.ClearScratch();
+    ctx.vertices.reserve(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3& v = mesh.vertices[i];
+        // Mesh coordinates count v from the texture's bottom row, the device from its top row.
+        const Vector2 uv = hasUv ? Vector2{mesh.uv[i].x, 1.0f - mesh.uv[i].y} : Vector2{0, 0};
+        const Color c = hasColors ? mesh.colors[i] * tint : tint;
+        ctx.vertices.push_back({ctx.ToTarget(m.Apply({v.x, v.y})), c, uv});
+    }
+    ctx.device->DrawGeometry(ctx.vertices, mesh.triangles, texture, PixelOrigin::TopLeft,
+                             material ? material->blendMode : BlendMode::Alpha);
 }
 
 }  // namespace engine

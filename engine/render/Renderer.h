@@ -12,7 +12,9 @@
 
 namespace engine {
 
+class Mesh;
 struct RenderContext;
+class Texture;
 class Transform;
 
 // Base of everything a camera draws in the world. The render system draws renderers by sorting layer
@@ -41,6 +43,9 @@ public:
 protected:
     // The world box around points of the transform's local space (world points for a null transform).
     static Rect BoxAround(const std::vector<Vector2>& points, const Transform* t);
+    // Draws a mesh of the object's local space, tinted by the material colour, with the texture (none:
+    // untextured) and the material's blend. The mesh's indices must fit its vertices.
+    void DrawLocalMesh(RenderContext& context, const Mesh& mesh, const Texture* texture) const;
 };
 
 }  // namespace engine

@@ -36,21 +36,7 @@ void SplineShapeRenderer::Draw(RenderContext& ctx) {
 
 void SplineShapeRenderer::DrawMesh(RenderContext& ctx, const Mesh& mesh, const Texture* texture) {
     if (mesh.vertices.empty() || mesh.triangles.empty()) return;
-    const Affine2D m = Affine2D::FromTransform(*transform());
-    const Color tint = MaterialColor();
-    const bool hasUv = !mesh.uv.empty();
-    const bool hasColors = !mesh.colors.empty();
-    ctx.ClearScratch();
-    ctx.vertices.reserve(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        const Vector3& v = mesh.vertices[i];
-        // Mesh coordinates count v from the texture's bottom row, the device from its top row.
-        const Vector2 uv = hasUv ? Vector2{mesh.uv[i].x, 1.0f - mesh.uv[i].y} : Vector2{0, 0};
-        const Color c = hasColors ? mesh.colors[i] * tint : tint;
-        ctx.vertices.push_back({ctx.ToTarget(m.Apply({v.x, v.y})), c, uv});
-    }
-    ctx.device->DrawGeometry(ctx.vertices, mesh.triangles, texture, PixelOrigin::TopLeft,
-                             material ? material->blendMode : BlendMode::Alpha);
+    DrawLocalMesh(ctx, mesh, texture);
 }
 
 }  // namespace engine
