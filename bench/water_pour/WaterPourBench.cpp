@@ -1,9 +1,10 @@
 // Cost of the game's whole fixed step with water poured into glasses, against plain Box2D stepping the
 // same bodies. Eight pipes (blue and red, so drops mix) pour 1000 or 2000 drops into four glasses standing
-// in a walled tray; once the last drop has left its pipe, the engine's bodies are copied into a bare
-// Box2D world and both are stepped in lockstep in one run: the engine runs whole frames of one fixed step
-// each (the physics step with its callbacks, every drop's neighbour query and mixing, every glass's
-// trigger queries, the pipes), the bare world only b2World::Step. "ratio" is engine time over bare time.
+// in a walled tray. A bare Box2D world lives alongside from the start, taking over every body the game
+// makes or removes, and both are stepped in lockstep in one run. What is measured is the 3 s after the last
+// drop has left its pipe: the engine runs whole frames of one fixed step each (the physics step with its
+// callbacks, every drop's neighbour query and mixing, every glass's trigger queries, the pipes), the bare
+// world only b2World::Step. "ratio" is engine time over bare time.
 // The split: "engine_box2d_ms" is the engine's own b2World::Step inside its frame (the rest of the frame
 // is the game's and the engine's work around it), "*_toi_ms" the continuous pass of each world, and
 // "*_contacts" the pairs each broad phase holds on average (the continuous pass walks them all once per
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -53,56 +55,98 @@ struct Wall {
 const Wall kTray[] = {{{0, -7.25f}, {9.5f, 0.5f}}, {{-4.75f, -3}, {0.5f, 9}}, {{4.75f, -3}, {0.5f, 9}}};
 const float kGlassX[] = {-3.0f, -1.0f, 1.0f, 3.0f};
 
-// The game's bodies after the pour, as they are, in a bare world of their own. Which bodies are swept
-// as bullets is the game's choice from step to step (fast drops only); the copies follow it, so both
-// worlds do the same continuous work.
+// A bare Box2D world that lives alongside the game's from the first drop: before each of its steps it
+// takes over the bodies the game has created, respawned or removed since the last one (a respawned drop
+// is a new body at the pipe), and otherwise runs on its own. Its broad phase therefore carries the same
+// history as the game's (fattened boxes of fallen drops, pairs kept while they settle), which a copy made
+// after the pour would not. Drops are swept by the game's own rule, on the bare world's own speeds.
 struct RawWorld {
+    struct Mirror {
+        b2Body* copy = nullptr;
+        b2Vec2 lastSeen{0, 0};
+        const b2Fixture* firstFixture = nullptr;
+        bool drop = false;
+        bool seen = false;
+    };
     b2World world{b2Vec2(0.0f, -9.81f)};
-    std::vector<std::pair<b2Body*, b2Body*>> pairs;
+    std::unordered_map<b2Body*, Mirror> mirrors;
 
     explicit RawWorld(b2World& from) {
         world.SetGravity(from.GetGravity());
         world.SetContinuousPhysics(from.GetContinuousPhysics());
         world.SetAllowSleeping(from.GetAllowSleeping());
-        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-            b2BodyDef d;
-            d.type = b->GetType();
-            d.position = b->GetPosition();
-            d.angle = b->GetAngle();
-            d.linearVelocity = b->GetLinearVelocity();
-            d.angularVelocity = b->GetAngularVelocity();
-            d.linearDamping = b->GetLinearDamping();
-            d.angularDamping = b->GetAngularDamping();
-            d.gravityScale = b->GetGravityScale();
-            d.fixedRotation = b->IsFixedRotation();
-            d.bullet = b->IsBullet();
-            d.awake = b->IsAwake();
-            d.allowSleep = b->IsSleepingAllowed();
-            d.enabled = b->IsEnabled();
-            b2Body* copy = world.CreateBody(&d);
-            pairs.emplace_back(b, copy);
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-                b2FixtureDef fd;
-                fd.shape = f->GetShape();
-                fd.density = f->GetDensity();
-                fd.friction = f->GetFriction();
-                fd.restitution = f->GetRestitution();
-                fd.restitutionThreshold = f->GetRestitutionThreshold();
-                fd.isSensor = f->IsSensor();
-                fd.filter = f->GetFilterData();
-                copy->CreateFixture(&fd);
-            }
-            if (d.type == b2_dynamicBody) {
-                b2MassData md;
-                b->GetMassData(&md);
-                copy->SetMassData(&md);
-            }
-        }
     }
-    // Before each step (outside the timing): the game's bullet flags of the moment.
-    void FollowBullets() {
-        for (auto& [from, copy] : pairs)
-            if (from->IsBullet() != copy->IsBullet()) copy->SetBullet(from->IsBullet());
+    b2Body* Copy(b2Body* b) {
+        b2BodyDef d;
+        d.type = b->GetType();
+        d.position = b->GetPosition();
+        d.angle = b->GetAngle();
+        d.linearVelocity = b->GetLinearVelocity();
+        d.angularVelocity = b->GetAngularVelocity();
+        d.linearDamping = b->GetLinearDamping();
+        d.angularDamping = b->GetAngularDamping();
+        d.gravityScale = b->GetGravityScale();
+        d.fixedRotation = b->IsFixedRotation();
+        d.bullet = b->IsBullet();
+        d.awake = b->IsAwake();
+        d.allowSleep = b->IsSleepingAllowed();
+        d.enabled = b->IsEnabled();
+        b2Body* copy = world.CreateBody(&d);
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            copy->CreateFixture(&fd);
+        }
+        if (d.type == b2_dynamicBody) {
+            b2MassData md;
+            b->GetMassData(&md);
+            copy->SetMassData(&md);
+        }
+        return copy;
+    }
+    static bool IsDrop(b2Body* b) {
+        b2Fixture* f = b->GetFixtureList();
+        return b->GetType() == b2_dynamicBody && f && !f->GetNext() && !f->IsSensor() &&
+               f->GetShape()->GetType() == b2Shape::e_circle;
+    }
+    // Before each step (outside the timing): the game's new and removed bodies, and the drops' sweeps.
+    void Sync(b2World& from) {
+        for (auto& [body, m] : mirrors)
+            m.seen = false;
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            auto [it, added] = mirrors.try_emplace(b);
+            Mirror& m = it->second;
+            // A body freed and made again in one frame may come back at the same address; it then
+            // appears far from where it was last seen (drops respawn at a pipe).
+            const bool respawned = !added && b2DistanceSquared(m.lastSeen, b->GetPosition()) > 1.0f;
+            // Colliders are attached after their body is made, and rebuilt when reshaped.
+            const bool reshaped = !added && m.firstFixture != b->GetFixtureList();
+            if (added || respawned || reshaped || m.copy->GetType() != b->GetType()) {
+                if (m.copy) world.DestroyBody(m.copy);
+                m.copy = Copy(b);
+                m.drop = IsDrop(b);
+                m.firstFixture = b->GetFixtureList();
+            }
+            m.seen = true;
+            m.lastSeen = b->GetPosition();
+        }
+        for (auto it = mirrors.begin(); it != mirrors.end();) {
+            if (it->second.seen) {
+                ++it;
+                continue;
+            }
+            world.DestroyBody(it->second.copy);
+            it = mirrors.erase(it);
+        }
+        constexpr float sweep = brimful::WaterDrop::kSweepSpeed;
+        for (auto& [body, m] : mirrors)
+            if (m.drop) m.copy->SetBullet(m.copy->GetLinearVelocity().LengthSquared() > sweep * sweep);
     }
     void Step(int velocityIterations, int positionIterations) {
         world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
@@ -154,9 +198,9 @@ struct PourScene {
             pipe->Deserialize(Json::ToText(d));
             pipe->Open();
         }
-        // Pour until every pipe is spent, and a little more, so the last drops are on their way.
-        engine->RunFrames(static_cast<int>(drops / kPipes * 0.02 / kStep) + 25);
     }
+    // Frames until every pipe is spent, and a little more, so the last drops are on their way.
+    static int PourFrames(int drops) { return static_cast<int>(drops / kPipes * 0.02 / kStep) + 25; }
     static Prefab PipeMixTemplate() { return Resources::Load(brimful::PipeMixTemplate::Path); }
 };
 
@@ -177,12 +221,18 @@ void BM_PourIntoGlasses(benchmark::State& state) {
         PourScene scene(drops);
         PhysicsWorld& physics = PhysicsWorld::Get();
         RawWorld raw(physics.World());
+        // The pour itself, both worlds in lockstep (not measured).
+        for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
+            raw.Sync(physics.World());
+            raw.Step(physics.velocityIterations, physics.positionIterations);
+            scene.engine->RunFrame();
+        }
         state.ResumeTiming();
         double engineTime = 0, rawTime = 0;
         double engineBox2d = 0, engineToi = 0, rawToi = 0, engineContacts = 0, rawContacts = 0;
         // Alternate the two worlds step by step so that both see the same machine state.
         for (int i = 0; i < kMeasuredSteps; ++i) {
-            raw.FollowBullets();
+            raw.Sync(physics.World());
             auto t0 = std::chrono::steady_clock::now();
             raw.Step(physics.velocityIterations, physics.positionIterations);
             auto t1 = std::chrono::steady_clock::now();
