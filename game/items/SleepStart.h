@@ -23,6 +23,9 @@ public:
     void Simulate();
 
     void Start() override;
+
+private:
+    bool woken_ = false;
 };
 
 }  // namespace brimful

@@ -37,6 +37,9 @@ TEST_F(SleepStartTest, WakingBeforeTheSceneStartsTakesTheBodyFirst) {
     sleep->Simulate();
     EXPECT_EQ(sleep->rb.Get(), rb);
     EXPECT_FALSE(rb->IsKinematic());
+    // The scene's start comes after the wake and must not hold the body again.
+    Frames(2);
+    EXPECT_FALSE(rb->IsKinematic());
 }
 
 }  // namespace
