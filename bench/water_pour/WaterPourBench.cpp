@@ -1,12 +1,12 @@
 // Cost of the game's whole fixed step with water poured into glasses, against plain Box2D stepping the
 // same bodies. Eight pipes (blue and red, so drops mix) pour 1000 or 2000 drops into four glasses standing
 // in a walled tray. A bare Box2D world lives alongside from the start, taking over every body the game
-// makes or removes, and both are stepped in lockstep in one run. What is measured is the 3 s after the last
-// drop has left its pipe: the engine runs whole frames of one fixed step each (the physics step with its
-// callbacks, every drop's neighbour query and mixing, every glass's trigger queries, the pipes), the bare
-// world only b2World::Step. "ratio" is engine time over bare time.
-// The split: "engine_box2d_ms" is the engine's own b2World::Step inside its frame (the rest of the frame
-// is the game's and the engine's work around it), "*_toi_ms" the continuous pass of each world, and
+// makes or removes and its state before each step, and both are stepped in lockstep in one run. What is
+// measured is the 3 s after the last drop has left its pipe: the engine runs whole frames of one fixed step
+// each (the physics step with its callbacks, every drop's neighbour query and mixing, every glass's trigger
+// queries, the pipes), the bare world only b2World::Step. "ratio" is engine time over bare time. The split:
+// "engine_box2d_ms" is the engine's own b2World::Step inside its frame (the rest of the frame is the game's
+// and the engine's work around it), "*_toi_ms" the continuous pass of each world, and
 // "*_contacts" the pairs each broad phase holds on average (the continuous pass walks them all once per
 // time of impact, so a world with more pairs pays more for the same bodies).
 
@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,17 +56,21 @@ struct Wall {
 const Wall kTray[] = {{{0, -7.25f}, {9.5f, 0.5f}}, {{-4.75f, -3}, {0.5f, 9}}, {{4.75f, -3}, {0.5f, 9}}};
 const float kGlassX[] = {-3.0f, -1.0f, 1.0f, 3.0f};
 
-// A bare Box2D world that lives alongside the game's from the first drop: before each of its steps it
-// takes over the bodies the game has created, respawned or removed since the last one (a respawned drop
-// is a new body at the pipe), and otherwise runs on its own. Its broad phase therefore carries the same
-// history as the game's (fattened boxes of fallen drops, pairs kept while they settle), which a copy made
-// after the pour would not. Drops are swept by the game's own rule, on the bare world's own speeds.
+// A bare Box2D world that holds a copy of every body of the game's and is handed the game's state before
+// each of its steps: the bodies the game has made, respawned or removed since the last step, and every
+// body's pose, velocity, sleep and sweep. Each step thus starts from the same state in both worlds, and
+// the bare broad phase carries the same history as the game's (fattened boxes of fallen drops, pairs kept
+// while they settle), which a copy made only after the pour would not.
 struct RawWorld {
+    // Placing a body re-fits its broad-phase box without the motion allowance a step gives it, which
+    // leaves the bare world fewer pairs than the game's; poses are therefore handed over only once they
+    // have drifted this far apart (velocities every step).
+    static constexpr float kResyncDistance = 0.05f;
+    static constexpr float kResyncAngle = 0.01f;
     struct Mirror {
         b2Body* copy = nullptr;
         b2Vec2 lastSeen{0, 0};
         const b2Fixture* firstFixture = nullptr;
-        bool drop = false;
         bool seen = false;
     };
     b2World world{b2Vec2(0.0f, -9.81f)};
@@ -110,12 +115,7 @@ struct RawWorld {
         }
         return copy;
     }
-    static bool IsDrop(b2Body* b) {
-        b2Fixture* f = b->GetFixtureList();
-        return b->GetType() == b2_dynamicBody && f && !f->GetNext() && !f->IsSensor() &&
-               f->GetShape()->GetType() == b2Shape::e_circle;
-    }
-    // Before each step (outside the timing): the game's new and removed bodies, and the drops' sweeps.
+    // Before each step (outside the timing): the game's bodies and their state.
     void Sync(b2World& from) {
         for (auto& [body, m] : mirrors)
             m.seen = false;
@@ -130,11 +130,19 @@ struct RawWorld {
             if (added || respawned || reshaped || m.copy->GetType() != b->GetType()) {
                 if (m.copy) world.DestroyBody(m.copy);
                 m.copy = Copy(b);
-                m.drop = IsDrop(b);
                 m.firstFixture = b->GetFixtureList();
             }
             m.seen = true;
             m.lastSeen = b->GetPosition();
+            b2Body* c = m.copy;
+            const b2Vec2 cp = c->GetPosition(), bp = b->GetPosition();
+            if (b2DistanceSquared(cp, bp) > kResyncDistance * kResyncDistance ||
+                std::fabs(c->GetAngle() - b->GetAngle()) > kResyncAngle)
+                c->SetTransform(b->GetPosition(), b->GetAngle());
+            if (c->IsAwake() != b->IsAwake()) c->SetAwake(b->IsAwake());
+            c->SetLinearVelocity(b->GetLinearVelocity());
+            c->SetAngularVelocity(b->GetAngularVelocity());
+            if (c->IsBullet() != b->IsBullet()) c->SetBullet(b->IsBullet());
         }
         for (auto it = mirrors.begin(); it != mirrors.end();) {
             if (it->second.seen) {
@@ -144,9 +152,6 @@ struct RawWorld {
             world.DestroyBody(it->second.copy);
             it = mirrors.erase(it);
         }
-        constexpr float sweep = brimful::WaterDrop::kSweepSpeed;
-        for (auto& [body, m] : mirrors)
-            if (m.drop) m.copy->SetBullet(m.copy->GetLinearVelocity().LengthSquared() > sweep * sweep);
     }
     void Step(int velocityIterations, int positionIterations) {
         world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);

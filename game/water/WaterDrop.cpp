@@ -1,12 +1,15 @@
 #include "game/water/WaterDrop.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -29,6 +32,52 @@ void WaterDrop::Awake() {
     waterLayerMask_ = engine::LayerMask::GetMask({"Water"});
     if (!spriteRendererColor) spriteRendererColor = GetComponentInChildren<engine::SpriteRenderer>(true);
     if (!rig2D) rig2D = GetComponent<engine::Rigidbody2D>();
+    circle_ = GetComponent<engine::CircleCollider2D>();
+    liveIndex_ = static_cast<int>(live_.size());
+    live_.push_back(this);
+}
+
+void WaterDrop::OnDestroy() {
+    if (liveIndex_ >= 0 && liveIndex_ < static_cast<int>(live_.size()) &&
+        live_[static_cast<size_t>(liveIndex_)] == this) {
+        WaterDrop* last = live_.back();
+        live_[static_cast<size_t>(liveIndex_)] = last;
+        last->liveIndex_ = liveIndex_;
+        live_.pop_back();
+    }
+    liveIndex_ = -1;
+    gridDirty_ = true;
+}
+
+WaterColorGrid::Entry WaterDrop::GridEntry() const {
+    const engine::Transform* t = transform();
+    const engine::Vector3 p = t->Position();
+    float reach = std::numeric_limits<float>::infinity();
+    if (const engine::CircleCollider2D* c = circle_.Get()) {
+        const engine::Vector3 s = t->LossyScale();
+        const float scale = std::max(std::fabs(s.x), std::fabs(s.y));
+        // Measured from the drop's position, so an offset collider reaches that much further.
+        reach = (c->Radius() + c->Offset().Magnitude()) * scale;
+    }
+    return {{p.x, p.y}, reach, colorIndex};
+}
+
+const WaterColorGrid& WaterDrop::Grid() {
+    const double now = engine::Time::GameTime();
+    if (gridDirty_ || now != gridTime_) {
+        gridScratch_.clear();
+        for (const WaterDrop* d : live_)
+            if (d->gameObject()->ActiveInHierarchy()) gridScratch_.push_back(d->GridEntry());
+        grid_.Build(gridScratch_, kContactRadius);
+        gridTime_ = now;
+        gridDirty_ = false;
+    }
+    return grid_;
+}
+
+void WaterDrop::NoteColor() const {
+    // Only a grid of this step is told; any other is made again before it is asked.
+    if (!gridDirty_ && gridTime_ == engine::Time::GameTime()) grid_.Add(GridEntry());
 }
 
 void WaterDrop::OnEnable() {
@@ -39,6 +88,7 @@ void WaterDrop::OnEnable() {
     // the colour without being drawn (and without being sorted with everything else every frame).
     if (auto* sr = spriteRendererColor.Get()) sr->SetEnabled(WaterCamera::Instance() == nullptr);
     ++count_;
+    gridDirty_ = true;
     enabledIndex_ = static_cast<int>(enabled_.size());
     enabled_.push_back(this);
 }
@@ -66,6 +116,7 @@ void WaterDrop::Initialize(int index, Color c) {
     delayChangeColorDuration = maxDelayChangeColorDuration;
     waterCombinations.push_back(index);
     color = c;
+    gridDirty_ = true;
     if (auto* sr = spriteRendererColor.Get()) sr->color = c;
 }
 
@@ -92,6 +143,7 @@ void WaterDrop::ApplyContact(WaterDrop& other) {
         other.colorIndex = colorIndex;
         other.UpdateColor(color);
         other.waterCombinations = waterCombinations;
+        other.NoteColor();
         return;
     }
     // Mix: only two pure drops (a drop never initialised has no parts and counts as pure).
@@ -103,6 +155,7 @@ void WaterDrop::ApplyContact(WaterDrop& other) {
     colorIndex = result;
     UpdateColor(t->colorData[static_cast<size_t>(result)].color);
     waterCombinations.push_back(other.colorIndex);
+    NoteColor();
 }
 
 void WaterDrop::UpdateSweep() {
@@ -122,6 +175,8 @@ void WaterDrop::FixedUpdate() {
         return;
     }
     const engine::Vector3 p = transform()->Position();
+    // Among drops of its own colour only, no contact can change anything.
+    if (Grid().OnlyColorNear({p.x, p.y}, colorIndex)) return;
     const int n = engine::Physics2D::OverlapCircle({p.x, p.y}, kContactRadius, hitResult_, waterLayerMask_);
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* hit = hitResult_[static_cast<size_t>(i)];

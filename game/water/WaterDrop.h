@@ -9,8 +9,10 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/water/WaterColorGrid.h"
 
 namespace engine {
+class CircleCollider2D;
 class Collider2D;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -76,9 +78,16 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
 
 private:
+    // The colour grid of this physics step, made at the first drop's query of the step.
+    static const WaterColorGrid& Grid();
+    // The drop as the colour grid sees it.
+    WaterColorGrid::Entry GridEntry() const;
+    // Tells this step's grid of the drop's new colour.
+    void NoteColor() const;
     // Switches the body's sweeping on or off with its speed.
     void UpdateSweep();
     // Starts the sprite's fade to the colour and sets the logical colour at once.
@@ -89,9 +98,18 @@ private:
     std::array<engine::Collider2D*, kHitCapacity> hitResult_{};
     engine::TweenHandle colorTween_;
     int enabledIndex_ = -1;
+    int liveIndex_ = -1;
+    engine::Handle<engine::CircleCollider2D> circle_;
 
     static inline int count_ = 0;
     static inline std::vector<WaterDrop*> enabled_;
+    // Every drop that has woken and not yet been destroyed: a drop whose component alone is switched
+    // off still has a collider that others' queries find.
+    static inline std::vector<WaterDrop*> live_;
+    static inline WaterColorGrid grid_;
+    static inline std::vector<WaterColorGrid::Entry> gridScratch_;
+    static inline double gridTime_ = -1.0;
+    static inline bool gridDirty_ = true;
 };
 
 }  // namespace brimful

@@ -164,6 +164,36 @@ TEST_F(WaterDropContactTest, TouchingDropsMixThenSpreadAndTheSpriteFadesOverOneA
     EXPECT_EQ(blue->spriteRendererColor->color, colors->colorData[Yellow].color);
 }
 
+// Drops among their own colour leave out their query; a partner just within reach must still be found
+// wherever the two stand, across cell borders and around zero included.
+TEST_F(WaterDropContactTest, DropsCrowdedByTheirOwnColourStillMixAtTheEdgeOfReach) {
+    const float reach = WaterDrop::kContactRadius + brimful::WaterDropTemplate::Radius - 0.005f;
+    struct Case {
+        Vector2 at, toPartner;
+    };
+    const std::vector<Case> cases = {{{0, 0}, {reach, 0}},
+                                     {{0.179f, 0}, {reach, 0}},
+                                     {{-0.001f, 0.3f}, {0, reach}},
+                                     {{1.3f, -0.9f}, {-reach, 0}},
+                                     {{2.0f, 2.0f}, {reach * 0.7f, reach * 0.7f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        std::vector<WaterDrop*> made;
+        // Red all around, away from the partner's side.
+        for (int i = 1; i <= 3; ++i)
+            made.push_back(Drop(c.at - c.toPartner * (0.5f * static_cast<float>(i)), Red, true));
+        WaterDrop* red = Drop(c.at, Red, true);
+        WaterDrop* blue = Drop(c.at + c.toPartner, Blue, true);
+        made.push_back(red);
+        made.push_back(blue);
+        Frames(10);
+        EXPECT_EQ(red->ColorIndex(), Purple);
+        EXPECT_EQ(blue->ColorIndex(), Purple);
+        for (WaterDrop* d : made)
+            spawner->Unspawn(d->gameObject());
+    }
+}
+
 // The neighbour query holds 16 colliders, the drop's own among them: a mixing partner beyond them is
 // not seen in that step.
 TEST_F(WaterDropContactTest, OnlyTheFirstSixteenColliderFoundAreConsidered) {

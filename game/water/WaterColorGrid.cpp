@@ -1,0 +1,129 @@
+#include "game/water/WaterColorGrid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace brimful {
+
+namespace {
+
+// Bit 63 stands for every colour index the mask cannot name (negative or 63 and above).
+constexpr int kNamedColors = 63;
+
+uint64_t Mix(int64_t key) {
+    auto z = static_cast<uint64_t>(key) + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+bool Finite(engine::Vector2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+}  // namespace
+
+uint64_t WaterColorGrid::ColorBit(int colorIndex) {
+    if (colorIndex < 0 || colorIndex >= kNamedColors) return 1ull << kNamedColors;
+    return 1ull << colorIndex;
+}
+
+int64_t WaterColorGrid::KeyOf(engine::Vector2 p) const {
+    auto cell = [this](float v) {
+        double c = std::floor(static_cast<double>(v) / cellSize_);
+        return static_cast<int64_t>(std::clamp(c, -2.0e9, 2.0e9));
+    };
+    return (cell(p.x) << 32) ^ (cell(p.y) & 0xffffffffll);
+}
+
+const WaterColorGrid::Cell* WaterColorGrid::Find(int64_t key) const {
+    if (cells_.empty()) return nullptr;
+    for (size_t i = Mix(key) & mask_;; i = (i + 1) & mask_) {
+        const Cell& c = cells_[i];
+        if (!c.used) return nullptr;
+        if (c.key == key) return &c;
+    }
+}
+
+WaterColorGrid::Cell* WaterColorGrid::Find(int64_t key) {
+    return const_cast<Cell*>(static_cast<const WaterColorGrid*>(this)->Find(key));
+}
+
+WaterColorGrid::Cell& WaterColorGrid::Insert(int64_t key) {
+    if (Cell* c = Find(key)) return *c;
+    // Kept at most half full, so probes stay short and always end at a free cell.
+    if ((used_ + 1) * 2 > cells_.size()) {
+        std::vector<Cell> old = std::move(cells_);
+        cells_.assign(std::max<size_t>(64, old.size() * 2), Cell{});
+        mask_ = cells_.size() - 1;
+        used_ = 0;
+        for (const Cell& c : old)
+            if (c.used) Insert(c.key).colors = c.colors;
+    }
+    size_t i = Mix(key) & mask_;
+    while (cells_[i].used)
+        i = (i + 1) & mask_;
+    cells_[i] = {key, 0, true};
+    ++used_;
+    return cells_[i];
+}
+
+void WaterColorGrid::Clear() {
+    std::fill(cells_.begin(), cells_.end(), Cell{});
+    used_ = 0;
+    wide_.clear();
+    built_ = false;
+}
+
+void WaterColorGrid::Build(const std::vector<Entry>& drops, float queryRadius) {
+    Clear();
+    queryRadius_ = std::max(0.0f, queryRadius);
+    float reach = 0.0f;
+    for (const Entry& d : drops)
+        if (std::isfinite(d.radius)) reach = std::max(reach, d.radius);
+    // A neighbour is found when its centre is within the query radius plus its own radius: with cells
+    // that wide, all of them lie in the 3 x 3 cells around the asking drop.
+    cellSize_ = std::max(queryRadius_ + reach, 1e-3f);
+    const size_t want = std::max<size_t>(64, std::bit_ceil(drops.size() * 2 + 1));
+    if (cells_.size() < want) {
+        cells_.assign(want, Cell{});
+        mask_ = want - 1;
+    }
+    built_ = true;
+    for (const Entry& d : drops)
+        Add(d);
+}
+
+void WaterColorGrid::Add(const Entry& drop) {
+    if (!built_) return;
+    if (!Finite(drop.center) || !(drop.radius + queryRadius_ <= cellSize_)) {
+        wide_.push_back(drop);
+        return;
+    }
+    Insert(KeyOf(drop.center)).colors |= ColorBit(drop.colorIndex);
+}
+
+bool WaterColorGrid::OnlyColorNear(engine::Vector2 center, int colorIndex) const {
+    if (!built_ || !Finite(center)) return false;
+    const uint64_t own = ColorBit(colorIndex);
+    if (colorIndex < 0 || colorIndex >= kNamedColors) return false;
+    const int64_t key = KeyOf(center);
+    const int64_t cx = key >> 32;
+    const int64_t cy = static_cast<int32_t>(key & 0xffffffffll);
+    for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy) {
+            const int64_t k = ((cx + dx) << 32) ^ ((cy + dy) & 0xffffffffll);
+            if (const Cell* c = Find(k); c && (c->colors & ~own)) return false;
+        }
+    for (const Entry& d : wide_) {
+        if (d.colorIndex == colorIndex) continue;
+        if (!Finite(d.center)) return false;
+        const float dx = d.center.x - center.x, dy = d.center.y - center.y;
+        const float r = queryRadius_ + d.radius;
+        if (!(dx * dx + dy * dy >= r * r)) return false;
+    }
+    return true;
+}
+
+}  // namespace brimful
