@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Rect.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -50,16 +51,14 @@ void WaterDrop::OnDestroy() {
 }
 
 WaterColorGrid::Entry WaterDrop::GridEntry() const {
-    const engine::Transform* t = transform();
-    const engine::Vector3 p = t->Position();
-    float reach = std::numeric_limits<float>::infinity();
+    // Where the physics world has the drop's circle: that is what the others' queries test against.
     if (const engine::CircleCollider2D* c = circle_.Get()) {
-        const engine::Vector3 s = t->LossyScale();
-        const float scale = std::max(std::fabs(s.x), std::fabs(s.y));
-        // Measured from the drop's position, so an offset collider reaches that much further.
-        reach = (c->Radius() + c->Offset().Magnitude()) * scale;
+        const engine::Rect box = c->Bounds();
+        return {box.center(), std::max(box.width, box.height) * 0.5f, colorIndex};
     }
-    return {{p.x, p.y}, reach, colorIndex};
+    // Some other shape: reach unknown, so any other colour near it counts.
+    const engine::Vector3 p = transform()->Position();
+    return {{p.x, p.y}, std::numeric_limits<float>::infinity(), colorIndex};
 }
 
 const WaterColorGrid& WaterDrop::Grid() {
