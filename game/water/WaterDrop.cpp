@@ -38,15 +38,20 @@ void WaterDrop::Awake() {
     live_.push_back(this);
 }
 
-void WaterDrop::OnDestroy() {
-    if (liveIndex_ >= 0 && liveIndex_ < static_cast<int>(live_.size()) &&
-        live_[static_cast<size_t>(liveIndex_)] == this) {
-        WaterDrop* last = live_.back();
-        live_[static_cast<size_t>(liveIndex_)] = last;
-        last->liveIndex_ = liveIndex_;
-        live_.pop_back();
+void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
+    const int at = this->*index;
+    if (at >= 0 && at < static_cast<int>(list.size()) && list[static_cast<size_t>(at)] == this) {
+        // The last drop takes this one's place, so removal costs the same in any crowd.
+        WaterDrop* last = list.back();
+        list[static_cast<size_t>(at)] = last;
+        last->*index = at;
+        list.pop_back();
     }
-    liveIndex_ = -1;
+    this->*index = -1;
+}
+
+void WaterDrop::OnDestroy() {
+    Unlist(live_, &WaterDrop::liveIndex_);
     gridDirty_ = true;
 }
 
@@ -94,14 +99,7 @@ void WaterDrop::OnEnable() {
 
 void WaterDrop::OnDisable() {
     --count_;
-    if (enabledIndex_ >= 0 && enabledIndex_ < static_cast<int>(enabled_.size()) &&
-        enabled_[static_cast<size_t>(enabledIndex_)] == this) {
-        WaterDrop* last = enabled_.back();
-        enabled_[static_cast<size_t>(enabledIndex_)] = last;
-        last->enabledIndex_ = enabledIndex_;
-        enabled_.pop_back();
-    }
-    enabledIndex_ = -1;
+    Unlist(enabled_, &WaterDrop::enabledIndex_);
     // Idle drops wait above the view, out of everyone's way, until they are spawned again.
     // The game camera (the one the camera fit sizes) is the main camera.
     if (const engine::Camera* cam = engine::Camera::main())
