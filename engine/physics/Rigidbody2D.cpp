@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -328,6 +329,14 @@ void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode) {
     if (body_) body_->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
 }
 
+void Rigidbody2D::SetContinuousAboveSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        Log::Error("Rigidbody2D.SetContinuousAboveSpeed: refused a non-finite speed");
+        return;
+    }
+    continuousAboveSpeed_ = std::max(0.0f, speed);
+}
+
 void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
     detection_ = mode;
     if (body_) body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
@@ -369,6 +378,13 @@ void Rigidbody2D::PreStep(float dt) {
         return;
     }
     b2Vec2 pos = body_->GetPosition();
+    if (continuousAboveSpeed_ > 0.0f && type_ == RigidbodyType2D::Dynamic) {
+        const bool fast =
+            body_->GetLinearVelocity().LengthSquared() > continuousAboveSpeed_ * continuousAboveSpeed_;
+        if (fast != (detection_ == CollisionDetectionMode2D::Continuous))
+            SetCollisionDetection(fast ? CollisionDetectionMode2D::Continuous
+                                       : CollisionDetectionMode2D::Discrete);
+    }
     if (type_ == RigidbodyType2D::Dynamic && HasFlag(constraints_, RigidbodyConstraints2D::FreezePosition)) {
         frozenPosition_ = {pos.x, pos.y};
         b2Vec2 v = body_->GetLinearVelocity();

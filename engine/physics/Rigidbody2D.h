@@ -89,6 +89,12 @@ public:
 
     CollisionDetectionMode2D CollisionDetection() const { return detection_; }
     void SetCollisionDetection(CollisionDetectionMode2D mode);
+    // Makes the detection mode follow the body's speed: continuous while it moves faster than speed
+    // (world units per second) at the start of a physics step, discrete otherwise. Small fast bodies
+    // need sweeping only while they are fast, and sweeps are costly in a settled crowd. 0 or less
+    // stops following and leaves the mode as it is.
+    void SetContinuousAboveSpeed(float speed);
+    float ContinuousAboveSpeed() const { return continuousAboveSpeed_; }
 
     // Colliders attached to this body now.
     const std::vector<Collider2D*>& AttachedColliders() const { return attached_; }
@@ -133,6 +139,7 @@ private:
     float angularDrag_ = 0.05f;
     RigidbodySleepMode2D sleepMode_ = RigidbodySleepMode2D::StartAwake;
     CollisionDetectionMode2D detection_ = CollisionDetectionMode2D::Discrete;
+    float continuousAboveSpeed_ = 0.0f;
     bool massDirty_ = false;
     // Velocities kept while there is no simulation body.
     Vector2 velocity_{};

@@ -33,6 +33,7 @@ void WaterDrop::Awake() {
     waterLayerMask_ = engine::LayerMask::GetMask({"Water"});
     if (!spriteRendererColor) spriteRendererColor = GetComponentInChildren<engine::SpriteRenderer>(true);
     if (!rig2D) rig2D = GetComponent<engine::Rigidbody2D>();
+    if (engine::Rigidbody2D* body = rig2D.Get()) body->SetContinuousAboveSpeed(kSweepSpeed);
     circle_ = GetComponent<engine::CircleCollider2D>();
     liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(this);
@@ -155,18 +156,7 @@ void WaterDrop::ApplyContact(WaterDrop& other) {
     NoteColor();
 }
 
-void WaterDrop::UpdateSweep() {
-    engine::Rigidbody2D* body = rig2D.Get();
-    if (!body) return;
-    const bool fast = body->Velocity().SqrMagnitude() > kSweepSpeed * kSweepSpeed;
-    const bool sweeping = body->CollisionDetection() == engine::CollisionDetectionMode2D::Continuous;
-    if (fast != sweeping)
-        body->SetCollisionDetection(fast ? engine::CollisionDetectionMode2D::Continuous
-                                         : engine::CollisionDetectionMode2D::Discrete);
-}
-
 void WaterDrop::FixedUpdate() {
-    UpdateSweep();
     if (delayChangeColorDuration > 0.0f) {
         delayChangeColorDuration -= engine::Time::DeltaTime();
         return;

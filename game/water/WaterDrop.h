@@ -90,8 +90,6 @@ private:
     void NoteColor() const;
     // Takes the drop out of one of the drop lists, given the member that holds its place there.
     void Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index);
-    // Switches the body's sweeping on or off with its speed.
-    void UpdateSweep();
     // Starts the sprite's fade to the colour and sets the logical colour at once.
     void UpdateColor(engine::Color target);
     static ColorTemplate* Template();

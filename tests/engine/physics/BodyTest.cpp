@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <array>
 #include <cmath>
 
@@ -256,6 +258,35 @@ TEST_F(BodyTest, ReenabledBodyStartsAtRestWhereTheObjectIs) {
     EXPECT_EQ(rb->Position(), Vector2(5, 5));
     EXPECT_EQ(World().BodyCount(), 1);
     EXPECT_EQ(World().ColliderCount(), 1);
+}
+
+// Sweeping that follows the speed: switched at the start of each step by the speed the body has then.
+TEST_F(BodyTest, DetectionFollowsTheSpeedWhenAskedTo) {
+    auto* drop = Ball("drop", {0, 0}, 0.08f);
+    Rigidbody2D* rb = drop->AttachedRigidbody();
+    rb->SetGravityScale(0);
+    rb->SetContinuousAboveSpeed(4.0f);
+    struct Step {
+        float speed;
+        CollisionDetectionMode2D expected;
+    };
+    for (Step s :
+         {Step{10, CollisionDetectionMode2D::Continuous}, Step{3.9f, CollisionDetectionMode2D::Discrete},
+          Step{-6, CollisionDetectionMode2D::Continuous}, Step{0, CollisionDetectionMode2D::Discrete}}) {
+        SCOPED_TRACE(s.speed);
+        rb->SetVelocity({s.speed, 0});
+        Frames(1);
+        EXPECT_EQ(rb->CollisionDetection(), s.expected);
+        EXPECT_EQ(rb->Body()->IsBullet(), s.expected == CollisionDetectionMode2D::Continuous);
+    }
+    // Not following any more: the mode stays as it was left, whatever the speed.
+    rb->SetContinuousAboveSpeed(0);
+    rb->SetVelocity({10, 0});
+    Frames(1);
+    EXPECT_EQ(rb->CollisionDetection(), CollisionDetectionMode2D::Discrete);
+    rb->SetContinuousAboveSpeed(std::nanf(""));
+    EXPECT_TRUE(log_.HasError("Rigidbody2D.SetContinuousAboveSpeed: refused a non-finite speed"));
+    EXPECT_EQ(rb->ContinuousAboveSpeed(), 0.0f);
 }
 
 }  // namespace
