@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(Quaternion q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -64,7 +66,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -95,7 +98,9 @@ void Transform::SetLocalScale(Vector3 s) {
     ++version_;
 }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -118,13 +123,22 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetRotation(q);
 }
 
+bool Transform::MovesOnly() const {
+    return localRotation_.x == 0.0f && localRotation_.y == 0.0f && localRotation_.z == 0.0f &&
+           localRotation_.w == 1.0f && localScale_.x == 1.0f && localScale_.y == 1.0f &&
+           localScale_.z == 1.0f;
+}
+
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+    // Containers (pools, stages) are mostly plain moves; their children are placed through them often.
+    Vector3 inParent =
+        MovesOnly() ? localPosition_ + p : localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
     return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    if (MovesOnly()) return inParent - localPosition_;
     return Vector3::Scale(SafeInverse(localScale_), localRotation_.Inverse() * (inParent - localPosition_));
 }
 

@@ -82,6 +82,8 @@ public:
     uint32_t Version() const { return version_; }
 
 private:
+    // Whether the local placement is a plain move: no rotation, unit scale.
+    bool MovesOnly() const;
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
