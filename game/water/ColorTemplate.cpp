@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -85,9 +86,7 @@ const ColorTemplate::ColorMap& ColorTemplate::DictionaryColorData() {
     return dictionaryColorData_;
 }
 
-const ColorTemplate::NameMixMap& ColorTemplate::DictionaryColorMixingData() {
-    if (!dictionaryColorMixingData_.empty() || colorData.empty() || colorMixingData.empty())
-        return dictionaryColorMixingData_;
+void ColorTemplate::ForEachResolvedMixingRow(const std::function<void(const ColorMixingDatum&, int)>& fn) {
     const auto& names = ColorNames();
     for (const ColorMixingDatum& row : colorMixingData) {
         // All three lookups are made, so each missing name gets its own error line.
@@ -95,29 +94,32 @@ const ColorTemplate::NameMixMap& ColorTemplate::DictionaryColorMixingData() {
         int two = GetColorDataIndexFromName(row.colorNameTwo, names);
         int result = GetColorDataIndexFromName(row.colorNameResult, names);
         if (one < 0 || two < 0 || result < 0) continue;
+        fn(row, result);
+    }
+}
+
+const ColorTemplate::NameMixMap& ColorTemplate::DictionaryColorMixingData() {
+    if (!dictionaryColorMixingData_.empty() || colorData.empty() || colorMixingData.empty())
+        return dictionaryColorMixingData_;
+    ForEachResolvedMixingRow([this](const ColorMixingDatum& row, int result) {
         Enter(dictionaryColorMixingData_, row.colorNameOne, row.colorNameTwo, result, row.colorNameOne,
               row.colorNameTwo);
         Enter(dictionaryColorMixingData_, row.colorNameTwo, row.colorNameOne, result, row.colorNameOne,
               row.colorNameTwo);
-    }
+    });
     return dictionaryColorMixingData_;
 }
 
 const ColorTemplate::IndexMixMap& ColorTemplate::DictionaryIndexColorMixingData() {
     if (!dictionaryIndexColorMixingData_.empty() || colorData.empty() || colorMixingData.empty())
         return dictionaryIndexColorMixingData_;
-    const auto& names = ColorNames();
-    for (const ColorMixingDatum& row : colorMixingData) {
-        int one = GetColorDataIndexFromName(row.colorNameOne, names);
-        int two = GetColorDataIndexFromName(row.colorNameTwo, names);
-        int result = GetColorDataIndexFromName(row.colorNameResult, names);
-        if (one < 0 || two < 0 || result < 0) continue;
+    ForEachResolvedMixingRow([this](const ColorMixingDatum& row, int result) {
         // Keyed by the stored indices (drops carry name-resolved ones; the authoring keeps them equal).
         Enter(dictionaryIndexColorMixingData_, row.colorDataIndexOne, row.colorDataIndexTwo, result,
               row.colorNameOne, row.colorNameTwo);
         Enter(dictionaryIndexColorMixingData_, row.colorDataIndexTwo, row.colorDataIndexOne, result,
               row.colorNameOne, row.colorNameTwo);
-    }
+    });
     return dictionaryIndexColorMixingData_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,6 +95,10 @@ public:
     static void SetCurrent(std::shared_ptr<ColorTemplate> colorTemplate);
 
 private:
+    // Calls fn(row, result index) for each mixing row whose three names are all known; unknown names
+    // are logged.
+    void ForEachResolvedMixingRow(const std::function<void(const ColorMixingDatum&, int)>& fn);
+
     std::vector<std::string> colorNames_;
     ColorMap dictionaryColorData_;
     NameMixMap dictionaryColorMixingData_;
