@@ -1,12 +1,10 @@
 #include "engine/math/Quaternion.h"
+#include "engine/math/Mathf.h"
 
 #include <cmath>
 
 namespace engine {
 namespace {
-constexpr float kDeg2Rad = 0.017453292519943295f;
-constexpr float kRad2Deg = 57.29577951308232f;
-
 float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
     if (a < 0) a += 360.0f;
@@ -15,13 +13,13 @@ float Wrap360(float a) {
 }  // namespace
 
 Quaternion Quaternion::FromZ(float degrees) {
-    float h = degrees * kDeg2Rad * 0.5f;
+    float h = degrees * Mathf::Deg2Rad * 0.5f;
     return {0.0f, 0.0f, std::sin(h), std::cos(h)};
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();
-    float h = degrees * kDeg2Rad * 0.5f;
+    float h = degrees * Mathf::Deg2Rad * 0.5f;
     float s = std::sin(h);
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
@@ -61,24 +59,24 @@ Vector3 Quaternion::EulerAngles() const {
     float r10 = 2.0f * (x * y + w * z);
     float r11 = 1.0f - 2.0f * (x * x + z * z);
     float cosX = std::sqrt(r10 * r10 + r11 * r11);
-    float ex = std::atan2(sinX, cosX) * kRad2Deg;
+    float ex = std::atan2(sinX, cosX) * Mathf::Rad2Deg;
     float ey, ez;
     if (cosX < 1e-5f) {
         // At x = ±90° the y and z turns share one axis (their matrix terms vanish): the whole turn is
         // read as y, with z = 0.
         float r00 = 1.0f - 2.0f * (y * y + z * z);
         float r01 = 2.0f * (x * y - w * z);
-        ey = std::atan2(std::copysign(1.0f, sinX) * r01, r00) * kRad2Deg;
+        ey = std::atan2(std::copysign(1.0f, sinX) * r01, r00) * Mathf::Rad2Deg;
         ez = 0.0f;
     } else {
-        ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
-        ez = std::atan2(r10, r11) * kRad2Deg;
+        ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)) * Mathf::Rad2Deg;
+        ez = std::atan2(r10, r11) * Mathf::Rad2Deg;
     }
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
 
 float Quaternion::ZDegrees() const {
-    float ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z)) * kRad2Deg;
+    float ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z)) * Mathf::Rad2Deg;
     return ez <= -180.0f ? ez + 360.0f : ez;
 }
 

@@ -8,13 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
 b2RevoluteJoint* Revolute(b2Joint* j) {
     return static_cast<b2RevoluteJoint*>(j);
 }
@@ -84,10 +83,10 @@ bool HingeJoint2D::TryBuild() {
     def.localAnchorB = bodyB->GetLocalPoint({wa.x, wa.y});
     def.referenceAngle = bodyB->GetAngle() - bodyA->GetAngle();
     def.enableLimit = useLimits_;
-    def.lowerAngle = std::min(limits_.min, limits_.max) * kDegToRad;
-    def.upperAngle = std::max(limits_.min, limits_.max) * kDegToRad;
+    def.lowerAngle = std::min(limits_.min, limits_.max) * Mathf::Deg2Rad;
+    def.upperAngle = std::max(limits_.min, limits_.max) * Mathf::Deg2Rad;
     def.enableMotor = useMotor_;
-    def.motorSpeed = motor_.motorSpeed * kDegToRad;
+    def.motorSpeed = motor_.motorSpeed * Mathf::Deg2Rad;
     def.maxMotorTorque = motor_.maxMotorTorque;
     def.collideConnected = enableCollision_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -156,8 +155,8 @@ void HingeJoint2D::SetLimits(JointAngleLimits2D limits) {
     }
     limits_ = limits;
     if (joint_)
-        Revolute(joint_)->SetLimits(std::min(limits.min, limits.max) * kDegToRad,
-                                    std::max(limits.min, limits.max) * kDegToRad);
+        Revolute(joint_)->SetLimits(std::min(limits.min, limits.max) * Mathf::Deg2Rad,
+                                    std::max(limits.min, limits.max) * Mathf::Deg2Rad);
 }
 
 void HingeJoint2D::SetUseMotor(bool on) {
@@ -175,18 +174,18 @@ void HingeJoint2D::SetMotor(JointMotor2D motor) {
     }
     motor_ = motor;
     if (joint_) {
-        Revolute(joint_)->SetMotorSpeed(motor.motorSpeed * kDegToRad);
+        Revolute(joint_)->SetMotorSpeed(motor.motorSpeed * Mathf::Deg2Rad);
         Revolute(joint_)->SetMaxMotorTorque(std::max(0.0f, motor.maxMotorTorque));
         joint_->GetBodyB()->SetAwake(true);
     }
 }
 
 float HingeJoint2D::JointAngle() const {
-    return joint_ ? Revolute(joint_)->GetJointAngle() * kRadToDeg : 0.0f;
+    return joint_ ? Revolute(joint_)->GetJointAngle() * Mathf::Rad2Deg : 0.0f;
 }
 
 float HingeJoint2D::JointSpeed() const {
-    return joint_ ? Revolute(joint_)->GetJointSpeed() * kRadToDeg : 0.0f;
+    return joint_ ? Revolute(joint_)->GetJointSpeed() * Mathf::Rad2Deg : 0.0f;
 }
 
 Vector2 HingeJoint2D::WorldAnchor() const {

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -22,7 +23,6 @@ namespace engine {
 namespace {
 // Casts longer than this are cut short: beyond it single precision loses the hit distances.
 constexpr float kMaxCastDistance = 1000.0f;
-constexpr float kDegToRad = 0.017453292519943295f;
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -355,7 +355,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = {p.x, p.y};
-        def.angle = t->Rotation().ZDegrees() * kDegToRad;
+        def.angle = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
         c->staticBody_ = world_->CreateBody(&def);
         c->seenPlacement_ = PlacementVersion(t, nullptr);
     }
@@ -375,7 +375,7 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
     if (c->staticBody_) {
         // An own static body sits where its object is now.
         Vector3 p = t->Position();
-        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * kDegToRad);
+        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * Mathf::Deg2Rad);
         c->seenPlacement_ = PlacementVersion(t, nullptr);
     } else {
         c->seenPlacement_ = PlacementVersion(t, hostT);
@@ -445,7 +445,7 @@ void PhysicsWorld::SyncColliders() {
             continue;
         }
         Vector3 p = t->Position();
-        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * kDegToRad);
+        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * Mathf::Deg2Rad);
         WakeAround(c);
     }
 }
@@ -742,7 +742,7 @@ int PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees, c
     BeginCollect();
     b2PolygonShape box;
     box.SetAsBox(hx, hy);
-    b2Transform xf({center.x, center.y}, b2Rot(angleDegrees * kDegToRad));
+    b2Transform xf({center.x, center.y}, b2Rot(angleDegrees * Mathf::Deg2Rad));
     CollectShape(box, 0, xf, filter, nullptr);
     return WriteSorted(results);
 }

@@ -8,14 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
-
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
         case RigidbodyType2D::Kinematic:
@@ -56,7 +54,7 @@ void Rigidbody2D::CreateBody() {
     b2BodyDef def;
     def.type = ToB2(type_);
     def.position = {p.x, p.y};
-    def.angle = t->Rotation().ZDegrees() * kDegToRad;
+    def.angle = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
     def.awake = sleepMode_ != RigidbodySleepMode2D::StartAsleep;
     def.allowSleep = sleepMode_ != RigidbodySleepMode2D::NeverSleep;
     def.fixedRotation = FreezeRotation();
@@ -66,7 +64,7 @@ void Rigidbody2D::CreateBody() {
     def.angularDamping = angularDrag_;
     def.enabled = simulated_;
     def.linearVelocity = {velocity_.x, velocity_.y};
-    def.angularVelocity = angularVelocity_ * kDegToRad;
+    def.angularVelocity = angularVelocity_ * Mathf::Deg2Rad;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->World().CreateBody(&def);
     writtenX_ = def.position.x;
@@ -214,7 +212,7 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
 }
 
 float Rigidbody2D::AngularVelocity() const {
-    return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+    return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
@@ -223,7 +221,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
         angularVelocity_ = degreesPerSecond;
         return;
     }
-    body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    body_->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
 Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
@@ -254,7 +252,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
 }
 
 float Rigidbody2D::Rotation() const {
-    return body_ ? body_->GetAngle() * kRadToDeg : transform()->Rotation().ZDegrees();
+    return body_ ? body_->GetAngle() * Mathf::Rad2Deg : transform()->Rotation().ZDegrees();
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
@@ -263,7 +261,7 @@ void Rigidbody2D::SetRotation(float degrees) {
         transform()->SetRotation(Quaternion::FromZ(degrees));
         return;
     }
-    body_->SetTransform(body_->GetPosition(), degrees * kDegToRad);
+    body_->SetTransform(body_->GetPosition(), degrees * Mathf::Deg2Rad);
     body_->SetAwake(true);
     WritePoseToTransform();
 }
@@ -277,7 +275,7 @@ void Rigidbody2D::MovePosition(Vector2 position) {
 
 void Rigidbody2D::MoveRotation(float degrees) {
     if (!CheckFinite(std::isfinite(degrees), "move rotation")) return;
-    rotateTarget_ = degrees * kDegToRad;
+    rotateTarget_ = degrees * Mathf::Deg2Rad;
     hasRotateTarget_ = true;
     if (body_) body_->SetAwake(true);
 }
@@ -345,7 +343,7 @@ void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
 void Rigidbody2D::ReadTransform() {
     Transform* t = transform();
     Vector3 p = t->Position();
-    float a = t->Rotation().ZDegrees() * kDegToRad;
+    float a = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
     body_->SetTransform({p.x, p.y}, a);
     if (type_ != RigidbodyType2D::Static) body_->SetAwake(true);
     writtenX_ = p.x;
@@ -361,10 +359,10 @@ void Rigidbody2D::WritePoseToTransform() {
     Transform* t = transform();
     if (!t->Parent()) {
         if (p.x != writtenX_ || p.y != writtenY_) t->SetLocalPosition({p.x, p.y, t->LocalPosition().z});
-        if (a != writtenAngle_) t->SetLocalRotation(Quaternion::FromZ(a * kRadToDeg));
+        if (a != writtenAngle_) t->SetLocalRotation(Quaternion::FromZ(a * Mathf::Rad2Deg));
     } else {
         if (p.x != writtenX_ || p.y != writtenY_) t->SetPosition({p.x, p.y, t->Position().z});
-        if (a != writtenAngle_) t->SetRotation(Quaternion::FromZ(a * kRadToDeg));
+        if (a != writtenAngle_) t->SetRotation(Quaternion::FromZ(a * Mathf::Rad2Deg));
     }
     writtenX_ = p.x;
     writtenY_ = p.y;

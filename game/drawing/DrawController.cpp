@@ -35,8 +35,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-constexpr float kRadToDeg = 57.29578f;
 constexpr float kPencilFade = 0.25f;
 constexpr float kHintFade = 0.2f;
 constexpr float kVolumeStep = 0.33f;
@@ -195,7 +193,7 @@ engine::BoxCollider2D* DrawController::AddSegmentCollider(Line& line, Vector3 a,
     const float length = d.Magnitude();
     engine::Transform* t = box->transform();
     t->SetLocalPosition((a + b) * 0.5f);
-    t->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, std::atan2(d.y, d.x) * kRadToDeg));
+    t->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg));
     t->SetLocalScale({1, 1, 1});
     box->SetOffset({0, 0});
     box->SetSize({std::max(width, length), width});
