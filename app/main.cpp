@@ -17,10 +17,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "game/app/SecurePrefs.h"
 #include "game/app/ShellScenes.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/level/Level.h"
+#include "game/store/SecurePrefs.h"
 
 namespace {
 

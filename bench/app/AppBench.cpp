@@ -13,13 +13,13 @@
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Application.h"
 #include "game/app/AppController.h"
-#include "game/app/PanelFade.h"
-#include "game/app/SecurePrefs.h"
 #include "game/app/ShellScenes.h"
-#include "game/app/VogController.h"
-#include "game/gameplay/GameController.h"
 #include "game/kits/KitLog.h"
 #include "game/kits/PublisherKit.h"
+#include "game/level/GameController.h"
+#include "game/services/PanelFade.h"
+#include "game/services/VogController.h"
+#include "game/store/SecurePrefs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/SecurePrefs.h"
+#include "game/store/SecurePrefs.h"
 
 namespace {
 

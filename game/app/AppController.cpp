@@ -9,19 +9,19 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/AudioManager.h"
-#include "game/app/PanelFade.h"
-#include "game/app/SecurePrefs.h"
-#include "game/app/VogController.h"
-#include "game/app/WindowManager.h"
-#include "game/gameplay/GameController.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/kits/AdOverlay.h"
 #include "game/kits/AnalyticsKit.h"
 #include "game/kits/PublisherKit.h"
 #include "game/level/Chapter.h"
+#include "game/level/GameController.h"
 #include "game/level/Global.h"
 #include "game/level/Level.h"
+#include "game/services/AudioManager.h"
+#include "game/services/PanelFade.h"
+#include "game/services/VogController.h"
+#include "game/services/WindowManager.h"
+#include "game/store/SecurePrefs.h"
 #include "game/ui/UIMainMenuController.h"
 #include "game/water/ColorTemplate.h"
 
@@ -48,12 +48,21 @@ void AppController::Awake() {
     buttonSubscription_ = VogController::onButtonExClicked().Subscribe([self](engine::Transform* t) {
         if (AppController* app = self.Get()) app->OnButtonExClicked(t);
     });
+    if (UIMainMenuController* menu = menuController.Get()) {
+        menuSubscription_ = menu->onStartClicked.Subscribe([self] {
+            if (AppController* app = self.Get()) app->LoadGame();
+        });
+    }
+    GameHost::SetCurrent(this);
     if (colorTemplate) ColorTemplate::SetCurrent(colorTemplate);
 }
 
 void AppController::OnDestroy() {
     if (prefsSubscription_) VogController::onSecurePrefsInitialized().Unsubscribe(prefsSubscription_);
     if (buttonSubscription_) VogController::onButtonExClicked().Unsubscribe(buttonSubscription_);
+    if (UIMainMenuController* menu = menuController.Get())
+        if (menuSubscription_) menu->onStartClicked.Unsubscribe(menuSubscription_);
+    if (GameHost::Current() == this) GameHost::SetCurrent(nullptr);
     // The template goes with the controller that brought it; a later read loads the asset again.
     if (colorTemplate && ColorTemplate::Current() == colorTemplate.get()) ColorTemplate::SetCurrent(nullptr);
     SceneSingleton<AppController>::OnDestroy();

@@ -9,7 +9,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "game/app/PlayerConfig.h"
-#include "game/app/SceneSingleton.h"
+#include "game/level/GameHost.h"
+#include "game/util/SceneSingleton.h"
 
 namespace engine {
 class AudioClip;
@@ -27,7 +28,7 @@ class UIMainMenuController;
 // straight into a level on a first run or shows the main menu; it loads the game scene "Game" additively
 // and reloads it for every retry and next level. It is also the one place through which the game shows
 // ads and reports to analytics.
-class AppController : public SceneSingleton<AppController> {
+class AppController : public SceneSingleton<AppController>, public GameHost {
 public:
     BRIMFUL_COMPONENT(AppController)
 
@@ -56,7 +57,9 @@ public:
     // Enters the game scene with the selected main level, behind the menu's fade when it is shown.
     void LoadGame();
     // Unloads the game scene and loads it again once the unload is done.
-    void ResetGame();
+    void ResetGame() override;
+    // The chapter chain set in the scene.
+    Chapter* MainChapter() const override { return mainChapter; }
     // Swaps two scenes behind a fade, with input blocked until the fade is over.
     void LoadScene(std::string_view unloadSceneName, std::string_view loadSceneName);
     // The settings store is ready: multi-touch goes off.
@@ -115,6 +118,7 @@ private:
     bool started_ = false;
     int prefsSubscription_ = 0;
     int buttonSubscription_ = 0;
+    int menuSubscription_ = 0;
 };
 
 }  // namespace brimful

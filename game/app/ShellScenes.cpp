@@ -19,25 +19,22 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/AppController.h"
-#include "game/app/AudioManager.h"
-#include "game/app/ButtonEx.h"
-#include "game/app/CameraEx.h"
-#include "game/app/PanelFade.h"
+#include "game/app/GameTemplates.h"
 #include "game/app/ShellLevelSpawner.h"
 #include "game/app/ShellStageReveal.h"
-#include "game/app/VogController.h"
-#include "game/drawing/DrawingTemplates.h"
-#include "game/gameplay/GameController.h"
-#include "game/items/PropTemplates.h"
 #include "game/level/ChapterAssets.h"
-#include "game/level/Flow.h"
+#include "game/level/GameController.h"
 #include "game/level/Global.h"
 #include "game/level/Stage.h"
+#include "game/services/AudioManager.h"
+#include "game/services/ButtonEx.h"
+#include "game/services/CameraEx.h"
+#include "game/services/PanelFade.h"
+#include "game/services/VogController.h"
 #include "game/ui/UIMainMenuController.h"
+#include "game/util/UiBuilder.h"
 #include "game/water/ColorTemplate.h"
-#include "game/water/PipeMixTemplate.h"
 #include "game/water/WaterCamera.h"
-#include "game/water/WaterTemplates.h"
 
 namespace brimful {
 
@@ -50,36 +47,10 @@ Color Rgb(int r, int g, int b, int a = 255) {
                             static_cast<uint8_t>(a));
 }
 
-// A rectangle under parent, anchored at one point of it, placed by its pivot (canvas units of the
-// 1080 × 1920 reference screen).
+// A rectangle under parent, anchored at one point of it, placed by its middle.
 RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
                         Vector2 size) {
-    RectTransform* rt = RectTransform::CreateObject(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-RectTransform* MakeFill(const std::string& name, Transform* parent) {
-    RectTransform* rt = RectTransform::CreateObject(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetOffsetMin({0, 0});
-    rt->SetOffsetMax({0, 0});
-    return rt;
-}
-
-Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float size,
-                Color color) {
-    RectTransform* rt = MakeFill(name, parent);
-    auto* label = rt->gameObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    return label;
+    return UiBuilder::Box(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
 }
 
 void MakeCamera() {
@@ -101,17 +72,17 @@ void MakeMainMenu(AppController* app) {
     root->gameObject()->AddComponent<GraphicRaycaster>();
 
     RectTransform* title = MakeRect("Title", root->transform(), {0.5f, 0.72f}, {0, 0}, {1000, 260});
-    MakeLabel("Text", title->transform(), "Brimful", 190, Rgb(40, 80, 150));
+    UiBuilder::Label("Text", title->transform(), "Brimful", 190, Rgb(40, 80, 150));
 
     RectTransform* level = MakeRect("Level", root->transform(), {0.5f, 0.5f}, {0, 0}, {900, 140});
-    Text* textLevel = MakeLabel("Text", level->transform(), "Level 1", 96, Rgb(50, 60, 80));
+    Text* textLevel = UiBuilder::Label("Text", level->transform(), "Level 1", 96, Rgb(50, 60, 80));
 
     RectTransform* start = MakeRect("Start", root->transform(), {0.5f, 0.3f}, {0, 0}, {560, 200});
     auto* plate = start->gameObject()->AddComponent<Image>();
     plate->SetColor(Rgb(92, 190, 110));
     auto* button = start->gameObject()->AddComponent<ButtonEx>();
     button->SetTargetGraphic(plate);
-    MakeLabel("Text", start->transform(), "Play", 110, Color::White());
+    UiBuilder::Label("Text", start->transform(), "Play", 110, Color::White());
 
     auto* menu = root->gameObject()->AddComponent<UIMainMenuController>();
     menu->canvas = canvas;
@@ -148,12 +119,10 @@ void BuildAppScene(const ShellScenes::Options& options) {
     MakeMainMenu(app);
 }
 
-void BuildGameScene(bool itemTemplates) {
-    if (itemTemplates) {
-        // Made first, so that the spawner exists before the stage spawns the level's items.
-        GameObject::Create("Spawner")->AddComponent<ShellLevelSpawner>();
-        WaterCamera::CreateRig();
-    }
+void BuildGameScene() {
+    // Made first, so that the spawner exists before the stage spawns the level's items.
+    GameObject::Create("Spawner")->AddComponent<ShellLevelSpawner>();
+    WaterCamera::CreateRig();
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
@@ -164,32 +133,9 @@ void BuildGameScene(bool itemTemplates) {
 }  // namespace
 
 void ShellScenes::Register(Engine& engine, Options options) {
-    RegisterFlows();
-    // The real templates first: the stand-ins only fill names that nothing else provides.
-    if (options.itemTemplates) RegisterItemTemplates();
-    if (options.standInItems) RegisterStandInItems();
+    GameTemplates::Register();
     engine.RegisterScene(std::string(AppScene), [options](Scene&) { BuildAppScene(options); });
-    bool itemTemplates = options.itemTemplates;
-    engine.RegisterScene(std::string(Global::SceneGame),
-                         [itemTemplates](Scene&) { BuildGameScene(itemTemplates); });
-}
-
-void ShellScenes::RegisterItemTemplates() {
-    WaterTemplates::Register();
-    PipeMixTemplate::Register();
-    PropTemplates::Register();
-    DrawingTemplates::Register();
-}
-
-void ShellScenes::RegisterFlows() {
-    std::string path = std::string(GameController::ResourcesFlowPath) + "main";
-    if (!Resources::Exists(path))
-        Resources::Register(path, [](GameObject& root) { root.AddComponent<Flow>(); });
-}
-
-void ShellScenes::RegisterStandInItems() {
-    // Every item kind the shipped levels name has a template of its own in RegisterItemTemplates: there
-    // is nothing to stand in for.
+    engine.RegisterScene(std::string(Global::SceneGame), [](Scene&) { BuildGameScene(); });
 }
 
 Chapter* ShellScenes::LoadMainChapter() {

@@ -33,25 +33,10 @@ public:
         std::shared_ptr<engine::AudioClip> bgm;
         // The colour template; none: the streaming assets' colors.json.
         std::shared_ptr<ColorTemplate> colorTemplate;
-        // The game's item templates (water, props, drawing); with them the game scene gets the default
-        // spawner with their pools and the water camera rig. Off where a caller builds levels of its own
-        // templates only.
-        bool itemTemplates = true;
-        // Plain stand-ins for item templates that no game code registers yet, so that the shipped levels
-        // build (see RegisterStandInItems).
-        bool standInItems = true;
     };
 
-    // Registers both scenes and the templates with the engine.
+    // Registers both scenes and every game template (GameTemplates) with the engine.
     static void Register(engine::Engine& engine, Options options);
-    // The flow templates of the level types ("Flows/main").
-    static void RegisterFlows();
-    // The game's item templates: the water drop and the glass, the pipe, the props and shapes, and the
-    // drawing templates. Registered ones are replaced.
-    static void RegisterItemTemplates();
-    // Item templates the shipped levels name and no game code provides yet (none at present: every kind
-    // they name is one of RegisterItemTemplates). A template that is registered already is left as it is.
-    static void RegisterStandInItems();
     // The main chapter read from the streaming assets' "Chapters" folder (kept for the run), or nullptr.
     static Chapter* LoadMainChapter();
 };

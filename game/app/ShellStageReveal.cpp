@@ -1,9 +1,9 @@
 #include "game/app/ShellStageReveal.h"
 
-#include "game/app/PanelFade.h"
-#include "game/gameplay/GameController.h"
 #include "game/level/Flow.h"
+#include "game/level/GameController.h"
 #include "game/level/Stage.h"
+#include "game/services/PanelFade.h"
 
 namespace brimful {
 

@@ -386,7 +386,7 @@ void DrawController::SetDrawMode(DrawMode mode) {
         pencilAudioSource->volume = engine::Mathf::Lerp(pencilAudioSource->volume, 0.0f, kVolumeStep);
 }
 
-void DrawController::Hint(const Metadata::Hint& hint, const std::function<void()>& onSuccess) {
+void DrawController::Hint(const LineHint& hint, const std::function<void()>& onSuccess) {
     engine::GameObject* go = engine::Instantiate(hintTemplate, transform());
     auto* shown = go ? go->GetComponent<brimful::Hint>() : nullptr;
     if (!shown) {

@@ -17,7 +17,7 @@
 #include "engine/tween/SequenceHandle.h"
 #include "game/drawing/Hint.h"
 #include "game/drawing/Line.h"
-#include "game/guide/Metadata.h"
+#include "game/drawing/LineHint.h"
 #include "game/util/Event.h"
 
 namespace engine {
@@ -150,7 +150,7 @@ public:
     void SetInkColor(engine::Color color);
     void SetDrawMode(DrawMode mode);
     // Shows a hint path, calls onSuccess (when given) and lets the hint pencil trace it.
-    void Hint(const Metadata::Hint& hint, const std::function<void()>& onSuccess = nullptr);
+    void Hint(const LineHint& hint, const std::function<void()>& onSuccess = nullptr);
     // The hint pencil traces the hint's path in a loop.
     void ShowPencilHint(brimful::Hint* hint);
     void HidePencilHint();

@@ -12,12 +12,12 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/app/AudioManager.h"
 #include "game/drawing/DrawController.h"
 #include "game/drawing/DrawingArt.h"
 #include "game/drawing/Hint.h"
 #include "game/drawing/Line.h"
 #include "game/drawing/PencilWiggle.h"
+#include "game/services/AudioManager.h"
 #include "game/util/Spawnable.h"
 #include "game/util/Spawner.h"
 

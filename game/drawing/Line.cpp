@@ -42,8 +42,8 @@ void Line::ClearColliders() {
     colliders.clear();
 }
 
-Metadata::Hint Line::AsHint() const {
-    Metadata::Hint hint;
+LineHint Line::AsHint() const {
+    LineHint hint;
     if (lineRenderer) {
         hint.points.reserve(lineRenderer->Positions().size());
         for (const engine::Vector3& p : lineRenderer->Positions())

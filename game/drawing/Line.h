@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/PhysicsMaterial2D.h"
-#include "game/guide/Metadata.h"
+#include "game/drawing/LineHint.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -41,7 +41,7 @@ public:
     // Gives every segment collider back to its pool (when there is a default spawner) and forgets them.
     void ClearColliders();
     // The line in stored form: its polyline's points, its world position and its angle (0..360).
-    Metadata::Hint AsHint() const;
+    LineHint AsHint() const;
 
     void Awake() override;
     void Start() override;

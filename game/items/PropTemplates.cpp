@@ -24,7 +24,7 @@
 #include "game/items/Rigidbody2DStopper.h"
 #include "game/items/RotatingDynamicItem.h"
 #include "game/items/StaticItem.h"
-#include "game/water/GlassSkin.h"
+#include "game/util/Art.h"
 
 namespace brimful {
 
@@ -42,15 +42,13 @@ constexpr int kOrderPin = 6;
 constexpr int kTexturePixels = 128;
 
 std::shared_ptr<Texture> ArtTexture(const std::string& name, int w, int h) {
-    const auto path =
-        std::filesystem::path(AppPaths::StreamingAssets()) / GlassSkin::ArtFolder / (name + ".svg");
     // A missing picture is logged by the cache; the profile then draws in its plain colours.
-    return TextureCache::Get(path.string(), w, h);
+    return Art::LoadTexture(name, w, h);
 }
 
 SpriteRenderer* Picture(GameObject& on, const std::string& art, Vector2 size, int order) {
     auto* sr = on.AddComponent<SpriteRenderer>();
-    sr->sprite = GlassSkin::LoadArt(art, size.x, size.y);
+    sr->sprite = Art::LoadSprite(art, size.x, size.y);
     sr->sortingOrder = order;
     return sr;
 }

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "engine/core/Handle.h"
-#include "game/app/Singleton.h"
 #include "game/kits/AdRequest.h"
 #include "game/kits/AdSettings.h"
+#include "game/util/Singleton.h"
 
 namespace brimful {
 

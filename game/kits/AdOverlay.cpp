@@ -11,37 +11,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/kits/AdMediationKit.h"
+#include "game/util/UiBuilder.h"
 
 namespace brimful {
 namespace {
 using engine::Color;
 using engine::RectTransform;
-using engine::TextAnchor;
 using engine::Vector2;
 
 RectTransform* Box(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
                    Vector2 position, Vector2 size) {
-    RectTransform* rt = RectTransform::CreateObject(name, parent);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot({(anchorMin.x + anchorMax.x) * 0.5f, (anchorMin.y + anchorMax.y) * 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, float size,
-                    Color color) {
-    RectTransform* rt = RectTransform::CreateObject(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetOffsetMin({0, 0});
-    rt->SetOffsetMax({0, 0});
-    auto* label = rt->gameObject()->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    return label;
+    const Vector2 pivot{(anchorMin.x + anchorMax.x) * 0.5f, (anchorMin.y + anchorMax.y) * 0.5f};
+    return UiBuilder::Box(name, parent, anchorMin, anchorMax, pivot, position, size);
 }
 }  // namespace
 
@@ -68,10 +49,7 @@ void AdOverlay::Build(bool rewarded) {
 
     // The panel covers the screen and catches every touch, so nothing below reacts while the ad is up;
     // pressing it counts as a click on the ad.
-    RectTransform* panel = RectTransform::CreateObject("Panel", transform());
-    panel->SetAnchors({0, 0}, {1, 1});
-    panel->SetOffsetMin({0, 0});
-    panel->SetOffsetMax({0, 0});
+    RectTransform* panel = UiBuilder::Fill("Panel", transform());
     auto* backdrop = panel->gameObject()->AddComponent<engine::Image>();
     backdrop->SetColor(Color::FromBytes(24, 28, 40, 240));
     auto* adButton = panel->gameObject()->AddComponent<engine::Button>();
@@ -81,13 +59,13 @@ void AdOverlay::Build(bool rewarded) {
 
     RectTransform* title =
         Box("Title", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 220}, {1000, 160});
-    Label("Text", title->transform(), "ADVERTISEMENT", 96, Color::White());
+    UiBuilder::Label("Text", title->transform(), "ADVERTISEMENT", 96, Color::White());
     RectTransform* kind = Box("Kind", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {1000, 90});
-    Label("Text", kind->transform(), rewarded ? "Rewarded video" : "Interstitial", 56,
-          Color::FromBytes(200, 210, 230));
+    UiBuilder::Label("Text", kind->transform(), rewarded ? "Rewarded video" : "Interstitial", 56,
+                     Color::FromBytes(200, 210, 230));
     RectTransform* count =
         Box("Countdown", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {600, 200});
-    countdown_ = Label("Text", count->transform(), "", 140, Color::FromBytes(255, 210, 90));
+    countdown_ = UiBuilder::Label("Text", count->transform(), "", 140, Color::FromBytes(255, 210, 90));
 
     RectTransform* close = Box("Close", panel->transform(), {1, 1}, {1, 1}, {-40, -40}, {150, 150});
     auto* plate = close->gameObject()->AddComponent<engine::Image>();
@@ -96,7 +74,7 @@ void AdOverlay::Build(bool rewarded) {
     closeButton->SetTargetGraphic(plate);
     closeButton->onClick().AddListener([this] { Close(); });
     closeButton_ = closeButton;
-    Label("Text", close->transform(), "X", 90, Color::FromBytes(30, 30, 40));
+    UiBuilder::Label("Text", close->transform(), "X", 90, Color::FromBytes(30, 30, 40));
     ShowCount();
 }
 

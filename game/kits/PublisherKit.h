@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/app/Singleton.h"
 #include "game/util/Event.h"
+#include "game/util/Singleton.h"
 
 namespace brimful {
 

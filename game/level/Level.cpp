@@ -1,6 +1,6 @@
 #include "game/level/Level.h"
 
-#include "game/app/SecurePrefs.h"
+#include "game/store/SecurePrefs.h"
 
 namespace brimful {
 

@@ -3,9 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/app/AppController.h"
-#include "game/app/PanelFade.h"
 #include "game/level/Level.h"
+#include "game/services/PanelFade.h"
 
 namespace brimful {
 
@@ -15,10 +14,11 @@ void UIMainMenuController::Awake() {
 }
 
 void UIMainMenuController::Start() {
-    // Starting a level belongs to the application's start-up.
+    // Starting a level belongs to the application, which listens to the menu.
     if (engine::Button* start = buttonStart.Get()) {
-        start->onClick().AddListener([] {
-            if (AppController* app = AppController::Instance()) app->LoadGame();
+        engine::Handle<UIMainMenuController> self(this);
+        start->onClick().AddListener([self] {
+            if (UIMainMenuController* menu = self.Get()) menu->onStartClicked.Invoke();
         });
     }
 }

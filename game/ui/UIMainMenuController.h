@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/util/Event.h"
 
 namespace brimful {
 
@@ -20,6 +21,8 @@ public:
     engine::Handle<engine::Canvas> canvas;
     engine::Handle<engine::Text> textLevel;
     engine::Handle<engine::Button> buttonStart;
+    // Raised when the start button is pressed; the application enters the game on it.
+    Event<> onStartClicked;
 
     // Uncovers the screen, shows "Level {0}" with the selected level and opens the menu.
     void Show();
@@ -30,7 +33,7 @@ public:
 
     // The menu starts closed.
     void Awake() override;
-    // The start button enters the game.
+    // The start button raises onStartClicked.
     void Start() override;
 };
 

@@ -17,11 +17,6 @@ namespace brimful {
 // effects (either may be none). The glass skins of the cosmetics catalogue dress glasses through this;
 // until the catalogue is there, every glass wears the default skin.
 struct GlassSkin {
-    // Folder of the pictures below the streaming-assets folder.
-    static constexpr std::string_view ArtFolder = "Art";
-    // Pixels of a picture per world unit.
-    static constexpr float PixelsPerUnit = 100.0f;
-
     std::shared_ptr<engine::Sprite> glass;
     engine::Color color = engine::Color::White();
     std::shared_ptr<engine::Sprite> faceSadEyesOpened;
@@ -34,10 +29,6 @@ struct GlassSkin {
     // The default skin: "glass_outline" and the faces "Water_emote_boy-01" (waiting, eyes open), "-02"
     // (eyes closed), "-03" (excited) and "-04" (happy). Loaded once and shared.
     static const GlassSkin& Default();
-    // A picture of the art folder (name without ".svg"), rasterised at widthUnits × heightUnits world
-    // units; a missing file logs its error and gives a plain white picture of that size.
-    static std::shared_ptr<engine::Sprite> LoadArt(const std::string& name, float widthUnits,
-                                                   float heightUnits);
 };
 
 }  // namespace brimful

@@ -14,7 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/shapes/SplineShapeCollider.h"
 #include "engine/shapes/SplineShapeController.h"
-#include "game/gameplay/GameController.h"
+#include "game/level/GameController.h"
 #include "game/util/Spawner.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/WaterDrop.h"

@@ -16,7 +16,8 @@
 #include "engine/shapes/SplineShapeController.h"
 #include "engine/shapes/SplineShapeProfile.h"
 #include "engine/shapes/SplineShapeRenderer.h"
-#include "game/app/AudioManager.h"
+#include "game/services/AudioManager.h"
+#include "game/util/Art.h"
 #include "game/water/PipeMix.h"
 
 namespace brimful {
@@ -25,10 +26,6 @@ using namespace engine;
 
 namespace {
 
-std::string ArtPath(std::string_view name) {
-    return (std::filesystem::path(AppPaths::StreamingAssets()) / "Art" / std::string(name)).string();
-}
-
 // Pixels per world unit of the pipe's pictures.
 constexpr float PixelsPerUnit = 160.0f;
 
@@ -36,7 +33,7 @@ std::shared_ptr<Sprite> CapSprite() {
     static std::shared_ptr<Sprite> sprite;
     if (!sprite) {
         // 0.4 × 0.6 world units, standing on its collar with the mouth up.
-        auto texture = TextureCache::Get(ArtPath(PipeMixTemplate::CapPicture), 64, 96);
+        auto texture = Art::LoadTexture(PipeMixTemplate::CapPicture, 64, 96);
         if (texture) sprite = Sprite::Create(texture, {0.5f, 0.15f}, PixelsPerUnit);
     }
     return sprite;
@@ -49,7 +46,7 @@ std::shared_ptr<SplineShapeProfile> PipeMixTemplate::Profile() {
     if (!profile) {
         profile = std::make_shared<SplineShapeProfile>();
         profile->name = "Pipe";
-        profile->edgeTexture = TextureCache::Get(ArtPath(BodyPicture), 64, 64);
+        profile->edgeTexture = Art::LoadTexture(BodyPicture, 64, 64);
         profile->edgeWidth = BodyWidth;
         profile->edgeOffset = 0.0f;
         profile->edgeTileLength = BodyWidth;

@@ -24,8 +24,8 @@ public:
     // How far past the body's end (the pipe's origin) the outlet lies, so drops start clear of the body.
     static constexpr float OutletDistance = 0.4f;
     // Names of the pictures (Art/ of the streaming assets) and of the sound (Sounds/).
-    static constexpr std::string_view BodyPicture = "pipe.svg";
-    static constexpr std::string_view CapPicture = "cap.svg";
+    static constexpr std::string_view BodyPicture = "pipe";
+    static constexpr std::string_view CapPicture = "cap";
     static constexpr std::string_view PourSound = "pour";
 
     // Registers the template (replacing an earlier one, such as a stand-in).

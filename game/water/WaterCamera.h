@@ -4,7 +4,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
-#include "game/app/SceneSingleton.h"
+#include "game/util/SceneSingleton.h"
 #include "game/water/WaterPicture.h"
 
 namespace engine {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "engine/render/Texture.h"
-#include "game/app/SecurePrefs.h"
-#include "game/app/SecurePrefsSettings.h"
 #include "game/level/Global.h"
 #include "game/level/Level.h"
+#include "game/store/SecurePrefs.h"
+#include "game/store/SecurePrefsSettings.h"
 
 namespace {
 

@@ -18,18 +18,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "game/app/CameraEx.h"
+#include "game/app/GameTemplates.h"
 #include "game/app/ShellScenes.h"
-#include "game/gameplay/GameController.h"
-#include "game/items/PropTemplates.h"
+#include "game/level/GameController.h"
 #include "game/level/Global.h"
 #include "game/level/LevelWriter.h"
 #include "game/level/Stage.h"
+#include "game/services/CameraEx.h"
 #include "game/water/Glass.h"
-#include "game/water/PipeMixTemplate.h"
 #include "game/water/WaterCamera.h"
 #include "game/water/WaterDrop.h"
-#include "game/water/WaterTemplates.h"
 #include "tools/level/LevelSource.h"
 #include "tools/level/PlayFlow.h"
 #include "tools/level/StrokeScript.h"
@@ -189,11 +187,7 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
     }
     engine::Random::Seed(options.seed);
 
-    WaterTemplates::Register();
-    PipeMixTemplate::Register();
-    PropTemplates::Register();
-    // Plain pictures for the item kinds the game does not build yet, so any shipped level loads.
-    ShellScenes::RegisterStandInItems();
+    GameTemplates::Register();
 
     Stage* stage = nullptr;
     PlayFlow* flow = nullptr;

@@ -96,7 +96,6 @@ bool StrokeScript::Read(const std::string& path, std::vector<Stroke>& out, std::
 StrokeScript* StrokeScript::Create(std::vector<Stroke> strokes) {
     Spawner* spawner = Spawner::Default();
     if (!spawner) return nullptr;
-    DrawingTemplates::Register();
     DrawingTemplates::AddPools(*spawner);
     engine::GameObject* go = engine::Instantiate(DrawingTemplates::ControllerPath);
     auto* controller = go ? go->GetComponent<DrawController>() : nullptr;

@@ -4,11 +4,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/app/AudioManager.h"
-#include "game/app/PanelFade.h"
 #include "game/app/ShellTestFixture.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/level/Level.h"
+#include "game/services/AudioManager.h"
+#include "game/services/PanelFade.h"
 
 using namespace brimful;
 

@@ -1,7 +1,7 @@
 #include "EngineTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "game/app/CameraEx.h"
+#include "game/services/CameraEx.h"
 
 using brimful::CameraEx;
 

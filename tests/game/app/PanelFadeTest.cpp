@@ -4,7 +4,7 @@
 #include "EngineTest.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
-#include "game/app/PanelFade.h"
+#include "game/services/PanelFade.h"
 
 using brimful::PanelFade;
 

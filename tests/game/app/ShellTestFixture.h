@@ -14,19 +14,19 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/AppPaths.h"
 #include "game/app/AppController.h"
-#include "game/app/RemoteVars.h"
-#include "game/app/SecurePrefs.h"
-#include "game/app/SecurePrefsSettings.h"
 #include "game/app/ShellScenes.h"
-#include "game/app/VogController.h"
-#include "game/app/WindowManager.h"
-#include "game/gameplay/GameController.h"
 #include "game/kits/AnalyticsKit.h"
 #include "game/kits/KitLog.h"
 #include "game/kits/PublisherKit.h"
 #include "game/level/Chapter.h"
+#include "game/level/GameController.h"
 #include "game/level/Global.h"
 #include "game/level/LevelWriter.h"
+#include "game/services/RemoteVars.h"
+#include "game/services/VogController.h"
+#include "game/services/WindowManager.h"
+#include "game/store/SecurePrefs.h"
+#include "game/store/SecurePrefsSettings.h"
 #include "game/ui/UIMainMenuController.h"
 
 namespace shelltest {
@@ -108,14 +108,14 @@ protected:
     }
 
     // Registers the scenes (with the test chapter) and builds the application scene; no frame runs yet.
+    // Templates a test registers in RegisterTemplates replace the game's.
     virtual void RegisterTemplates() {}
     void LoadApp() {
-        RegisterTemplates();
         brimful::ShellScenes::Options options;
         options.mainChapter = &chapter_;
         options.bgm = engine::AudioClip::Silent("bgm", 10.0f);
-        options.standInItems = false;
         brimful::ShellScenes::Register(E(), options);
+        RegisterTemplates();
         ASSERT_NE(E().LoadScene(brimful::ShellScenes::AppScene), nullptr);
         ASSERT_NE(App(), nullptr);
     }

@@ -4,8 +4,8 @@
 #include "EngineTest.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "game/app/SceneSingleton.h"
-#include "game/app/Singleton.h"
+#include "game/util/SceneSingleton.h"
+#include "game/util/Singleton.h"
 
 using namespace engine;
 

@@ -5,9 +5,9 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/app/Window.h"
-#include "game/app/WindowManager.h"
-#include "game/app/WindowSingletonMarker.h"
+#include "game/services/Window.h"
+#include "game/services/WindowManager.h"
+#include "game/services/WindowSingletonMarker.h"
 
 using namespace engine;
 using brimful::Window;

@@ -3,9 +3,9 @@
 
 #include "EngineTest.h"
 #include "engine/core/Resources.h"
-#include "game/app/Window.h"
-#include "game/app/WindowManager.h"
-#include "game/app/WindowSingleton.h"
+#include "game/services/Window.h"
+#include "game/services/WindowManager.h"
+#include "game/services/WindowSingleton.h"
 
 using namespace engine;
 

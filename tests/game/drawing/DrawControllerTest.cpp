@@ -169,7 +169,7 @@ TEST_F(DrawControllerTest, LongLineKeepsThousandPointsInItsPictureAndEveryCollid
 }
 
 TEST_F(DrawControllerTest, LineCrossingAHintBoxIsReplacedByTheHintsExactPath) {
-    brimful::Metadata::Hint h;
+    brimful::LineHint h;
     h.position = {-1, 1, 0};
     h.points = {{0, 0}, {1, 0}, {2, 0.5f}};
     int succeeded = 0, hintDrawn = 0, ended = 0;
@@ -209,7 +209,7 @@ TEST_F(DrawControllerTest, LineCrossingAHintBoxIsReplacedByTheHintsExactPath) {
 }
 
 TEST_F(DrawControllerTest, HintPencilTracesThePathAndClearLinesPutsEverythingBack) {
-    brimful::Metadata::Hint h;
+    brimful::LineHint h;
     h.position = {0, 0, 0};
     h.points = {{0, 0}, {2, 0}};
     controller->Hint(h);

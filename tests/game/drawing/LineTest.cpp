@@ -79,7 +79,7 @@ TEST_F(LineTest, AsHintReportsPointsPositionAndAngleInZeroTo360) {
     const std::vector<Vector3> points = {{0, 0, 0}, {1, 0.5f, 0}};
     line->lineRenderer->SetPositions(points);
     line->transform()->SetPositionAndRotation({2, 1, 0}, Quaternion::Euler(0, 0, -90));
-    brimful::Metadata::Hint h = line->AsHint();
+    brimful::LineHint h = line->AsHint();
     EXPECT_NEAR(h.rotation, 270.0f, 1e-3f);
     EXPECT_EQ(h.position, (Vector3{2, 1, 0}));
     ASSERT_EQ(h.points.size(), 2u);

@@ -11,12 +11,12 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/PlatformServices.h"
-#include "game/app/RemoteVars.h"
-#include "game/app/SecurePrefs.h"
-#include "game/app/VogController.h"
 #include "game/kits/AnalyticsKit.h"
 #include "game/kits/KitLog.h"
 #include "game/kits/SocialKit.h"
+#include "game/services/RemoteVars.h"
+#include "game/services/VogController.h"
+#include "game/store/SecurePrefs.h"
 
 namespace kittest {
 

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/AppPaths.h"
-#include "game/app/AudioManager.h"
+#include "game/services/AudioManager.h"
 #include "tests/game/kits/KitFixture.h"
 
 namespace {

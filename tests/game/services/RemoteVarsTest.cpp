@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/RemoteVars.h"
-#include "game/app/SecurePrefs.h"
+#include "game/services/RemoteVars.h"
+#include "game/store/SecurePrefs.h"
 #include "tests/game/kits/KitFixture.h"
 
 namespace {

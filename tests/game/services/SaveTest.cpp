@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/SecurePrefs.h"
-#include "game/app/VogController.h"
+#include "game/services/VogController.h"
+#include "game/store/SecurePrefs.h"
 #include "tests/game/services/ServicesFixture.h"
 
 namespace {

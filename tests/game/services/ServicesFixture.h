@@ -4,7 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "game/app/VogController.h"
+#include "game/services/VogController.h"
 #include "tests/game/kits/KitFixture.h"
 
 namespace servicestest {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/app/SecurePrefs.h"
 #include "game/level/Global.h"
 #include "game/level/Level.h"
+#include "game/store/SecurePrefs.h"
 
 using brimful::Global;
 using brimful::Level;

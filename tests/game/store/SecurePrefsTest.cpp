@@ -12,8 +12,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/crypto/AesEcb.h"
-#include "game/app/SecurePrefs.h"
-#include "game/app/SecurePrefsSettings.h"
+#include "game/store/SecurePrefs.h"
+#include "game/store/SecurePrefsSettings.h"
 
 using brimful::SecurePrefs;
 using brimful::SecurePrefsError;

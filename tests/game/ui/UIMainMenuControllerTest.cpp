@@ -3,9 +3,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/PanelFade.h"
-#include "game/app/SecurePrefs.h"
 #include "game/level/Level.h"
+#include "game/services/PanelFade.h"
+#include "game/store/SecurePrefs.h"
 #include "game/ui/UIMainMenuController.h"
 
 using namespace brimful;

@@ -10,6 +10,7 @@
 #include "EngineTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/app/GameTemplates.h"
 #include "game/drawing/DrawController.h"
 #include "game/util/Spawner.h"
 #include "tools/level/LevelTool.h"
@@ -71,6 +72,7 @@ TEST(StrokeScriptParseTest, StrokesReadInOrderWithTheirTools) {
 class StrokeScriptTest : public enginetest::EngineTest {
 protected:
     StrokeScriptTest() {
+        GameTemplates::Register();
         root = engine::GameObject::Create("Flow");
         spawner = std::make_unique<Spawner>(root->transform());
         spawner->SetAsDefault();

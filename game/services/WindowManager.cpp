@@ -1,4 +1,4 @@
-#include "game/app/WindowManager.h"
+#include "game/services/WindowManager.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "game/app/Window.h"
-#include "game/app/WindowSingletonMarker.h"
+#include "game/services/Window.h"
+#include "game/services/WindowSingletonMarker.h"
 
 namespace brimful {
 namespace {

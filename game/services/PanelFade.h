@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "game/app/Singleton.h"
+#include "game/util/Singleton.h"
 
 namespace brimful {
 

@@ -1,4 +1,4 @@
-#include "game/app/Window.h"
+#include "game/services/Window.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"

@@ -1,16 +1,16 @@
-#include "game/gameplay/GameController.h"
+#include "game/level/GameController.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "game/app/AppController.h"
-#include "game/app/PanelFade.h"
-#include "game/app/VogController.h"
 #include "game/level/Chapter.h"
 #include "game/level/Flow.h"
+#include "game/level/GameHost.h"
 #include "game/level/Level.h"
 #include "game/level/Stage.h"
+#include "game/services/PanelFade.h"
+#include "game/services/VogController.h"
 
 namespace brimful {
 
@@ -59,8 +59,8 @@ bool GameController::Build() {
     }
     s->Initialize(flow);
 
-    AppController* app = AppController::Instance();
-    Chapter* chapter = app ? app->mainChapter : nullptr;
+    GameHost* host = GameHost::Current();
+    Chapter* chapter = host ? host->MainChapter() : nullptr;
     if (!chapter) {
         engine::Log::Error("No main chapter to read level " + std::to_string(currentLevel_) + " from");
         return false;
@@ -75,25 +75,26 @@ bool GameController::Build() {
 
 Chapter* GameController::CurrentChapter() {
     if (!currentChapter_) {
-        AppController* app = AppController::Instance();
-        if (app && app->mainChapter) currentChapter_ = app->mainChapter->GetChapterByLevel(currentLevel_);
+        GameHost* host = GameHost::Current();
+        if (Chapter* main = host ? host->MainChapter() : nullptr)
+            currentChapter_ = main->GetChapterByLevel(currentLevel_);
     }
     return currentChapter_;
 }
 
 int32_t GameController::CurrentChapterIndex() {
     if (currentChapterIndex_ < 0) {
-        AppController* app = AppController::Instance();
-        if (app && app->mainChapter)
-            currentChapterIndex_ = app->mainChapter->FindChapterIndex(CurrentChapter());
+        GameHost* host = GameHost::Current();
+        if (Chapter* main = host ? host->MainChapter() : nullptr)
+            currentChapterIndex_ = main->FindChapterIndex(CurrentChapter());
     }
     return currentChapterIndex_;
 }
 
 int64_t GameController::GetTotalLevelsBeforeCurrentChapter() {
-    AppController* app = AppController::Instance();
-    if (!app || !app->mainChapter) return -1;
-    Chapter* main = app->mainChapter;
+    GameHost* host = GameHost::Current();
+    Chapter* main = host ? host->MainChapter() : nullptr;
+    if (!main) return -1;
     return main->GetTotalLevelsBeforeChapter(main->FindChapterIndex(CurrentChapter()));
 }
 
@@ -107,7 +108,7 @@ void GameController::Retry(bool showInterstitial) {
         VogController::Instance()->EnableInput();
         // Nothing to collect or release here: objects are freed when destroyed and textures when their
         // last user lets go of them.
-        if (AppController* app = AppController::Instance()) app->ResetGame();
+        if (GameHost* host = GameHost::Current()) host->ResetGame();
     });
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/SecurePrefsError.h"
+#include "game/store/SecurePrefsError.h"
 
 namespace brimful {
 

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
-#include "game/app/Singleton.h"
+#include "game/util/Singleton.h"
 
 namespace brimful {
 

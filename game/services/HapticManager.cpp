@@ -1,4 +1,4 @@
-#include "game/app/HapticManager.h"
+#include "game/services/HapticManager.h"
 
 #include "engine/core/Time.h"
 #include "engine/platform/PlatformServices.h"

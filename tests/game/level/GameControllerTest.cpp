@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/app/PanelFade.h"
 #include "game/app/ShellTestFixture.h"
 #include "game/level/Flow.h"
 #include "game/level/Item.h"
 #include "game/level/Level.h"
 #include "game/level/Stage.h"
+#include "game/services/PanelFade.h"
 
 using namespace brimful;
 

@@ -1,4 +1,4 @@
-#include "game/app/CameraEx.h"
+#include "game/services/CameraEx.h"
 
 #include <algorithm>
 

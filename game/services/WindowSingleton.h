@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Handle.h"
-#include "game/app/Window.h"
-#include "game/app/WindowManager.h"
+#include "game/services/Window.h"
+#include "game/services/WindowManager.h"
 
 namespace brimful {
 

@@ -1,4 +1,4 @@
-#include "game/app/PanelFade.h"
+#include "game/services/PanelFade.h"
 
 #include <algorithm>
 

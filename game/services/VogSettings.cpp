@@ -1,7 +1,7 @@
-#include "game/app/VogSettings.h"
+#include "game/services/VogSettings.h"
 
 #include "engine/core/Log.h"
-#include "game/app/ShippedSettings.h"
+#include "game/store/ShippedSettings.h"
 
 namespace brimful {
 

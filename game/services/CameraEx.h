@@ -3,7 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Camera.h"
-#include "game/app/Singleton.h"
+#include "game/util/Singleton.h"
 
 namespace brimful {
 

@@ -1,4 +1,4 @@
-#include "game/app/ShippedSettings.h"
+#include "game/store/ShippedSettings.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "game/app/AudioManager.h"
+#include "game/services/AudioManager.h"
 
 #include <filesystem>
 #include <string>

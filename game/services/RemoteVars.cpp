@@ -1,8 +1,8 @@
-#include "game/app/RemoteVars.h"
+#include "game/services/RemoteVars.h"
 
 #include <vector>
 
-#include "game/app/SecurePrefs.h"
+#include "game/store/SecurePrefs.h"
 
 namespace brimful {
 

@@ -12,10 +12,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Rect.h"
-#include "game/app/HapticManager.h"
-#include "game/app/ILauncher.h"
-#include "game/app/Singleton.h"
+#include "game/services/HapticManager.h"
+#include "game/services/ILauncher.h"
 #include "game/util/Event.h"
+#include "game/util/Singleton.h"
 
 namespace engine {
 class GameObject;

@@ -1,6 +1,6 @@
-#include "game/app/SecurePrefsSettings.h"
+#include "game/store/SecurePrefsSettings.h"
 
-#include "game/app/ShippedSettings.h"
+#include "game/store/ShippedSettings.h"
 
 namespace brimful {
 

@@ -1,7 +1,7 @@
-#include "game/app/ButtonEx.h"
+#include "game/services/ButtonEx.h"
 
 #include "engine/ui/PointerEventData.h"
-#include "game/app/VogController.h"
+#include "game/services/VogController.h"
 
 namespace brimful {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
-#include "game/app/SceneSingleton.h"
-#include "game/gameplay/GameState.h"
+#include "game/level/GameState.h"
 #include "game/level/Stage.h"
+#include "game/util/SceneSingleton.h"
 
 namespace brimful {
 

@@ -1,4 +1,4 @@
-#include "game/app/SecurePrefs.h"
+#include "game/store/SecurePrefs.h"
 
 #include <unistd.h>
 

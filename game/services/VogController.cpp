@@ -1,4 +1,4 @@
-#include "game/app/VogController.h"
+#include "game/services/VogController.h"
 
 #include <cmath>
 #include <filesystem>
@@ -14,15 +14,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
-#include "game/app/AudioManager.h"
-#include "game/app/RemoteVars.h"
-#include "game/app/SecurePrefs.h"
-#include "game/app/SecurePrefsSettings.h"
-#include "game/app/VogSettings.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/kits/AttributionKit.h"
 #include "game/kits/PublisherKit.h"
 #include "game/kits/SocialKit.h"
+#include "game/services/AudioManager.h"
+#include "game/services/RemoteVars.h"
+#include "game/services/VogSettings.h"
+#include "game/store/SecurePrefs.h"
+#include "game/store/SecurePrefsSettings.h"
 
 namespace brimful {
 namespace {
