@@ -10,9 +10,7 @@
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/UISystem.h"
 
-#ifdef BRIMFUL_UI_HAS_INPUT
 #include "engine/input/Input.h"
-#endif
 
 namespace engine {
 
@@ -61,12 +59,10 @@ bool EventSystem::IsPointerOverGameObject() {
 
 PointerState EventSystem::ReadPointer() {
     PointerState p;
-#ifdef BRIMFUL_UI_HAS_INPUT
     p.position = Input::MousePosition();
     p.down = Input::GetMouseButtonDown(0);
     p.held = Input::GetMouseButton(0);
     p.up = Input::GetMouseButtonUp(0);
-#endif
     return p;
 }
 

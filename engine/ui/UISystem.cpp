@@ -15,9 +15,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
-#ifdef BRIMFUL_UI_HAS_INPUT
 #include "engine/input/Input.h"
-#endif
 
 namespace engine {
 
@@ -27,11 +25,9 @@ UISystem::Affine UISystem::Affine::Then(const Affine& o) const {
 }
 
 UISystem::UISystem() {
-#ifdef BRIMFUL_UI_HAS_INPUT
     // The input system must exist before this one: made later, inside a frame's loop over the systems,
     // it would be sorted in front of a running phase.
     Input::MousePosition();
-#endif
 }
 UISystem::~UISystem() = default;
 
