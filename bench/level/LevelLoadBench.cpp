@@ -13,7 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeNames.h"
 #include "game/level/Flow.h"
+#include "game/level/Global.h"
 #include "game/level/ISerializableItem.h"
 #include "game/level/Item.h"
 #include "game/level/LevelReader.h"
@@ -91,6 +93,7 @@ void BM_ReadAndSpawnLevel(benchmark::State& state) {
     const std::vector<uint8_t> bytes = MakeLevel();
     engine::Log::Capture quiet;
     auto engine = std::make_unique<engine::Engine>(std::make_unique<engine::ManualClock>(0.02));
+    engine::TypeNames::SetPrefix(std::string(Global::TypeNamePrefix));
     for (const char* name : {"Items/Glass", "Items/PipeMix"})
         engine::Resources::Register(name, [](engine::GameObject& root) { root.AddComponent<BenchItem>(); });
     const Stage::InstantiateFn instantiate = Stage::FromResources("Items/");

@@ -13,11 +13,15 @@ class Transform;
 class Collider2D;
 struct Collision2D;
 
-// Declares a component's qualified type name, the name level files use for it ("Brimful." + class).
-// Put it in the public section of every concrete component.
-#define BRIMFUL_COMPONENT(Type)                                                   \
-    static constexpr std::string_view StaticTypeName() { return "Brimful." #Type; } \
-    std::string_view TypeName() const override { return StaticTypeName(); }
+// Declares a component's type name, its class name; files and templates refer to it by its qualified
+// name (TypeNames). Put it in the public section of every concrete component.
+#define BRIMFUL_COMPONENT(Type)                          \
+    static constexpr std::string_view StaticTypeName() { \
+        return #Type;                                    \
+    }                                                    \
+    std::string_view TypeName() const override {         \
+        return StaticTypeName();                         \
+    }
 
 // Base of every behaviour attached to a game object. The engine calls the hooks in this order: Awake
 // (once, when the object is first active), OnEnable, Start (once, before the first FixedUpdate or
@@ -25,7 +29,8 @@ struct Collision2D;
 // is enabled and its object is active in the hierarchy.
 class Component : public Object {
 public:
-    static constexpr std::string_view StaticTypeName() { return "Brimful.Component"; }
+    // The class name of the component's type.
+    static constexpr std::string_view StaticTypeName() { return "Component"; }
     virtual std::string_view TypeName() const { return StaticTypeName(); }
 
     ~Component() override = default;
@@ -88,9 +93,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;       // OnEnable called and no OnDisable since
+    bool live_ = false;  // OnEnable called and no OnDisable since
     bool destroying_ = false;
-    int liveIndex_ = -1;      // slot in the engine's list of live components
+    int liveIndex_ = -1;  // slot in the engine's list of live components
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeNames.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ bool GameObject::IsDontDestroyOnLoad() const {
 
 Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
     for (auto& c : components_)
-        if (!IsDestroying(c.get()) && c->TypeName() == typeName) return c.get();
+        if (!IsDestroying(c.get()) && TypeNames::Matches(typeName, c->TypeName())) return c.get();
     return nullptr;
 }
 

@@ -85,7 +85,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents(out);
-        for (Transform* c : transform_.Children()) c->gameObject()->GetComponentsInChildren(out, includeInactive);
+        for (Transform* c : transform_.Children())
+            c->gameObject()->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -100,7 +101,7 @@ public:
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
-    // The first component whose qualified type name is typeName ("Brimful.Glass"), or nullptr.
+    // The first component whose qualified type name (TypeNames) is typeName, or nullptr.
     Component* GetComponentByTypeName(std::string_view typeName) const;
     // All components in order (those being destroyed included).
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

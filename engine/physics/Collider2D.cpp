@@ -34,7 +34,6 @@ void Collider2D::OnDisable() {
 bool Collider2D::CheckFinite(bool finite, std::string_view what) const {
     if (finite) return true;
     std::string_view type = TypeName();
-    if (type.starts_with("Brimful.")) type.remove_prefix(8);
     Log::Error(std::string(type) + " on " + gameObject()->Name() + ": refused a non-finite " +
                std::string(what));
     return false;

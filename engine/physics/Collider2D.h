@@ -27,7 +27,7 @@ class ShapeBuilder;
 // overlaps instead of colliding.
 class Collider2D : public Component {
 public:
-    static constexpr std::string_view StaticTypeName() { return "Brimful.Collider2D"; }
+    static constexpr std::string_view StaticTypeName() { return "Collider2D"; }
     std::string_view TypeName() const override { return StaticTypeName(); }
 
     ~Collider2D() override;

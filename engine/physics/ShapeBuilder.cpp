@@ -39,7 +39,6 @@ Vector2 ShapeBuilder::ToBody(Vector2 local) const {
 
 void ShapeBuilder::Warn(const std::string& text) const {
     std::string_view type = collider_.TypeName();
-    if (type.starts_with("Brimful.")) type.remove_prefix(8);
     Log::Warning(std::string(type) + " on " + collider_.gameObject()->Name() + ": " + text);
 }
 

@@ -8,7 +8,8 @@ namespace brimful {
 // same levels.
 class GameTemplates {
 public:
-    // Registers (or replaces) every template.
+    // Sets the game's qualified type names (Global::TypeNamePrefix) and registers (or replaces) every
+    // template.
     static void Register();
 };
 

@@ -10,6 +10,9 @@ namespace brimful {
 class Global {
 public:
     // --- timing and gameplay ---
+    // The namespace of the game's qualified type names: level files name components by it
+    // ("Brimful.Glass"). Set at start-up, before any level is read.
+    static constexpr std::string_view TypeNamePrefix = "Brimful.";
     // Seconds between a natural win and the win result.
     static constexpr float DelayShowWinResult = 2.0f;
     // Seconds of the quiet-water countdown of a level.

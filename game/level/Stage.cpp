@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeNames.h"
 #include "game/level/LevelReader.h"
 #include "game/level/LevelWriter.h"
 
@@ -157,7 +158,7 @@ std::vector<LevelRecord> Stage::CollectRecords() {
             std::string data = s->Serialize();
             if (data.empty()) continue;
             auto* c = dynamic_cast<engine::Component*>(s);
-            r.components.emplace_back(std::string(c->TypeName()), std::move(data));
+            r.components.emplace_back(engine::TypeNames::Qualify(c->TypeName()), std::move(data));
         }
         serializableItemList_.clear();
         records.push_back(std::move(r));

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeNames.h"
 
 namespace brimful {
 
@@ -39,7 +40,9 @@ public:
     }
 
     // "Singletons/" + the qualified type name of T.
-    static std::string TemplatePath() { return "Singletons/" + std::string(T::StaticTypeName()); }
+    static std::string TemplatePath() {
+        return "Singletons/" + engine::TypeNames::Qualify(T::StaticTypeName());
+    }
 
     void Awake() override {
         if (instance_ && instance_.Get() != this) {
@@ -53,12 +56,8 @@ protected:
     Singleton() = default;
 
 private:
-    // T's class name: its qualified type name without the namespace prefix.
-    static std::string_view ClassName() {
-        std::string_view name = T::StaticTypeName();
-        size_t dot = name.rfind('.');
-        return dot == std::string_view::npos ? name : name.substr(dot + 1);
-    }
+    // T's class name.
+    static std::string_view ClassName() { return T::StaticTypeName(); }
     static void Adopt(T* t) {
         instance_ = t;
         engine::Engine::Current().DontDestroyOnLoad(t->gameObject());

@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeNames.h"
 
 using namespace engine;
 
@@ -343,14 +344,21 @@ TEST_F(LifecycleTest, LookupsByTypeAndName) {
     b->SetActive(false);
     EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
     EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
-    EXPECT_EQ(b->GetComponentByTypeName("Brimful.Recorder"), b->GetComponent<Recorder>());
+    // Qualified names carry the prefix the application sets; without one they are the class names.
+    TypeNames::SetPrefix("Game.");
+    EXPECT_EQ(b->GetComponentByTypeName("Game.Recorder"), b->GetComponent<Recorder>());
     EXPECT_EQ(b->GetComponentByTypeName("Recorder"), nullptr);
+    EXPECT_EQ(b->GetComponentByTypeName("Other.Recorder"), nullptr);
+    TypeNames::SetPrefix("");
+    EXPECT_EQ(b->GetComponentByTypeName("Recorder"), b->GetComponent<Recorder>());
+    EXPECT_EQ(b->GetComponentByTypeName("Game.Recorder"), nullptr);
     EXPECT_EQ(root->transform()->Find("a/b"), b->transform());
     EXPECT_EQ(E().FindObjectOfType<Recorder>(), nullptr);
     EXPECT_NE(E().FindObjectOfType<Recorder>(true), nullptr);
 }
 
 TEST_F(LifecycleTest, LookupsInParentsAndChildren) {
+    TypeNames::SetPrefix("Game.");
     // An interface found through any component that has it, in sibling order, inactive ones only on
     // request; parents are searched from the object itself upwards.
     struct Pourable {
@@ -387,11 +395,11 @@ TEST_F(LifecycleTest, LookupsInParentsAndChildren) {
     EXPECT_EQ(off->GetComponentInParent<Pipe>()->name, "off pipe");
     EXPECT_EQ(a->GetComponentInParent<Pipe>()->name, "a pipe");
     EXPECT_EQ(off->transform()->Parent()->gameObject()->GetComponentInParent<Pipe>()->name, "a pipe");
-    EXPECT_EQ(b->GetComponentByTypeName("Brimful.Pipe"), b->GetComponent<Pipe>());
-    EXPECT_EQ(b->GetComponentByTypeName("Brimful.Recorder"), b->GetComponent<Recorder>());
+    EXPECT_EQ(b->GetComponentByTypeName("Game.Pipe"), b->GetComponent<Pipe>());
+    EXPECT_EQ(b->GetComponentByTypeName("Game.Recorder"), b->GetComponent<Recorder>());
     // A component on its way out is no longer found.
     DestroyImmediate(b->GetComponent<Pipe>());
-    EXPECT_EQ(b->GetComponentByTypeName("Brimful.Pipe"), nullptr);
+    EXPECT_EQ(b->GetComponentByTypeName("Game.Pipe"), nullptr);
     EXPECT_EQ(b->GetComponent<Pourable>(), nullptr);
 }
 

@@ -4,6 +4,8 @@
 #include "EngineTest.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeNames.h"
+#include "game/level/Global.h"
 #include "game/util/SceneSingleton.h"
 #include "game/util/Singleton.h"
 
@@ -37,6 +39,7 @@ using brimful::TemplatedService;
 
 class SingletonTest : public enginetest::EngineTest {
 protected:
+    SingletonTest() { engine::TypeNames::SetPrefix(std::string(brimful::Global::TypeNamePrefix)); }
     // Registers a scene holding one object per given name, each with a T.
     template <class T>
     void SceneWith(const std::string& scene, std::vector<std::string> names) {

@@ -6,8 +6,10 @@
 
 #include "EngineTest.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeNames.h"
 #include "engine/math/Quaternion.h"
 #include "game/items/PropTemplates.h"
+#include "game/level/Global.h"
 #include "game/level/LevelRecord.h"
 #include "game/level/Stage.h"
 
@@ -17,6 +19,7 @@ namespace propstest {
 class PropsTest : public enginetest::EngineTest {
 protected:
     PropsTest() {
+        engine::TypeNames::SetPrefix(std::string(brimful::Global::TypeNamePrefix));
         brimful::PropTemplates::Register();
         stage = engine::GameObject::Create("Stage")->AddComponent<brimful::Stage>();
         stage->Initialize(nullptr);

@@ -7,7 +7,9 @@
 #include "EngineTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeNames.h"
 #include "game/level/Flow.h"
+#include "game/level/Global.h"
 #include "game/level/ISerializableItem.h"
 #include "game/level/Item.h"
 #include "game/level/Stage.h"
@@ -67,6 +69,7 @@ public:
 class StageTest : public enginetest::EngineTest {
 protected:
     StageTest() {
+        engine::TypeNames::SetPrefix(std::string(brimful::Global::TypeNamePrefix));
         gCalls.clear();
         engine::Resources::Register("Items/Box", [](engine::GameObject& root) { root.AddComponent<Box>(); });
         engine::Resources::Register("Items/Pair", [](engine::GameObject& root) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/json/Json.h"
 #include "game/app/ShellTestFixture.h"
+#include "game/level/Global.h"
 #include "game/services/PanelFade.h"
 #include "game/util/Spawner.h"
 #include "game/water/ColorTemplate.h"
@@ -31,7 +32,9 @@ protected:
         pipe.templateName = "PipeMix";
         pipe.id = "pipe";
         pipe.position = {0.0f, 3.0f, 0.0f};
-        pipe.components.emplace_back(std::string(PipeMix::StaticTypeName()), engine::Json::ToText(data));
+        pipe.components.emplace_back(
+            std::string(Global::TypeNamePrefix) + std::string(PipeMix::StaticTypeName()),
+            engine::Json::ToText(data));
         WriteLevel(1, {pipe});
     }
     ~PipeMixRetryTest() override {
