@@ -27,6 +27,7 @@ struct Store {
     std::map<std::string, std::string, std::less<>> dict;
     engine::AesEcb valueCipher;
     engine::AesEcb fileCipher;
+    uint64_t generation = 0;
 };
 
 Store& S() {
@@ -131,6 +132,7 @@ bool SecurePrefs::Init(std::string_view key, std::string_view serializeKey) {
     Store& s = S();
     s.initialized = false;
     s.dict.clear();
+    ++s.generation;
     bool ok = true;
     if (!s.valueCipher.SetKey(AsBytes(key))) {
         engine::Log::Error(
@@ -160,6 +162,7 @@ void SecurePrefs::Reset() {
     Store& s = S();
     s.initialized = false;
     s.dict.clear();
+    ++s.generation;
     s.valueCipher.SetKey({});
     s.fileCipher.SetKey({});
 }
@@ -227,6 +230,11 @@ bool SecurePrefs::HasKey(std::string_view key) {
 void SecurePrefs::DeleteKey(std::string_view key) {
     if (!Ready("DeleteKey")) return;
     S().dict.erase(Encipher(key));
+    ++S().generation;
+}
+
+uint64_t SecurePrefs::Generation() {
+    return S().generation;
 }
 
 int SecurePrefs::Count() {
@@ -254,6 +262,7 @@ void SecurePrefs::Deserialize(std::span<const uint8_t> bytes) {
     Store& s = S();
     if (!s.initialized) throw SecurePrefsError("the store is not initialized");
     s.dict.clear();
+    ++s.generation;
     auto plain = s.fileCipher.Decrypt(bytes);
     if (!plain)
         throw SecurePrefsError("the save data cannot be deciphered (damaged, or written with another key)");

@@ -49,6 +49,9 @@ public:
     static void DeleteKey(std::string_view key);
     // Number of entries.
     static int Count();
+    // Changes whenever values may change other than through the setters (Init, Reset, Deserialize,
+    // DeleteKey), so that a cache of stored values knows when to read them again.
+    static uint64_t Generation();
 
     // The save file contents (at least one 16-byte block), or none before Init.
     static std::optional<std::vector<uint8_t>> Serialize();

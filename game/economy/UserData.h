@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+namespace brimful {
+
+// The player's wallet: the coin balance, the number of hints and the progress towards the next normal and
+// golden surprise egg. Values live in the settings store and are cached after their first read; every
+// change is written through to the store at once. A cache that the store has replaced since (a loaded
+// save, a reset) is read again.
+class UserData {
+public:
+    // The cached values; absent keys read as 0.
+    static int64_t Coins();
+    static int64_t Hints();
+    static int32_t NormalEggProgress();
+    static int32_t GoldenEggProgress();
+
+    // Adds value (negative spends; nothing is clamped) to the stored amount and returns the new one.
+    static int64_t AddCoins(int64_t value);
+    static int64_t AddHints(int64_t value);
+    // AddCoins of the first-completion reward (100).
+    static int64_t AddCoinsUponLevelCompletion();
+
+    // One progress point of both kinds per newly completed level.
+    static void AddEggProgress(int32_t value);
+    static void AddEggProgressUponLevelCompletion() { AddEggProgress(1); }
+    // Adds to one kind; each full requirement (5 normal, 30 golden) earns an egg and is taken off. Returns
+    // the remaining progress.
+    static int32_t AddNormalEggProgress(int32_t value);
+    static int32_t AddGoldenEggProgress(int32_t value);
+    // Sets and stores the progress of one kind.
+    static void SetNormalEggProgress(int32_t value);
+    static void SetGoldenEggProgress(int32_t value);
+
+    // Eggs earned and not yet taken, normal then golden: until the egg screen exists, a count.
+    static int32_t PendingNormalEggs();
+    static int32_t PendingGoldenEggs();
+    // Forgets the cache and the pending eggs (tests).
+    static void Reset();
+};
+
+}  // namespace brimful
