@@ -33,12 +33,13 @@ namespace brimful {
 
 class PencilWiggle;
 
-// Turns the player's finger path into solid ink lines. While a line tool is held the flow calls DrawLine
-// every frame; the controller extends a preview in steps of at least LineSegmentLength, refuses every step
-// whose straight segment crosses a solid object (showing it in the invalid preview instead) and lays a
-// box collider along every accepted step. On release SetLinePhysics turns the path into a free rigid
-// body whose mass grows with its length. Accepted length is counted in inkUsed. The controller also shows
-// hint paths with a pencil that traces them; a line that crosses a hint's box is replaced by lines built
+// Turns the player's finger path into solid ink lines. The tool input drives it: while the pointer is held
+// with a line tool it calls DrawLine every frame, and SetLinePhysics on release; the pencil and jelly
+// tools pick the draw material, and the HUD reads InkUsed. The controller extends a preview in steps of
+// at least LineSegmentLength, refuses every step whose straight segment crosses a solid object (showing
+// it in the invalid preview instead) and lays a box collider along every accepted step; SetLinePhysics
+// turns the path into a free rigid body whose mass grows with its length. The controller also shows hint
+// paths with a pencil that traces them; a line that crosses a hint's box is replaced by lines built
 // exactly from the crossed hints.
 class DrawController : public engine::Component {
 public:
