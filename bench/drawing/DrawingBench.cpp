@@ -51,7 +51,9 @@ struct DrawingScene {
     DrawController* controller = nullptr;
 };
 
-// Each iteration tries one step through a wall: the ray test and the invalid preview, nothing kept.
+// Each iteration tries one step through a wall: the ray test and the invalid preview, nothing kept. The
+// pointer moves between two places behind the wall, each more than a step's length from the other, so
+// that every call tries a step from the same last accepted point and every step is refused.
 void BM_DrawStepRefused(benchmark::State& state) {
     DrawingScene s;
     s.DrawRow(-30, 0.2f);
@@ -61,14 +63,17 @@ void BM_DrawStepRefused(benchmark::State& state) {
     auto* wall = engine::GameObject::Create("Wall");
     wall->transform()->SetPosition({31, 0, 0});
     wall->AddComponent<engine::BoxCollider2D>()->SetSize({0.2f, 4});
-    const engine::Vector3 past{32, 0, 0};
-    const engine::Vector3 back{29.9f, 0.1f, 0};
-    bool far = true;
+    const engine::Vector3 behind[2] = {{32, 0, 0}, {32, 0.1f, 0}};
+    const Line* line = s.controller->CurrentLine();
+    const size_t colliders = line->colliders.size();
+    const float ink = s.controller->InkUsed();
+    size_t i = 0;
     for (auto _ : state) {
-        s.controller->DrawLine(far ? past : back);
-        far = !far;
+        s.controller->DrawLine(behind[i]);
+        i ^= 1;
     }
-    benchmark::DoNotOptimize(s.controller->InkUsed());
+    if (line->colliders.size() != colliders || s.controller->InkUsed() != ink)
+        state.SkipWithError("a refused step changed the line");
 }
 BENCHMARK(BM_DrawStepRefused);
 

@@ -33,12 +33,13 @@ namespace brimful {
 
 class PencilWiggle;
 
-// Turns the player's finger path into solid ink lines. While a line tool is held the flow calls DrawLine
-// every frame; the controller extends a preview in steps of at least LineSegmentLength, refuses every step
-// whose straight segment crosses a solid object (showing it in the invalid preview instead) and lays a
-// box collider along every accepted step. On release SetLinePhysics turns the path into a free rigid
-// body whose mass grows with its length. Accepted length is counted in inkUsed. The controller also shows
-// hint paths with a pencil that traces them; a line that crosses a hint's box is replaced by lines built
+// Turns the player's finger path into solid ink lines. The tool input drives it: while the pointer is held
+// with a line tool it calls DrawLine every frame, and SetLinePhysics on release; the pencil and jelly
+// tools pick the draw material, and the HUD reads InkUsed. The controller extends a preview in steps of
+// at least LineSegmentLength, refuses every step whose straight segment crosses a solid object (showing
+// it in the invalid preview instead) and lays a box collider along every accepted step; SetLinePhysics
+// turns the path into a free rigid body whose mass grows with its length. The controller also shows hint
+// paths with a pencil that traces them; a line that crosses a hint's box is replaced by lines built
 // exactly from the crossed hints.
 class DrawController : public engine::Component {
 public:
@@ -62,93 +63,88 @@ public:
     static constexpr float MinMass = 0.001f;
     static constexpr float MaxMass = 4.0f;
 
-    // Every finished or current line, oldest first.
-    std::vector<engine::Handle<Line>> lines;
-    // Hint paths shown now, oldest first.
-    std::vector<engine::Handle<brimful::Hint>> hints;
-    // Hints crossed by the line being drawn, in crossing order, each once.
-    std::vector<engine::Handle<brimful::Hint>> hintsToBeSpawned;
-    // The line being drawn, or none.
-    engine::Handle<Line> currentLine;
-    // Length of the line being drawn (its accepted steps).
-    float currentLength = 0.0f;
-    // Length of every accepted step since the level was loaded.
-    float inkUsed = 0.0f;
-    // Colour of new lines.
-    engine::Color inkColor = engine::Color::Black();
-    DrawMode drawMode = DrawMode::Enabled;
-    // Pointer position of the previous DrawLine call, and at the last attempt to add a point.
-    engine::Vector3 lastPosition;
-    engine::Vector3 lastValidPosition;
-    // Box around the points of the line being drawn.
-    engine::Rect linesBounds;
-    // Copy buffer for finishing lines.
-    std::array<engine::Vector3, MaxLinePoints> linePoints{};
-    // Result buffer of the step test.
-    std::array<engine::RaycastHit2D, MaxStepHits> drawRaycastHit{};
-    // What a step may not cross: "Default", "Ignore Raycast" and "Hot Item".
-    uint32_t addLineMask = 0;
-    // The pencil is being moved by the player.
-    bool isDrawing = false;
-    // Pool id and width of new lines.
-    std::string lineRendererDrawMode = LineSegmentNormalName;
-    float lineRendererWidth = LineSegmentLength;
-    // The preview of the line being drawn and of a refused step, in world coordinates.
-    engine::LineRenderer* lineRenderer = nullptr;
-    engine::LineRenderer* invalidLineRenderer = nullptr;
+    // The objects the controller works through, made with it by its template. The drawing pencil's
+    // wiggle and scratch sound are found on the pencil's own object.
+    struct Parts {
+        // The preview of the line being drawn, and of a refused step; both in world coordinates.
+        engine::LineRenderer* preview = nullptr;
+        engine::LineRenderer* invalidPreview = nullptr;
+        // The drawing pencil that follows the pointer, and the hint pencil that traces a hint path.
+        engine::SpriteRenderer* pencil = nullptr;
+        engine::SpriteRenderer* pencilHint = nullptr;
+    };
+
+    // --- configuration, set by the template builder ---
+
     // Copied for each shown hint path.
     engine::Prefab hintTemplate;
-    // The drawing pencil, its wiggle and its looping scratch sound.
-    engine::SpriteRenderer* pencil = nullptr;
-    PencilWiggle* pencilAnimator = nullptr;
-    engine::AudioSource* pencilAudioSource = nullptr;
-    // The hint pencil and its looping trace.
-    engine::SpriteRenderer* pencilHint = nullptr;
-    engine::SequenceHandle sequencePencilHint;
     // Preview materials of the pencil and jelly modes.
     std::shared_ptr<engine::Material> defaultMaterial;
     std::shared_ptr<engine::Material> jellyMaterial;
     // Tool pictures.
     std::shared_ptr<engine::Sprite> blobSprite;
     std::shared_ptr<engine::Sprite> pencilSprite;
+
+    // Takes the objects the controller works through. Each is held by a handle: a part destroyed later
+    // is simply left out (no preview, no pencil), the controller keeps working.
+    void SetParts(const Parts& parts);
+
+    // --- events ---
+
     // Raised when a line's first point is placed, and when a line is finished.
     Event<> onDrawBegin;
     Event<> onDrawEnded;
     // Raised when a line was replaced by crossed hints; the level guide listens to it.
     Event<> onHintDrawn;
-    // Tutorial flags: left false by the game. With isTutorial set, finishing a line clears every hint.
-    bool isTutorial = false;
-    std::vector<engine::Vector3> tutorialPath;
-    bool isHintShown = false;
 
-    bool IsTutorial() const { return isTutorial; }
-    bool IsHintShown() const { return isHintShown; }
-    bool IsDrawing() const { return isDrawing; }
-    float InkUsed() const { return inkUsed; }
-    DrawMode CurrentDrawMode() const { return drawMode; }
-    Line* CurrentLine() const { return currentLine.Get(); }
+    // --- state, read only ---
 
-    // Extends the current line towards the pointer's world position, or starts one there.
+    // Every finished or current line, oldest first (an entry reads as none once its line is destroyed).
+    const std::vector<engine::Handle<Line>>& Lines() const { return lines_; }
+    // Hint paths shown now, oldest first.
+    const std::vector<engine::Handle<brimful::Hint>>& Hints() const { return hints_; }
+    // The line being drawn, or nullptr between lines.
+    Line* CurrentLine() const { return currentLine_.Get(); }
+    // Whether the player is moving the pencil: set by DrawLine, cleared when the pencil is hidden.
+    bool IsDrawing() const { return isDrawing_; }
+    // Length of every accepted step since the level was loaded (or since RefillInk).
+    float InkUsed() const { return inkUsed_; }
+    DrawMode CurrentDrawMode() const { return drawMode_; }
+    // Tutorial flags: the game leaves both false.
+    bool IsTutorial() const { return isTutorial_; }
+    bool IsHintShown() const { return isHintShown_; }
+
+    // --- drawing, called by the tool input ---
+
+    // Each frame while the pointer is held with a line tool, with the pointer's world position (z is
+    // ignored): starts a line there unless the point lies on a solid object, else extends the current line
+    // by one step when the pointer has moved more than LineSegmentLength since the last attempt. A step
+    // that crosses a solid object is refused and shown in the invalid preview; it spends no ink.
     void DrawLine(engine::Vector3 position);
-    // Finishes the current line into a free body (or into the crossed hints' lines).
+    // On release (and when the app loses focus while drawing): finishes the current line into a free body,
+    // or into the lines of the hints it crossed. Nothing happens between lines.
     void SetLinePhysics();
-    // Tries one step from the preview's last point to v.
-    void AddNewLinePoint(engine::Vector3 v);
     // Empties both previews.
     void ResetCurrentLine();
+    // Pencil tool pressed: default material, width 0.05, round caps; new lines from the pool "line".
+    void SetDefaultDrawModeMaterial();
+    // Jelly tool pressed: jelly material, width 0.2, square ends; new lines from the pool "jelly".
+    void SetJellyDrawModeMaterial();
+    // Enabled lets steps be accepted; Disabled and InvalidOnly show every step as refused.
+    void SetDrawMode(DrawMode mode);
+    // Shows the pencil at once, or fades it out over 0.25 s (and the player no longer draws).
+    void TogglePencil(bool show);
+    // Colour of new lines and of both previews (the invalid preview keeps its own alpha).
+    void SetInkColor(engine::Color color);
+    // Forgets the ink used.
+    void RefillInk() { inkUsed_ = 0.0f; }
+
+    // --- lines and hints, called by the flow and the level guide ---
+
     // Gives every line back to its pool, oldest first, then clears the hints.
     void ClearLines();
     // Destroys every shown hint path and hides the hint pencil.
     void ClearHints();
-    // Pencil mode: default material, width 0.05, round caps; new lines from the pool "line".
-    void SetDefaultDrawModeMaterial();
-    // Jelly mode: jelly material, width 0.2, square ends; new lines from the pool "jelly".
-    void SetJellyDrawModeMaterial();
-    // Shows the pencil at once, or fades it out over 0.25 s.
-    void TogglePencil(bool show);
-    // Colour of new lines and of both previews (the invalid preview keeps its own alpha).
-    void SetInkColor(engine::Color color);
-    void SetDrawMode(DrawMode mode);
     // Shows a hint path, calls onSuccess (when given) and lets the hint pencil trace it.
     void Hint(const LineHint& hint, const std::function<void()>& onSuccess = nullptr);
     // The hint pencil traces the hint's path in a loop.
@@ -156,8 +152,6 @@ public:
     void HidePencilHint();
     // Shows the hint pencil only when asked and a trace is running.
     void TogglePencilHintVisibility(bool isVisible);
-    // Forgets the ink used.
-    void RefillInk() { inkUsed = 0.0f; }
 
     void Awake() override;
     void Start() override;
@@ -165,7 +159,9 @@ public:
     void OnDestroy() override;
 
 private:
-    // A line from the pool of the current draw mode, active, listed once in lines; nullptr without one.
+    // Tries one step from the preview's last point to v.
+    void AddNewLinePoint(engine::Vector3 v);
+    // A line from the pool of the current draw mode, active, listed once in lines_; nullptr without one.
     Line* SpawnLine();
     // A segment collider from the pool under the line, placed along a → b (line-local points).
     engine::BoxCollider2D* AddSegmentCollider(Line& line, engine::Vector3 a, engine::Vector3 b, float width,
@@ -173,6 +169,45 @@ private:
     void FinishFromPath(Line& line);
     void FinishFromHints(Line& drawn);
     float PencilAlpha() const;
+
+    std::vector<engine::Handle<Line>> lines_;
+    std::vector<engine::Handle<brimful::Hint>> hints_;
+    // Hints crossed by the line being drawn, in crossing order, each once.
+    std::vector<engine::Handle<brimful::Hint>> hintsToBeSpawned_;
+    engine::Handle<Line> currentLine_;
+    // Length of the line being drawn (its accepted steps).
+    float currentLength_ = 0.0f;
+    float inkUsed_ = 0.0f;
+    // Colour of new lines.
+    engine::Color inkColor_ = engine::Color::Black();
+    DrawMode drawMode_ = DrawMode::Enabled;
+    // Pointer position of the previous DrawLine call, and at the last attempt to add a point.
+    engine::Vector3 lastPosition_;
+    engine::Vector3 lastValidPosition_;
+    // Box around the points of the line being drawn.
+    engine::Rect linesBounds_;
+    // Copy buffer for finishing lines.
+    std::array<engine::Vector3, MaxLinePoints> linePoints_{};
+    // Result buffer of the step test.
+    std::array<engine::RaycastHit2D, MaxStepHits> drawRaycastHit_{};
+    // What a step may not cross: "Default", "Ignore Raycast" and "Hot Item".
+    uint32_t addLineMask_ = 0;
+    bool isDrawing_ = false;
+    // Pool id and width of new lines.
+    std::string lineRendererDrawMode_ = LineSegmentNormalName;
+    float lineRendererWidth_ = LineSegmentLength;
+    // With isTutorial_ set, finishing a line clears every hint.
+    bool isTutorial_ = false;
+    bool isHintShown_ = false;
+
+    engine::Handle<engine::LineRenderer> lineRenderer_;
+    engine::Handle<engine::LineRenderer> invalidLineRenderer_;
+    engine::Handle<engine::SpriteRenderer> pencil_;
+    engine::Handle<PencilWiggle> pencilAnimator_;
+    engine::Handle<engine::AudioSource> pencilAudioSource_;
+    engine::Handle<engine::SpriteRenderer> pencilHint_;
+    // The hint pencil's looping trace.
+    engine::SequenceHandle sequencePencilHint_;
 };
 
 }  // namespace brimful

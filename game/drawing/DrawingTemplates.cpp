@@ -146,28 +146,28 @@ void DrawingTemplates::BuildPencilHint(GameObject& root) {
 
 void DrawingTemplates::BuildController(GameObject& root) {
     auto* controller = root.AddComponent<DrawController>();
-    auto preview = [&root](const char* name) {
-        auto* lr = GameObject::Create(name, root.transform())->AddComponent<engine::LineRenderer>();
+    auto preview = [&root](std::string_view name) {
+        auto* lr =
+            GameObject::Create(std::string(name), root.transform())->AddComponent<engine::LineRenderer>();
         lr->useWorldSpace = true;
         lr->sortingLayerID = DrawingArt::LineSortingLayer();
         lr->sortingOrder = kOrderPreview;
         return lr;
     };
-    controller->lineRenderer = preview("LinePreview");
-    controller->invalidLineRenderer = preview("InvalidLinePreview");
+    auto* linePreview = preview(PreviewName);
+    auto* invalidPreview = preview(InvalidPreviewName);
     // A refused step shows faintly in the ink's colour.
-    controller->invalidLineRenderer->startColor = controller->invalidLineRenderer->endColor = {0, 0, 0, 0.3f};
+    invalidPreview->startColor = invalidPreview->endColor = {0, 0, 0, 0.3f};
 
-    GameObject* pencil = GameObject::Create("Pencil", root.transform());
+    GameObject* pencil = GameObject::Create(std::string(PencilName), root.transform());
     BuildPencil(*pencil);
-    controller->pencil = pencil->GetComponent<engine::SpriteRenderer>();
-    controller->pencilAnimator = pencil->GetComponent<PencilWiggle>();
-    controller->pencilAudioSource = pencil->GetComponent<engine::AudioSource>();
-
-    GameObject* pencilHint = GameObject::Create("PencilHint", root.transform());
+    GameObject* pencilHint = GameObject::Create(std::string(PencilHintName), root.transform());
     BuildPencilHint(*pencilHint);
-    controller->pencilHint = pencilHint->GetComponent<engine::SpriteRenderer>();
 
+    controller->SetParts({.preview = linePreview,
+                          .invalidPreview = invalidPreview,
+                          .pencil = pencil->GetComponent<engine::SpriteRenderer>(),
+                          .pencilHint = pencilHint->GetComponent<engine::SpriteRenderer>()});
     controller->hintTemplate = engine::Resources::Load(HintPath);
     if (!controller->hintTemplate) controller->hintTemplate = engine::Prefab("Hint", &BuildHint);
     controller->defaultMaterial = std::make_shared<engine::Material>();

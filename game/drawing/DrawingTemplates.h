@@ -22,6 +22,12 @@ public:
     static constexpr std::string_view PencilPath = "Drawing/Pencil";
     static constexpr std::string_view PencilHintPath = "Drawing/PencilHint";
     static constexpr std::string_view ControllerPath = "Drawing/DrawController";
+    // Names of the controller's children: the previews of the line being drawn and of a refused step, the
+    // drawing pencil and the hint pencil.
+    static constexpr std::string_view PreviewName = "LinePreview";
+    static constexpr std::string_view InvalidPreviewName = "InvalidLinePreview";
+    static constexpr std::string_view PencilName = "Pencil";
+    static constexpr std::string_view PencilHintName = "PencilHint";
     // The pencil's looping scratch, in the Sounds folder of the assets.
     static constexpr std::string_view ScratchSound = "scratch";
 

@@ -115,7 +115,7 @@ int StrokeScript::Lines() const {
     DrawController* c = controller_.Get();
     if (!c) return 0;
     int n = 0;
-    for (const auto& line : c->lines)
+    for (const auto& line : c->Lines())
         if (line && line->gameObject()->ActiveInHierarchy() && line.Get() != c->CurrentLine()) ++n;
     return n;
 }

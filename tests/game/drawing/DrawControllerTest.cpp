@@ -26,7 +26,7 @@ TEST_F(DrawControllerTest, PressOnSolidObjectStartsNoLineUntilThePointerLeavesIt
     controller->DrawLine({0, 0, 0});
     controller->DrawLine({0.3f, 0, 0});
     EXPECT_EQ(controller->CurrentLine(), nullptr);
-    EXPECT_TRUE(controller->lines.empty());
+    EXPECT_TRUE(controller->Lines().empty());
     EXPECT_EQ(begun, 0);
 
     controller->DrawLine({1.5f, 0, 0});
@@ -47,15 +47,33 @@ TEST_F(DrawControllerTest, WallStopsThePreviewAndSpendsNoInkUntilAStraightStepCa
     const float inkAtWall = controller->InkUsed();
     EXPECT_NEAR(inkAtWall, 0.8f, 1e-4f);
     // The invalid preview runs from the last accepted point to the pointer.
-    ASSERT_EQ(controller->invalidLineRenderer->positionCount(), 2);
-    EXPECT_EQ(controller->invalidLineRenderer->GetPosition(0), last);
-    EXPECT_EQ(controller->invalidLineRenderer->GetPosition(1), (Vector3{2, 0, 0}));
+    ASSERT_EQ(InvalidPreview()->positionCount(), 2);
+    EXPECT_EQ(InvalidPreview()->GetPosition(0), last);
+    EXPECT_EQ(InvalidPreview()->GetPosition(1), (Vector3{2, 0, 0}));
 
     // Above the wall a straight step from the last accepted point is free again.
     controller->DrawLine({0.8f, 1.5f, 0});
     EXPECT_EQ(Preview().back(), (Vector3{0.8f, 1.5f, 0}));
     EXPECT_NEAR(controller->InkUsed(), inkAtWall + 1.5f, 1e-4f);
-    EXPECT_EQ(controller->invalidLineRenderer->positionCount(), 0);
+    EXPECT_EQ(InvalidPreview()->positionCount(), 0);
+}
+
+TEST_F(DrawControllerTest, ComingBackOntoTheLastPointAfterARefusedStepAddsNothing) {
+    Wall({1, 0}, {0.2f, 2});
+    Drag({0, 0, 0}, {0.8f, 0, 0}, 8);
+    const Vector3 last = Preview().back();
+    const size_t points = Preview().size();
+    const size_t colliders = controller->CurrentLine()->colliders.size();
+    const float ink = controller->InkUsed();
+    for (int i = 0; i < 3; ++i) {
+        controller->DrawLine({2, 0, 0});  // refused by the wall
+        controller->DrawLine(last);       // a step of length zero from the last accepted point
+    }
+    EXPECT_EQ(Preview().size(), points);
+    EXPECT_EQ(controller->CurrentLine()->colliders.size(), colliders);
+    EXPECT_FLOAT_EQ(controller->InkUsed(), ink);
+    // The pointer is back on the line: the refused step is no longer shown.
+    EXPECT_EQ(InvalidPreview()->positionCount(), 0);
 }
 
 TEST_F(DrawControllerTest, RefusedModesShowEveryStepAsInvalid) {
@@ -64,7 +82,7 @@ TEST_F(DrawControllerTest, RefusedModesShowEveryStepAsInvalid) {
         controller->SetDrawMode(mode);
         Drag({0, 0, 0}, {1, 0, 0}, 10);
         EXPECT_FLOAT_EQ(controller->InkUsed(), 0.0f);
-        EXPECT_EQ(controller->invalidLineRenderer->positionCount(), 2);
+        EXPECT_EQ(InvalidPreview()->positionCount(), 2);
         controller->SetLinePhysics();
     }
 }
@@ -117,21 +135,21 @@ TEST_F(DrawControllerTest, FinishedLineMassFollowsItsLength) {
             EXPECT_GE(box->Size().x, DrawController::LineSegmentLength);
         }
     }
-    EXPECT_EQ(controller->lines.size(), 3u);
+    EXPECT_EQ(controller->Lines().size(), 3u);
 }
 
 TEST_F(DrawControllerTest, SegmentCollidersStayDisabledWhileDrawingSoTheLineNeverBlocksItself) {
     // Back and forth over the same ground: every step crosses earlier ones.
     Drag({0, 0, 0}, {1, 0, 0}, 10);
     Drag({1, 0.01f, 0}, {0, 0.01f, 0}, 10);
-    EXPECT_EQ(controller->invalidLineRenderer->positionCount(), 0);
+    EXPECT_EQ(InvalidPreview()->positionCount(), 0);
     for (auto& box : controller->CurrentLine()->colliders)
         EXPECT_FALSE(box->Enabled());
     controller->SetLinePhysics();
     Frames(1);
     // A finished line is solid: a new press on it starts nothing.
-    controller->DrawLine(controller->lines.front()->transform()->TransformPoint(
-        controller->lines.front()->lineRenderer->GetPosition(5)));
+    controller->DrawLine(controller->Lines().front()->transform()->TransformPoint(
+        controller->Lines().front()->lineRenderer->GetPosition(5)));
     EXPECT_EQ(controller->CurrentLine(), nullptr);
 }
 
@@ -177,12 +195,12 @@ TEST_F(DrawControllerTest, LineCrossingAHintBoxIsReplacedByTheHintsExactPath) {
     controller->onHintDrawn.Subscribe([&] { ++hintDrawn; });
     controller->onDrawEnded.Subscribe([&] { ++ended; });
     EXPECT_EQ(succeeded, 1);
-    ASSERT_EQ(controller->hints.size(), 1u);
-    EXPECT_TRUE(controller->pencilHint->gameObject()->ActiveSelf());
+    ASSERT_EQ(controller->Hints().size(), 1u);
+    SpriteRenderer* pencilHint = Child<SpriteRenderer>(brimful::DrawingTemplates::PencilHintName);
+    EXPECT_TRUE(pencilHint->gameObject()->ActiveSelf());
 
     // A short stroke that only dips into the box's margin below the path.
     Drag({-0.5f, 0.7f, 0}, {-0.5f, 0.97f, 0}, 3);
-    EXPECT_EQ(controller->hintsToBeSpawned.size(), 1u);
     const float ink = controller->InkUsed();
     EXPECT_GT(ink, 0.0f);
     controller->SetLinePhysics();
@@ -190,11 +208,10 @@ TEST_F(DrawControllerTest, LineCrossingAHintBoxIsReplacedByTheHintsExactPath) {
     EXPECT_EQ(hintDrawn, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_FLOAT_EQ(controller->InkUsed(), ink);
-    EXPECT_TRUE(controller->hints.empty());
-    EXPECT_TRUE(controller->hintsToBeSpawned.empty());
-    EXPECT_FALSE(controller->pencilHint->gameObject()->ActiveSelf());
-    ASSERT_EQ(controller->lines.size(), 1u);
-    Line* built = controller->lines.front().Get();
+    EXPECT_TRUE(controller->Hints().empty());
+    EXPECT_FALSE(pencilHint->gameObject()->ActiveSelf());
+    ASSERT_EQ(controller->Lines().size(), 1u);
+    Line* built = controller->Lines().front().Get();
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->transform()->Position(), (Vector3{-1, 1, 0}));
     ASSERT_EQ(built->lineRenderer->positionCount(), 3);
@@ -206,6 +223,13 @@ TEST_F(DrawControllerTest, LineCrossingAHintBoxIsReplacedByTheHintsExactPath) {
     Frames(1);
     EXPECT_EQ(controller->GetComponentInChildren<brimful::Hint>(true), nullptr);
     EXPECT_FALSE(log_.HasError(Line::CollidersLeftError));
+
+    // The crossing went with the hint: the next line keeps its own path.
+    Drag({3, 3, 0}, {4, 3, 0}, 5);
+    controller->SetLinePhysics();
+    EXPECT_EQ(hintDrawn, 1);
+    ASSERT_EQ(controller->Lines().size(), 2u);
+    EXPECT_EQ(controller->Lines().back()->colliders.size(), 6u);
 }
 
 TEST_F(DrawControllerTest, HintPencilTracesThePathAndClearLinesPutsEverythingBack) {
@@ -213,7 +237,7 @@ TEST_F(DrawControllerTest, HintPencilTracesThePathAndClearLinesPutsEverythingBac
     h.position = {0, 0, 0};
     h.points = {{0, 0}, {2, 0}};
     controller->Hint(h);
-    SpriteRenderer* pencil = controller->pencilHint;
+    SpriteRenderer* pencil = Child<SpriteRenderer>(brimful::DrawingTemplates::PencilHintName);
     EXPECT_EQ(pencil->transform()->Position(), (Vector3{0, 0, 0}));
     Frames(50);
     EXPECT_GT(pencil->transform()->Position().x, 0.2f);
@@ -226,8 +250,8 @@ TEST_F(DrawControllerTest, HintPencilTracesThePathAndClearLinesPutsEverythingBac
     Drag({3, 3, 0}, {4, 3, 0}, 5);
     controller->SetLinePhysics();
     controller->ClearLines();
-    EXPECT_TRUE(controller->lines.empty());
-    EXPECT_TRUE(controller->hints.empty());
+    EXPECT_TRUE(controller->Lines().empty());
+    EXPECT_TRUE(controller->Hints().empty());
     EXPECT_FALSE(pencil->gameObject()->ActiveSelf());
     EXPECT_EQ(IdleInPool("line"), 1);
     EXPECT_EQ(IdleInPool("collider"), 6);
@@ -235,18 +259,50 @@ TEST_F(DrawControllerTest, HintPencilTracesThePathAndClearLinesPutsEverythingBac
 }
 
 TEST_F(DrawControllerTest, PencilFollowsThePointerAndItsScratchFadesWithIt) {
+    auto* pencil = Child<SpriteRenderer>(brimful::DrawingTemplates::PencilName);
+    auto* scratch = Child<AudioSource>(brimful::DrawingTemplates::PencilName);
     controller->TogglePencil(true);
     Drag({0, 0, 0}, {1, 0, 0}, 5);
-    EXPECT_EQ(controller->pencil->transform()->Position(), (Vector3{1, 0, 0}));
+    EXPECT_EQ(pencil->transform()->Position(), (Vector3{1, 0, 0}));
     EXPECT_TRUE(controller->IsDrawing());
     Frames(5);
-    EXPECT_GT(controller->pencilAudioSource->volume, 0.8f);
+    EXPECT_GT(scratch->volume, 0.8f);
     controller->SetLinePhysics();
     controller->TogglePencil(false);
     EXPECT_FALSE(controller->IsDrawing());
     Frames(20);
-    EXPECT_FLOAT_EQ(controller->pencil->color.a, 0.0f);
-    EXPECT_LT(controller->pencilAudioSource->volume, 0.01f);
+    EXPECT_FLOAT_EQ(pencil->color.a, 0.0f);
+    EXPECT_LT(scratch->volume, 0.01f);
+}
+
+// The previews and pencils are held by handles: once destroyed they are left out, and drawing, finishing,
+// hints and the per-frame sound go on without them.
+TEST_F(DrawControllerTest, DestroyedPartsAreLeftOut) {
+    for (std::string_view name :
+         {brimful::DrawingTemplates::PreviewName, brimful::DrawingTemplates::InvalidPreviewName,
+          brimful::DrawingTemplates::PencilName, brimful::DrawingTemplates::PencilHintName})
+        Destroy(controller->transform()->Find(name)->gameObject());
+    Frames(1);
+    int ended = 0;
+    controller->onDrawEnded.Subscribe([&] { ++ended; });
+
+    controller->SetJellyDrawModeMaterial();
+    controller->SetInkColor(Color::Red());
+    controller->TogglePencil(true);
+    Drag({0, 0, 0}, {1, 0, 0}, 5);
+    controller->SetDrawMode(DrawController::DrawMode::Disabled);
+    Frames(2);
+    controller->SetLinePhysics();
+    controller->TogglePencil(false);
+    brimful::Metadata::Hint h;
+    h.points = {{0, 2}, {1, 2}};
+    controller->Hint(h);
+    controller->TogglePencilHintVisibility(true);
+    Frames(2);
+    controller->ClearLines();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(controller->Lines().empty());
+    EXPECT_TRUE(controller->Hints().empty());
 }
 
 }  // namespace

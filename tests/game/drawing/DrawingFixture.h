@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "EngineTest.h"
@@ -50,8 +51,21 @@ protected:
             controller->DrawLine(a + (b - a) * (static_cast<float>(i) / static_cast<float>(count)));
     }
 
+    // A component on the controller's child of that name, as its template builds it: the previews and the
+    // pencils are what the player sees of the controller.
+    template <class T>
+    T* Child(std::string_view name) const {
+        engine::Transform* child = controller->transform()->Find(name);
+        return child ? child->gameObject()->GetComponent<T>() : nullptr;
+    }
+    engine::LineRenderer* PreviewRenderer() const {
+        return Child<engine::LineRenderer>(brimful::DrawingTemplates::PreviewName);
+    }
+    engine::LineRenderer* InvalidPreview() const {
+        return Child<engine::LineRenderer>(brimful::DrawingTemplates::InvalidPreviewName);
+    }
     // The main preview's points.
-    std::vector<engine::Vector3> Preview() const { return controller->lineRenderer->Positions(); }
+    std::vector<engine::Vector3> Preview() const { return PreviewRenderer()->Positions(); }
     int IdleInPool(const char* id) const { return static_cast<int>(spawner->GetPool(id)->Bin().size()); }
 
     engine::GameObject* root = nullptr;

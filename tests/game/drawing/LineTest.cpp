@@ -60,7 +60,7 @@ TEST_F(LineTest, LineFallingBelowTheLevelGoesBackWithItsColliders) {
     controller->DrawLine({0, 2, 0});
     EXPECT_EQ(controller->CurrentLine(), line);
     controller->DrawLine({0, 3, 0});
-    EXPECT_EQ(controller->lines.size(), 1u);
+    EXPECT_EQ(controller->Lines().size(), 1u);
 }
 
 TEST_F(LineTest, LinePutAwayWithCollidersIsReported) {

@@ -110,7 +110,7 @@ TEST_F(StrokeScriptTest, StrokesAreFedOnePointPerFrameFromTheirStart) {
     EXPECT_TRUE(script->Done());
     EXPECT_NEAR(script->InkUsed(), 3.0f, 1e-4f);
     EXPECT_EQ(script->Lines(), 2);
-    EXPECT_EQ(c->lines.back()->GetComponent<Spawnable>()->poolId, "jelly");
+    EXPECT_EQ(c->Lines().back()->GetComponent<Spawnable>()->poolId, "jelly");
 }
 
 // The report of a play with strokes tells the ink spent and the lines still in the level.
