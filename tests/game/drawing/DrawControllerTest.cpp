@@ -294,7 +294,7 @@ TEST_F(DrawControllerTest, DestroyedPartsAreLeftOut) {
     Frames(2);
     controller->SetLinePhysics();
     controller->TogglePencil(false);
-    brimful::Metadata::Hint h;
+    brimful::LineHint h;
     h.points = {{0, 2}, {1, 2}};
     controller->Hint(h);
     controller->TogglePencilHintVisibility(true);
