@@ -144,6 +144,11 @@ bool Application::Init() {
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
         device_ = RenderDevice::CreateForWindow(window_);
         PlatformServices::UseWindow(window_);
+        SDL_RendererInfo info;
+        if (device_ && SDL_GetRendererInfo(device_->NativeRenderer(), &info) == 0)
+            Log::Info(std::string("Drawing with ") + info.name + " on " + SDL_GetCurrentVideoDriver() +
+                      ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", in step with the display"
+                                                                : ", paced by the frame wait"));
     }
     if (!device_) {
         Log::Error("The render device could not be made");
