@@ -7,22 +7,48 @@
 //
 // Options: --data-dir DIR (save file, analytics log, remote configuration), --assets-dir DIR (levels,
 // chapters, settings, sounds), --level N (select level N before start-up), --seed N, --size WxH,
-// --fullscreen, --silent, --video-driver NAME. The developer log goes to stderr.
+// --fullscreen, --silent, --video-driver NAME; --help prints the usage. The developer log goes to
+// stderr. Ctrl-C or SIGTERM ends the run as closing the window does (the save is written), with the exit
+// status 130 or 143.
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppPaths.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/StopSignals.h"
 #include "game/app/ShellScenes.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/level/Level.h"
 #include "game/store/SecurePrefs.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: brimful [options]                    the game in a 540x960 window (F11 fullscreen)\n"
+    "       brimful --headless --frames N [--screenshot FILE] [options]\n"
+    "                                            no display and no sound: N frames of 1/60 s, then pause\n"
+    "                                            (the save is written), frame N as a PNG, quit\n"
+    "options: --data-dir DIR     save file, analytics log, remote configuration\n"
+    "         --assets-dir DIR   levels, chapters, settings, sounds\n"
+    "         --level N          select level N before start-up\n"
+    "         --seed N  --size WxH  --fullscreen  --silent  --video-driver NAME\n"
+    "         --help             this text\n";
+
+// Whether the assets folder holds anything: without it the game would start to a black picture and a
+// screenful of errors about each file it misses.
+bool AssetsThere(const std::string& dir) {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) && !std::filesystem::is_empty(dir, ec) && !ec;
+}
 
 // The game's own options, taken out of what the host left.
 struct GameOptions {
@@ -59,11 +85,17 @@ GameOptions ParseGameOptions(const std::vector<std::string>& rest) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     std::vector<std::string> rest;
     engine::ApplicationConfig config = engine::ApplicationConfig::FromArgs(argc, argv, &rest);
     config.title = "Brimful";
     GameOptions options = ParseGameOptions(rest);
-    if (!options.ok) return 2;
+    if (!options.ok || !config.valid) return 2;
     if (config.headless && config.frames == 0) {
         // A headless run with no end would never stop.
         engine::Log::Error("--headless needs --frames N");
@@ -71,6 +103,13 @@ int main(int argc, char** argv) {
     }
     // The developer log goes to stderr (headless runs have nothing else to show).
     engine::Log::SetEcho(true);
+    if (!config.assetsDir.empty()) engine::AppPaths::SetStreamingAssets(config.assetsDir);
+    if (std::string assets = engine::AppPaths::StreamingAssets(); !AssetsThere(assets)) {
+        engine::Log::Error("No game assets in " + assets +
+                           " (the folder is missing or empty): build the game, or give --assets-dir DIR");
+        return 1;
+    }
+    engine::StopSignals::Install();
 
     engine::Application app(config);
     if (!app.Init()) return 1;

@@ -15,6 +15,7 @@
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 
@@ -106,10 +107,22 @@ bool Application::Init() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+        Log::Error(std::string(config_.headless ? "SDL could not start: " : "No window could be opened: ") +
+                   SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
+    if (!config_.headless && config_.videoDriver.empty()) {
+        // With no display SDL falls back to a driver whose windows nobody sees: a game that seems to
+        // start and shows nothing. Those drivers serve only when asked for by name.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy") {
+            Log::Error(
+                "No window could be opened: no display was found. Start the game from a desktop "
+                "session, or run it with --headless --frames N");
+            return false;
+        }
+    }
 
     if (config_.headless) {
         device_ = RenderDevice::CreateHeadless(config_.width, config_.height);
@@ -125,8 +138,17 @@ bool Application::Init() {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 90, 160);
+        // Presents wait for the display's refresh, so a window draws no more frames than it shows; the
+        // frame wait below still holds the rate where the renderer cannot wait (software, some drivers)
+        // or the display refreshes faster than the target.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
         device_ = RenderDevice::CreateForWindow(window_);
         PlatformServices::UseWindow(window_);
+        SDL_RendererInfo info;
+        if (device_ && SDL_GetRendererInfo(device_->NativeRenderer(), &info) == 0)
+            Log::Info(std::string("Drawing with ") + info.name + " on " + SDL_GetCurrentVideoDriver() +
+                      ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", in step with the display"
+                                                                : ", paced by the frame wait"));
     }
     if (!device_) {
         Log::Error("The render device could not be made");
@@ -156,12 +178,18 @@ int Application::Run() {
     if (!Init()) return 1;
     while (Step()) {
     }
+    if (int signal = StopSignals::Received()) return StopSignals::ExitStatus(signal);
     return screenshotFailed_ ? 1 : 0;
 }
 
 bool Application::Step() {
     if (!running_) return false;
     PumpEvents();
+    if (int signal = StopSignals::Received(); signal && running_) {
+        // Like a closed window: the game pauses (and saves) and hears of the quit before the loop ends.
+        Log::Info(std::string("Stopping on ") + StopSignals::Name(signal));
+        Quit();
+    }
     if (!running_) return false;
     if (paused_) {
         // Nothing to draw while minimised or in the background: sleep until something happens.

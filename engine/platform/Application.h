@@ -28,10 +28,13 @@ class RenderDevice;
 // - focus gained or lost: OnApplicationFocus(true/false);
 // - minimised or sent to the background: OnApplicationPause(true); restored or back to the foreground:
 //   OnApplicationPause(false). While paused no frames run and sound is held;
-// - quit (window closed, the platform's terminate, Engine::Quit, or the frame limit): OnApplicationPause
-//   (true) unless already paused, then OnApplicationQuit, and the loop stops, so the game can save.
-// Headless runs step a fixed 1/60 s per frame, so they repeat exactly; after `frames` frames the run
-// quits. A screenshot, when asked for, is the last frame drawn, written as the run quits.
+// - quit (window closed, the platform's terminate, Engine::Quit, the frame limit, or a stop signal once
+//   StopSignals are installed): OnApplicationPause(true) unless already paused, then OnApplicationQuit,
+//   and the loop stops, so the game can save.
+// Headless runs step a fixed 1/60 s per frame as fast as they can, so they repeat exactly; after `frames`
+// frames the run quits. A window's frames are paced to the display: presents wait for its refresh where
+// the renderer can, and each frame waits for the next tick of the target frame rate. A screenshot, when asked
+// for, is the last frame drawn, written as the run quits.
 class Application {
 public:
     explicit Application(ApplicationConfig config = {});
@@ -43,10 +46,11 @@ public:
     static Application* Current();
 
     // Starts SDL, the window (or none), the render device, sound and the engine. False, with an error
-    // line, when SDL, the window or the render device cannot be made.
+    // line, when SDL, the window or the render device cannot be made, or when no display is there to show
+    // the window (SDL's invisible drivers serve a window only when named in the config).
     bool Init();
-    // Runs until quit or the frame limit. Returns the exit code: 0, or 1 when Init or the screenshot
-    // failed.
+    // Runs until quit or the frame limit. Returns the exit code: 0; 1 when Init or the screenshot failed;
+    // 128 + N when stop signal N ended the run (see StopSignals).
     int Run();
     // One round of the loop: events, one engine frame (unless paused), present, frame limit. False once
     // the run is over.

@@ -30,6 +30,7 @@ ApplicationConfig ApplicationConfig::FromArgs(int argc, char** argv, std::vector
         };
         auto bad = [&](std::string_view v) {
             Log::Error("Bad value for " + std::string(a) + ": \"" + std::string(v) + "\"");
+            c.valid = false;
         };
         if (a == "--headless") {
             c.headless = true;

@@ -42,10 +42,14 @@ struct ApplicationConfig {
     std::string dataDir;
     std::string assetsDir;
 
+    // False when FromArgs met a bad or missing value: the command line asks for something else than what
+    // would run, so a program should refuse to start.
+    bool valid = true;
+
     // Reads the command line: --headless, --frames N, --screenshot FILE, --seed S, --size WxH,
     // --fullscreen, --silent, --video-driver NAME, --data-dir DIR, --assets-dir DIR. Unknown arguments are
-    // left for the caller (they are put in `rest`, in order); a bad value gives an error line and keeps the
-    // default.
+    // left for the caller (they are put in `rest`, in order); a bad value gives an error line, keeps the
+    // default and clears `valid`.
     static ApplicationConfig FromArgs(int argc, char** argv, std::vector<std::string>* rest = nullptr);
 };
 

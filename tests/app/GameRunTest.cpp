@@ -4,13 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "ChildProgram.h"
 #include "engine/render/Texture.h"
 #include "game/level/Global.h"
 #include "game/level/Level.h"
@@ -106,12 +109,86 @@ TEST_F(GameRunTest, LevelSelectsTheLevelBeforeStartUp) {
     EXPECT_TRUE(Logged("--level needs a level number of 1 or more, not: zero")) << log_;
 }
 
-TEST_F(GameRunTest, HeadlessWithoutAFrameLimitIsRefused) {
-    fs::path logFile = dir_ / "stderr.txt";
-    std::string line = "'" + std::string(BRIMFUL_EXE) + "' --headless 2> '" + logFile.string() + "'";
+// Command lines that must not start the game: each ends at once with its status and one clear line.
+TEST_F(GameRunTest, CommandLinesThatCannotStartAreRefusedWithOneLine) {
+    fs::create_directories(dir_ / "no_assets");
+    const std::string exe = "'" + std::string(BRIMFUL_EXE) + "'";
+    const std::string data = " --data-dir '" + (dir_ / "data").string() + "'";
+    struct Case {
+        std::string line;
+        int status;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {exe + " --headless" + data, 2, "--headless needs --frames N"},
+             {exe + " --headless --frames 60 --size 0x0" + data, 2, "Bad value for --size: \"0x0\""},
+             {exe + " --headless --frames ten" + data, 2, "Bad value for --frames: \"ten\""},
+             {exe + " --headless --frames 60 --assets-dir /nonexistent" + data, 1,
+              "No game assets in /nonexistent"},
+             {exe + " --headless --frames 60 --assets-dir '" + (dir_ / "no_assets").string() + "'" + data, 1,
+              "No game assets in"},
+             // No display: SDL would fall back to a window nobody sees.
+             {"env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " --frames 60 --silent" + data, 1,
+              "No window could be opened: no display was found"},
+         }) {
+        SCOPED_TRACE(c.line);
+        fs::path logFile = dir_ / "stderr.txt";
+        int status = std::system((c.line + " 2> '" + logFile.string() + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        std::ifstream in(logFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string log = text.str();
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        // That line alone of the game's own log (libraries may add lines of theirs).
+        int lines = 0;
+        std::istringstream logLines(log);
+        for (std::string l; std::getline(logLines, l);)
+            lines += l.starts_with("[info] ") || l.starts_with("[warning] ") || l.starts_with("[error] ");
+        EXPECT_EQ(lines, 1) << log;
+        EXPECT_FALSE(fs::exists(dir_ / "data" / "save.dat"));
+    }
+}
+
+TEST_F(GameRunTest, HelpPrintsTheUsageAndStartsNothing) {
+    fs::path outFile = dir_ / "stdout.txt";
+    std::string line = "'" + std::string(BRIMFUL_EXE) + "' --help --data-dir '" + (dir_ / "data").string() +
+                       "' > '" + outFile.string() + "'";
     int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testsupport::ChildProgram::Text(outFile.string()).rfind("usage: brimful", 0), 0u);
+    EXPECT_TRUE(fs::is_empty(dir_ / "data"));
+}
+
+// Stopped as a user stops a program, in a window or headless, the game ends as if its window were
+// closed: the pause writes the save. The status tells the signal.
+TEST_F(GameRunTest, CtrlCOrSigtermEndsTheRunCleanly) {
+    struct Case {
+        int signal;
+        std::vector<std::string> mode;
+    };
+    for (const Case& c : std::vector<Case>{
+             {SIGTERM, {"--headless", "--frames", "100000000"}},
+             {SIGINT, {"--video-driver", "offscreen", "--silent"}},
+         }) {
+        SCOPED_TRACE(c.mode[0]);
+        fs::remove_all(dir_ / "data");
+        std::vector<std::string> args{BRIMFUL_EXE, "--data-dir", (dir_ / "data").string()};
+        args.insert(args.end(), c.mode.begin(), c.mode.end());
+        const std::string errFile = (dir_ / "stderr.txt").string();
+        testsupport::ChildProgram game(args, (dir_ / "stdout.txt").string(), errFile);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.WaitUntilCatching(c.signal));
+        game.Signal(c.signal);
+        EXPECT_EQ(game.Wait(), 128 + c.signal);
+        const std::string log = testsupport::ChildProgram::Text(errFile);
+        EXPECT_NE(log.find(c.signal == SIGINT ? "Stopping on SIGINT" : "Stopping on SIGTERM"),
+                  std::string::npos)
+            << log;
+        EXPECT_TRUE(fs::exists(dir_ / "data" / "save.dat"));
+    }
 }
 
 #endif

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -28,6 +27,7 @@
 #include "game/water/Glass.h"
 #include "game/water/WaterCamera.h"
 #include "game/water/WaterDrop.h"
+#include "tools/level/InputFile.h"
 #include "tools/level/LevelSource.h"
 #include "tools/level/PlayFlow.h"
 #include "tools/level/StrokeScript.h"
@@ -37,35 +37,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool ReadBytes(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
-}
-
 // A level file's bytes, or a source's records encoded as a level file. A source is recognised by its
 // first character that is not white space, "{": no level file starts with that byte and a space (a
 // template name of 123 bytes followed by an id of 32 bytes), and a source cannot start otherwise.
-bool LevelBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+// The exit code: 0, 2 when the file cannot be read, 1 when a source is not one.
+int LevelBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::string text;
-    if (!ReadBytes(path, text, error)) return false;
+    if (!InputFile::Read(path, text, error)) return 2;
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{' && fs::path(path).extension() == ".json") {
         std::vector<LevelRecord> records;
-        if (!level_source::Parse(text, path, records, error)) return false;
+        if (!level_source::Parse(text, path, records, error)) return 1;
         bytes = LevelWriter::Encode(records);
-        return true;
+        return 0;
     }
     bytes.assign(text.begin(), text.end());
-    return true;
+    return 0;
 }
 
 bool ParseDouble(const std::string& text, double& out) {
@@ -121,8 +108,8 @@ bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& opt
         std::string v;
         if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ParseDouble(v, options.seconds) || options.seconds < 0) {
-                error = "--seconds needs a number of seconds of 0 or more, not: " + v;
+            if (!ParseDouble(v, options.seconds) || options.seconds < 0 || options.seconds > MaxSeconds) {
+                error = "--seconds needs a number of seconds from 0 to 86400 (a day), not: " + v;
                 return false;
             }
         } else if (a == "--seed") {
@@ -166,11 +153,25 @@ bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& opt
     return true;
 }
 
-bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& error) {
+int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& error) {
+    // Past a day of game time the frame count would no longer be a plain int.
+    if (!(options.seconds >= 0 && options.seconds <= MaxSeconds)) {
+        error = "a play lasts from 0 to 86400 seconds";
+        return 2;
+    }
     std::vector<uint8_t> bytes;
-    if (!LevelBytes(options.file, bytes, error)) return false;
+    if (int code = LevelBytes(options.file, bytes, error); code != 0) return code;
+    // Any level file with data holds a record (or fails to read), so no data means no items.
+    if (bytes.empty()) {
+        error = options.file + ": the level has no items to play";
+        return 2;
+    }
     std::vector<StrokeScript::Stroke> strokes;
-    if (!options.strokes.empty() && !StrokeScript::Read(options.strokes, strokes, error)) return false;
+    if (!options.strokes.empty()) {
+        std::string text;
+        if (!InputFile::Read(options.strokes, text, error)) return 2;
+        if (!StrokeScript::Parse(text, options.strokes, strokes, error)) return 1;
+    }
 
     engine::Engine engine(std::make_unique<engine::ManualClock>(FrameSeconds));
     engine.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Silent));
@@ -181,7 +182,7 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
         device = engine::RenderDevice::CreateHeadless(PictureWidth, PictureHeight);
         if (!device) {
             error = "the picture for the screenshots could not be made";
-            return false;
+            return 1;
         }
         render->SetDevice(device.get());
     }
@@ -203,19 +204,19 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
     engine.LoadScene(Global::SceneGame);
     if (!stage || !flow) {
         error = "the game scene could not be built";
-        return false;
+        return 1;
     }
     stage->Initialize(flow);
     if (!stage->Deserialize(bytes, Stage::FromResources(std::string(GameController::ResourcesItemPath)))) {
         error = options.file + ": the level could not be built (see the log)";
-        return false;
+        return 1;
     }
     stage->Ready();
     engine::Handle<StrokeScript> script;
     if (!options.strokes.empty()) script = StrokeScript::Create(std::move(strokes));
     if (!options.strokes.empty() && !script) {
         error = "the strokes could not be drawn: the level has no drawing controller";
-        return false;
+        return 1;
     }
 
     // Screenshots by the frame that ends at or after their time (frame 1 ends at FrameSeconds).
@@ -225,6 +226,12 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
     int frames = static_cast<int>(std::llround(options.seconds / FrameSeconds));
     bool shotsOk = true;
     for (int frame = 1; frame <= frames; ++frame) {
+        // Ctrl-C or SIGTERM (when the program listens, see StopSignals) ends the play between frames.
+        if (int signal = engine::StopSignals::Received()) {
+            error = std::string("the play was stopped by ") + engine::StopSignals::Name(signal) + " after " +
+                    std::to_string(frame - 1) + " of " + std::to_string(frames) + " frames";
+            return engine::StopSignals::ExitStatus(signal);
+        }
         for (const auto& [at, path] : shots)
             if (at == frame) render->RequestScreenshot(path);
         bool due = false;
@@ -255,9 +262,9 @@ bool LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string&
     }
     if (!shotsOk) {
         error = "a screenshot could not be written (see the log)";
-        return false;
+        return 1;
     }
-    return true;
+    return 0;
 }
 
 }  // namespace brimful

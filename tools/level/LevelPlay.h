@@ -47,18 +47,24 @@ struct PlayResult {
 // Plays a level headless in a game scene of its own, in frames of exactly FrameSeconds of game time: the
 // level's items from their templates, the default spawner with the level's pools, every glass woken and
 // every pipe opened as play starts, props released two frames after the level is ready. No window, no
-// sound device. False (with the reason in error) when the file cannot be read or the level not built.
+// sound device.
 class LevelPlay {
 public:
     static constexpr double FrameSeconds = 0.02;
+    // The longest play, in seconds of game time (a day).
+    static constexpr double MaxSeconds = 86400.0;
     // Size of the pictures written.
     static constexpr int PictureWidth = 540;
     static constexpr int PictureHeight = 960;
 
-    static bool Run(const PlayOptions& options, PlayResult& result, std::string& error);
+    // Plays and fills result. Gives the tool's exit code, with the reason in error when it is not 0: 2 when
+    // a file cannot be read, the level has no items or the time is out of range; 1 when a source or the
+    // strokes are wrong, the level cannot be built or a screenshot not written; 128 + N when signal N
+    // stopped the play (see StopSignals), which leaves result unfilled.
+    static int Run(const PlayOptions& options, PlayResult& result, std::string& error);
 
     // Reads the arguments after "play": FILE [--seconds S] [--seed N] [--strokes FILE]
-    // [--screenshot-at SECONDS:PNG]...
+    // [--screenshot-at SECONDS:PNG]... with S from 0 to MaxSeconds.
     // False with the reason in error on a bad or missing argument.
     static bool ParseArgs(const std::vector<std::string>& args, PlayOptions& options, std::string& error);
 };

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <system_error>
 
 #include "game/level/LevelWriter.h"
+#include "tools/level/InputFile.h"
 #include "tools/level/LevelPlay.h"
 #include "tools/level/LevelSource.h"
 
@@ -21,21 +21,8 @@ constexpr const char* kUsage =
     "       brimful-level compile DIR -o OUTDIR\n"
     "       brimful-level dump FILE\n"
     "       brimful-level play FILE [--seconds S] [--seed N] [--strokes FILE] [--screenshot-at "
-    "SECONDS:PNG]...\n";
-
-bool ReadFile(const fs::path& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be read";
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path.string() + ": cannot be read";
-        return false;
-    }
-    return true;
-}
+    "SECONDS:PNG]...\n"
+    "       brimful-level --help\n";
 
 // Writes beside the target and renames over it, so a failed write leaves no half file and a link at
 // the target's name is replaced rather than followed.
@@ -62,23 +49,23 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::str
     return true;
 }
 
-bool CompileOne(const fs::path& src, const fs::path& out, std::string& error) {
+// The exit code of one source's compile: 0, 2 when it cannot be read, 1 when it is not a level source or
+// the output cannot be written.
+int CompileOne(const fs::path& src, const fs::path& out, std::string& error) {
     std::string text;
-    if (!ReadFile(src, text, error)) return false;
+    if (!InputFile::Read(src.string(), text, error)) return 2;
     std::vector<LevelRecord> records;
-    if (!level_source::Parse(text, src.string(), records, error)) return false;
-    return WriteFile(out, LevelWriter::Encode(records), error);
+    if (!level_source::Parse(text, src.string(), records, error)) return 1;
+    return WriteFile(out, LevelWriter::Encode(records), error) ? 0 : 1;
 }
 
 int Compile(const std::string& src, const std::string& out, std::ostream& err) {
     std::error_code ec;
     std::string error;
     if (!fs::is_directory(src, ec)) {
-        if (!CompileOne(src, out, error)) {
-            err << error << "\n";
-            return 1;
-        }
-        return 0;
+        int result = CompileOne(src, out, error);
+        if (result != 0) err << error << "\n";
+        return result;
     }
     if (fs::exists(out, ec) && !fs::is_directory(out, ec)) {
         err << out << ": the output of a folder of sources must be a folder\n";
@@ -96,9 +83,10 @@ int Compile(const std::string& src, const std::string& out, std::ostream& err) {
     for (const fs::path& s : sources) {
         // The output name comes from the source's own file name: one plain name inside the output folder.
         fs::path target = fs::path(out) / s.filename().replace_extension(".txt");
-        if (!CompileOne(s, target, error)) {
+        // The worst outcome of any source: one that cannot be read outweighs one that is wrong.
+        if (int one = CompileOne(s, target, error); one != 0) {
             err << error << "\n";
-            result = 1;
+            result = std::max(result, one);
         }
     }
     return result;
@@ -106,9 +94,9 @@ int Compile(const std::string& src, const std::string& out, std::ostream& err) {
 
 int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
     std::string text, error;
-    if (!ReadFile(file, text, error)) {
+    if (!InputFile::Read(file, text, error)) {
         err << error << "\n";
-        return 1;
+        return 2;
     }
     std::vector<uint8_t> bytes(text.begin(), text.end());
     std::vector<LevelRecord> records;
@@ -130,9 +118,9 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return 2;
     }
     PlayResult result;
-    if (!LevelPlay::Run(options, result, error)) {
+    if (int code = LevelPlay::Run(options, result, error); code != 0) {
         err << error << "\n";
-        return 1;
+        return code;
     }
     out << result.ToJson() << "\n";
     return 0;
@@ -141,6 +129,11 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }  // namespace
 
 int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // Asked for, the usage is the command's output.
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
     if (!args.empty() && args[0] == "play") return Play({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "compile") {

@@ -13,8 +13,11 @@ namespace brimful {
 //   play FILE [--seconds S] [--seed N] [--strokes FILE] [--screenshot-at SECONDS:PNG]...
 //                             plays a level file (or source) headless for S seconds of game time and
 //                             prints its outcome as one JSON object (see LevelPlay)
+//   --help                    prints this usage on out
 // Only the named output files are written: nothing read from a source ever becomes part of a path.
-// Gives the process exit code: 0 done, 1 an input failed (each failure named on err), 2 bad usage.
+// Gives the process exit code: 0 done; 1 an input is not what it should be (each failure named on err);
+// 2 bad usage, which takes in a file named on the command line that is a folder, missing or unreadable,
+// a level with no items to play and a play time out of range; 128 + N a play stopped by signal N.
 int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace brimful

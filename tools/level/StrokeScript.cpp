@@ -1,8 +1,6 @@
 #include "tools/level/StrokeScript.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -81,16 +79,6 @@ bool StrokeScript::Parse(std::string_view text, std::string_view source, std::ve
     }
     out = std::move(strokes);
     return true;
-}
-
-bool StrokeScript::Read(const std::string& path, std::vector<Stroke>& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Parse(text, path, out, error);
 }
 
 StrokeScript* StrokeScript::Create(std::vector<Stroke> strokes) {

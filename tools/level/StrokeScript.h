@@ -31,11 +31,10 @@ public:
         std::vector<engine::Vector2> points;
     };
 
-    // Reads strokes from JSON text; false with the reason (naming what of the source is wrong) in error.
+    // Reads strokes from JSON text (a strokes file is read through InputFile); false with the reason
+    // (naming what of the source is wrong) in error.
     static bool Parse(std::string_view text, std::string_view source, std::vector<Stroke>& out,
                       std::string& error);
-    // Reads a strokes file.
-    static bool Read(const std::string& path, std::vector<Stroke>& out, std::string& error);
 
     // Makes the drawing controller (with the line and collider pools added to the default spawner) and
     // the script that drives it, in the scene being played. nullptr when there is no default spawner.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/StopSignals.h"
 #include "tools/level/LevelTool.h"
 
 // brimful-level: compiles level sources into level files, dumps level files back to sources and plays
@@ -10,5 +11,8 @@
 int main(int argc, char** argv) {
     engine::Log::SetEcho(true);
     std::vector<std::string> args(argv + 1, argv + argc);
+    // A play may last long: Ctrl-C and SIGTERM end it between frames with a message. Compiles and dumps
+    // are short and keep the usual immediate stop.
+    if (!args.empty() && args[0] == "play") engine::StopSignals::Install();
     return brimful::RunLevelTool(args, std::cout, std::cerr);
 }

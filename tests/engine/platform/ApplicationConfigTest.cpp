@@ -43,10 +43,11 @@ TEST(ApplicationConfigTest, ReadsEveryOptionAndLeavesTheRestInOrder) {
     EXPECT_TRUE(c.silent);
     EXPECT_EQ(c.videoDriver, "offscreen");
     EXPECT_EQ(rest, (std::vector<std::string>{"--level", "3", "-v"}));
+    EXPECT_TRUE(c.valid);
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(ApplicationConfigTest, BadValuesGiveAnErrorLineAndKeepTheDefaults) {
+TEST(ApplicationConfigTest, BadValuesGiveAnErrorLineKeepTheDefaultsAndMarkTheLineInvalid) {
     const std::vector<std::vector<const char*>> cases = {
         {"--frames", "-3"}, {"--frames", "ten"}, {"--frames"},         {"--seed", "-1"},
         {"--size", "540"},  {"--size", "0x960"}, {"--size", "540x9x"}, {"--screenshot"},
@@ -61,6 +62,7 @@ TEST(ApplicationConfigTest, BadValuesGiveAnErrorLineAndKeepTheDefaults) {
         EXPECT_EQ(c.width, d.width);
         EXPECT_EQ(c.height, d.height);
         EXPECT_EQ(c.screenshotPath, "");
+        EXPECT_FALSE(c.valid);
         EXPECT_EQ(log.Count(engine::Log::Level::Error), 1);
     }
 }

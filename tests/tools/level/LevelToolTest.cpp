@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProgram.h"
 #include "game/level/LevelReader.h"
 #include "game/level/LevelWriter.h"
 #include "tools/level/LevelSource.h"
@@ -222,8 +224,34 @@ TEST_F(LevelToolTest, BadUsageAndMissingFilesAreRefused) {
         EXPECT_EQ(Run(args), 2);
         EXPECT_NE(err.find("usage: brimful-level"), std::string::npos);
     }
-    EXPECT_EQ(Run({"dump", Path("missing.txt")}), 1);
-    EXPECT_EQ(err, Path("missing.txt") + ": cannot be read\n");
+    // Asked for, the usage is the output and no failure.
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(out.rfind("usage: brimful-level", 0), 0u);
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(LevelToolTest, AFolderOrAMissingFileInPlaceOfAnInputIsABadArgument) {
+    Write("src/good.json", R"({"items": [{"template": "Glass"}]})");
+    fs::create_directories(dir / "src" / "folder.json");
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"dump", Path("missing.txt")}, Path("missing.txt") + ": no such file\n"},
+             {{"dump", Path("src")}, Path("src") + ": is a folder, not a file\n"},
+             {{"compile", Path("missing.json"), "-o", Path("out.txt")},
+              Path("missing.json") + ": no such file\n"},
+             // In a folder of sources the others are still compiled.
+             {{"compile", Path("src"), "-o", Path("out")},
+              Path("src/folder.json") + ": is a folder, not a file\n"},
+         }) {
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(Run(c.args), 2);
+        EXPECT_EQ(err, c.error);
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_TRUE(fs::exists(dir / "out" / "good.txt"));
 }
 
 TEST_F(LevelToolTest, ShippedLevelSourcesCompileAndComeBackFromADump) {
@@ -264,5 +292,24 @@ TEST_F(LevelToolTest, TheExecutableCompilesAndDumps) {
     EXPECT_EQ(std::string(msg.begin(), msg.end()),
               Path("cut.txt") + ": record 1 (from byte 0): the data ends inside the record\n");
     EXPECT_TRUE(Read("dump.out").empty());
+}
+
+// A play of a day of game time, stopped the way a user stops a program: it ends between frames with a
+// line on stderr, no outcome, and the status of a program stopped by that signal.
+TEST_F(LevelToolTest, TheExecutableEndsAPlayOnCtrlCOrSigterm) {
+    const std::string level = std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/demo_blue.json";
+    for (int signal : {SIGINT, SIGTERM}) {
+        const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        SCOPED_TRACE(name);
+        testsupport::ChildProgram play({BRIMFUL_LEVEL_TOOL, "play", level, "--seconds", "86400"},
+                                       Path("play.out"), Path("play.err"));
+        ASSERT_TRUE(play.Started());
+        ASSERT_TRUE(play.WaitUntilCatching(signal));
+        play.Signal(signal);
+        EXPECT_EQ(play.Wait(), 128 + signal);
+        const std::string log = testsupport::ChildProgram::Text(Path("play.err"));
+        EXPECT_NE(log.find("the play was stopped by " + name + " after "), std::string::npos) << log;
+        EXPECT_EQ(testsupport::ChildProgram::Text(Path("play.out")), "");
+    }
 }
 #endif

@@ -145,17 +145,34 @@ TEST_F(PlayTest, BadArgumentsAndFilesAreRefusedWithAReason) {
     };
     std::ofstream(dir / "broken.json") << "{\"items\": [{\"template\": 3}]}";
     std::ofstream(dir / "short.txt") << "\x05Gla";
+    std::ofstream(dir / "empty.txt") << "";
+    std::ofstream(dir / "itemless.json") << "{\"items\": []}";
+    std::ofstream(dir / "bad_strokes.json") << "[{\"tool\": \"brush\"}]";
     const Case cases[] = {
         {{"play"}, 2, "play needs a level file"},
         {{"play", Demo("demo_blue"), "--seconds"}, 2, "--seconds needs a value"},
         {{"play", Demo("demo_blue"), "--seconds", "-1"}, 2, "--seconds needs a number"},
         {{"play", Demo("demo_blue"), "--seconds", "nan"}, 2, "--seconds needs a number"},
+        {{"play", Demo("demo_blue"), "--seconds", "inf"}, 2, "--seconds needs a number"},
+        // Past a day the frame count would overflow.
+        {{"play", Demo("demo_blue"), "--seconds", "5e7"}, 2, "from 0 to 86400 (a day), not: 5e7"},
+        {{"play", Demo("demo_blue"), "--seconds", "86400.01"}, 2, "from 0 to 86400"},
         {{"play", Demo("demo_blue"), "--seed", "x"}, 2, "--seed needs a whole number"},
         {{"play", Demo("demo_blue"), "--screenshot-at", "1"}, 2, "--screenshot-at needs SECONDS:PNG"},
         {{"play", Demo("demo_blue"), "--seconds", "1", "--screenshot-at", "2:a.png"}, 2, "after the end"},
         {{"play", Demo("demo_blue"), "--frames", "3"}, 2, "unexpected argument: --frames"},
-        {{"play", (dir / "missing.txt").string()}, 1, "cannot be read"},
-        {{"play", Demo("demo_blue"), "--strokes", (dir / "missing.json").string()}, 1, "missing.json"},
+        {{"play", (dir / "missing.txt").string()}, 2, "missing.txt: no such file"},
+        {{"play", dir.string()}, 2, ": is a folder, not a file"},
+        {{"play", Demo("demo_blue"), "--strokes", (dir / "missing.json").string()},
+         2,
+         "missing.json: no such file"},
+        {{"play", Demo("demo_blue"), "--strokes", dir.string()}, 2, ": is a folder, not a file"},
+        {{"play", Demo("demo_blue"), "--strokes", (dir / "bad_strokes.json").string()},
+         1,
+         "bad_strokes.json"},
+        // Nothing to play is no play: a level without items is no level.
+        {{"play", (dir / "empty.txt").string()}, 2, "empty.txt: the level has no items to play"},
+        {{"play", (dir / "itemless.json").string()}, 2, "itemless.json: the level has no items to play"},
         {{"play", (dir / "broken.json").string()}, 1, "broken.json"},
         {{"play", (dir / "short.txt").string()}, 1, "the level could not be built"},
     };
@@ -165,6 +182,11 @@ TEST_F(PlayTest, BadArgumentsAndFilesAreRefusedWithAReason) {
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
         EXPECT_TRUE(out.empty());
     }
+    // A day itself is allowed.
+    PlayOptions day;
+    std::string error;
+    EXPECT_TRUE(LevelPlay::ParseArgs({"level.txt", "--seconds", "86400"}, day, error)) << error;
+    EXPECT_EQ(day.seconds, LevelPlay::MaxSeconds);
 }
 
 }  // namespace
