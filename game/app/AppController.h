@@ -60,6 +60,7 @@ public:
     void ResetGame() override;
     // The chapter chain set in the scene.
     Chapter* MainChapter() const override { return mainChapter; }
+    int32_t InterstitialTriggerPoint() const override { return playerConfig.interstitialTriggerPoint; }
     // Swaps two scenes behind a fade, with input blocked until the fade is over.
     void LoadScene(std::string_view unloadSceneName, std::string_view loadSceneName);
     // The settings store is ready: multi-touch goes off.
@@ -70,10 +71,11 @@ public:
     // --- ads ---
     // Shows a rewarded video with input blocked until it closes or fails; onComplete runs only when the
     // reward is granted.
-    void ShowRewardedAds(const std::string& placementId, std::function<void()> onComplete);
+    void ShowRewardedAds(const std::string& placementId, std::function<void()> onComplete) override;
     // Shows an interstitial; onComplete (may be empty) runs when it closes or fails to show. Callers go on
     // at once.
-    void ShowInterstitialAds(int level, const std::string& placementId, std::function<void()> onComplete);
+    void ShowInterstitialAds(int level, const std::string& placementId,
+                             std::function<void()> onComplete) override;
     // Loads the ads that are not ready (when the publisher kit is up).
     void ReloadAds();
 
@@ -81,17 +83,17 @@ public:
     // The publisher kit's game-start event.
     void TrackGameStart();
     // The publisher kit's level events for the selected level and the attempt, without a score.
-    void TrackLevelStart(int attemptNum);
-    void TrackLevelComplete(int attemptNum);
+    void TrackLevelStart(int attemptNum) override;
+    void TrackLevelComplete(int attemptNum) override;
     void TrackLevelFail(int attemptNum);
     // The publisher kit's level restart, with {"placement_id": placementID} as additional data.
-    void TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID);
+    void TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID) override;
     // Design events "skip_level:" and "hint:" with the selected level's progression name.
     void TrackSkipLevel();
     void TrackHint();
     // Reports a tutorial level once, in increasing order, and never for repeated levels beyond the
     // authored ones; the level reported last is kept under "user_tutorial".
-    void TrackTutorial(int64_t level);
+    void TrackTutorial(int64_t level) override;
     // Whether level is above the one reported last and within the authored levels of the main chain.
     bool IsLevelTutorialValid(int64_t level) const;
     // "level" + the level number padded to at least 3 digits; -1 stands for the selected level.

@@ -60,12 +60,11 @@ bool GameController::Build() {
     s->Initialize(flow);
 
     GameHost* host = GameHost::Current();
-    Chapter* chapter = host ? host->MainChapter() : nullptr;
-    if (!chapter) {
-        engine::Log::Error("No main chapter to read level " + std::to_string(currentLevel_) + " from");
+    if (!host) {
+        engine::Log::Error("No application to read level " + std::to_string(currentLevel_) + " from");
         return false;
     }
-    std::optional<std::vector<uint8_t>> bytes = chapter->GetLevel(currentLevel_, {});
+    std::optional<std::vector<uint8_t>> bytes = host->LevelBytes(currentLevel_, {});
     if (!bytes) return false;
     if (!s->Deserialize(*bytes, Stage::FromResources(std::string(ResourcesItemPath)))) return false;
     s->Ready();
