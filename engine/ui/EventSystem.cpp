@@ -3,16 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/UISystem.h"
-
-#ifdef BRIMFUL_UI_HAS_INPUT
-#include "engine/input/Input.h"
-#endif
 
 namespace engine {
 
@@ -61,12 +58,10 @@ bool EventSystem::IsPointerOverGameObject() {
 
 PointerState EventSystem::ReadPointer() {
     PointerState p;
-#ifdef BRIMFUL_UI_HAS_INPUT
     p.position = Input::MousePosition();
     p.down = Input::GetMouseButtonDown(0);
     p.held = Input::GetMouseButton(0);
     p.up = Input::GetMouseButtonUp(0);
-#endif
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -15,10 +16,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
-#ifdef BRIMFUL_UI_HAS_INPUT
-#include "engine/input/Input.h"
-#endif
-
 namespace engine {
 
 UISystem::Affine UISystem::Affine::Then(const Affine& o) const {
@@ -27,11 +24,9 @@ UISystem::Affine UISystem::Affine::Then(const Affine& o) const {
 }
 
 UISystem::UISystem() {
-#ifdef BRIMFUL_UI_HAS_INPUT
     // The input system must exist before this one: made later, inside a frame's loop over the systems,
     // it would be sorted in front of a running phase.
     Input::MousePosition();
-#endif
 }
 UISystem::~UISystem() = default;
 

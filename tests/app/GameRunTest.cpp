@@ -22,8 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using brimful::SecurePrefs;
 
-#ifdef BRIMFUL_EXE
-
 class GameRunTest : public ::testing::Test {
 protected:
     GameRunTest() {
@@ -113,7 +111,5 @@ TEST_F(GameRunTest, HeadlessWithoutAFrameLimitIsRefused) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
-
-#endif
 
 }  // namespace

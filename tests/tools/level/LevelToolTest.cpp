@@ -243,7 +243,6 @@ TEST_F(LevelToolTest, ShippedLevelSourcesCompileAndComeBackFromADump) {
     EXPECT_GT(count, 0);
 }
 
-#ifdef BRIMFUL_LEVEL_TOOL
 // The built executable, as the build runs it: exit codes and messages reach the shell.
 TEST_F(LevelToolTest, TheExecutableCompilesAndDumps) {
     Write("one.json", R"({"items": [{"template": "Glass", "position": {"x": 1, "y": -2}}]})");
@@ -265,4 +264,3 @@ TEST_F(LevelToolTest, TheExecutableCompilesAndDumps) {
               Path("cut.txt") + ": record 1 (from byte 0): the data ends inside the record\n");
     EXPECT_TRUE(Read("dump.out").empty());
 }
-#endif
