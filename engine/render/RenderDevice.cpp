@@ -74,13 +74,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window) 
 }
 
 RenderDevice::~RenderDevice() {
-    for (Texture* t : uploaded_) {
-        if (t->native_) SDL_DestroyTexture(t->native_);
-        t->native_ = nullptr;
-        t->device_ = nullptr;
-        t->uploadedVersion_ = 0;
-    }
-    uploaded_.clear();
+    ReleaseUploaded();
     if (pictureTexture_) SDL_DestroyTexture(pictureTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -106,13 +100,7 @@ bool RenderDevice::SetPictureSize(int width, int height) {
             return false;
         }
         // Textures belong to the renderer: a new renderer needs new device copies.
-        for (Texture* t : uploaded_) {
-            if (t->native_) SDL_DestroyTexture(t->native_);
-            t->native_ = nullptr;
-            t->device_ = nullptr;
-            t->uploadedVersion_ = 0;
-        }
-        uploaded_.clear();
+        ReleaseUploaded();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
         surface_ = s;
@@ -455,6 +443,16 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
         t.uploadedVersion_ = t.version_;
     }
     return t.native_;
+}
+
+void RenderDevice::ReleaseUploaded() {
+    for (Texture* t : uploaded_) {
+        if (t->native_) SDL_DestroyTexture(t->native_);
+        t->native_ = nullptr;
+        t->device_ = nullptr;
+        t->uploadedVersion_ = 0;
+    }
+    uploaded_.clear();
 }
 
 void RenderDevice::Forget(Texture* texture) {

@@ -128,6 +128,8 @@ private:
     bool MakePictureTarget();
     void ApplyClip();
     void ApplyBlend(BlendMode blend);
+    // Destroys the device copy of every uploaded texture; each is made again when next drawn.
+    void ReleaseUploaded();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
 
@@ -18,18 +19,6 @@ class TextMesh : public Renderer {
 public:
     BRIMFUL_COMPONENT(TextMesh)
 
-    // Which point of the text's block sits at the object's position.
-    enum class Anchor {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
     // How lines of different widths line up.
     enum class Alignment { Left, Center, Right };
 
@@ -39,7 +28,8 @@ public:
     int fontSize = 10;
     float characterSize = 1.0f;
     Color color = Color::White();
-    Anchor anchor = Anchor::MiddleCenter;
+    // Which point of the text's block sits at the object's position.
+    TextAnchor anchor = TextAnchor::MiddleCenter;
     Alignment alignment = Alignment::Center;
     // Multiplies the font's distance between lines.
     float lineSpacing = 1.0f;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextAnchor.h"
 #include "engine/ui/TextFormat.h"
 #include "engine/ui/TextLayout.h"
 

@@ -15,7 +15,7 @@ std::string Group(std::string digits) {
     // digits holds an optional sign and the integer part only.
     size_t start = (!digits.empty() && digits[0] == '-') ? 1 : 0;
     for (int pos = static_cast<int>(digits.size()) - 3; pos > static_cast<int>(start); pos -= 3)
-        digits.insert(static_cast<size_t>(pos), ",");
+        digits.insert(static_cast<size_t>(pos), 1, ',');
     return digits;
 }
 

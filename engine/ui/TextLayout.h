@@ -6,8 +6,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 

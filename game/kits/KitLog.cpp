@@ -25,8 +25,9 @@ void KitLog::Write(std::string_view kit, std::string_view event, const nlohmann:
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it)
             line[it.key()] = it.value();
-    std::string values = fields.is_object() && !fields.empty() ? " " + fields.dump() : std::string();
-    engine::Log::Info(std::string(kit) + ": " + std::string(event) + values);
+    std::string message = std::string(kit) + ": " + std::string(event);
+    if (fields.is_object() && !fields.empty()) message.append(" ").append(fields.dump());
+    engine::Log::Info(message);
     // Only the latest events are held, so a long run does not grow without end; the file has them all.
     if (Held().size() >= MaxHeld) Held().erase(Held().begin(), Held().begin() + MaxHeld / 2);
     Held().push_back(line);

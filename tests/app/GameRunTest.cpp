@@ -25,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using brimful::SecurePrefs;
 
-#ifdef BRIMFUL_EXE
-
 class GameRunTest : public ::testing::Test {
 protected:
     GameRunTest() {
@@ -190,7 +188,5 @@ TEST_F(GameRunTest, CtrlCOrSigtermEndsTheRunCleanly) {
         EXPECT_TRUE(fs::exists(dir_ / "data" / "save.dat"));
     }
 }
-
-#endif
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(ContactTest, DestroyingInCallbacksIsSafe) {
         Handle<Destroyer> alive(d);
         std::vector<Handle<Collider2D>> balls;
         for (int i = 0; i < 5; ++i)
-            balls.emplace_back(Ball("b" + std::to_string(i), {i * 0.3f - 0.6f, 1.0f}, 0.1f));
+            balls.emplace_back(Ball(Numbered("b", i), {i * 0.3f - 0.6f, 1.0f}, 0.1f));
         auto* ballLog = balls[0]->gameObject()->AddComponent<Recorder>();
         Handle<Recorder> logAlive(ballLog);
         Frames(80);
@@ -187,7 +187,7 @@ TEST_F(ContactTest, DestroyingInCallbacksIsSafe) {
     zone->SetIsTrigger(true);
     auto* d = zone->gameObject()->AddComponent<Destroyer>();
     for (int i = 0; i < 5; ++i)
-        Ball("t" + std::to_string(i), {i * 0.3f - 0.6f, 1.0f}, 0.1f);
+        Ball(Numbered("t", i), {i * 0.3f - 0.6f, 1.0f}, 0.1f);
     Frames(60);
     EXPECT_EQ(d->calls, 5);
     EXPECT_EQ(World().BodyCount(), 0);

@@ -50,6 +50,13 @@ class PhysicsTest : public enginetest::EngineTest {
 protected:
     PhysicsWorld& World() { return PhysicsWorld::Get(); }
 
+    // A name with a number after it, for objects made in a loop. It appends rather than writing
+    // "literal" + std::to_string(i), which GCC 12 misreads at -O3 as an overlapping copy.
+    static std::string Numbered(std::string name, int i) {
+        name += std::to_string(i);
+        return name;
+    }
+
     GameObject* Object(const std::string& name, Vector2 at, int layer = 0, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name, parent);
         go->transform()->SetPosition({at.x, at.y, 0});

@@ -58,7 +58,7 @@ TEST_F(QueryTest, OverlapCircleFollowsLayerMaskAndTriggerFilter) {
 TEST_F(QueryTest, FullBufferKeepsFirstCreated) {
     std::vector<Collider2D*> made;
     for (int i = 0; i < 10; ++i)
-        made.push_back(Wall("w" + std::to_string(i), {0.45f - 0.1f * i, 0}, {0.5f, 0.5f}));
+        made.push_back(Wall(Numbered("w", i), {0.45f - 0.1f * i, 0}, {0.5f, 0.5f}));
     std::array<Collider2D*, 4> out{};
     ASSERT_EQ(Physics2D::OverlapCircle({0, 0}, 1.0f, out), 4);
     EXPECT_EQ(std::vector<Collider2D*>(out.begin(), out.end()),

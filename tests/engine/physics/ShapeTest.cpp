@@ -191,8 +191,7 @@ TEST_F(ShapeTest, RandomOutlinesNeverCrash) {
         for (int k = 0; k < n; ++k)
             pts.push_back({Random::Range(-size, size), Random::Range(-size, size)});
         if (i % 5 == 0 && n > 1) pts[1] = pts[0] + Vector2{0.001f, 0};
-        GameObject* go =
-            Object("r" + std::to_string(i), {Random::Range(-50.0f, 50.0f), Random::Range(0.0f, 50.0f)});
+        GameObject* go = Object(Numbered("r", i), {Random::Range(-50.0f, 50.0f), Random::Range(0.0f, 50.0f)});
         if (i % 2 == 0) Body(go);
         if (i % 4 < 2) {
             go->AddComponent<PolygonCollider2D>()->SetPoints(pts);

@@ -21,17 +21,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-
-#ifdef BRIMFUL_SAMPLE_EXE
 #include "tools/sample/SampleControls.h"
 #include "tools/sample/SampleScene.h"
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef BRIMFUL_SAMPLE_EXE
 
 using namespace engine;
 
@@ -130,13 +125,5 @@ TEST(SampleTest, HeadlessRunWritesFrameNAsAPhoneSizedPicture) {
 TEST(SampleTest, HeadlessWithoutAFrameLimitIsRefused) {
     EXPECT_EQ(RunWithoutDisplay("'" + std::string(BRIMFUL_SAMPLE_EXE) + "' --headless 2>/dev/null"), 2);
 }
-
-#else
-
-TEST(SampleTest, NeedsTheSample) {
-    GTEST_SKIP() << "the build has no engine sample";
-}
-
-#endif
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(TextTest, WorldTextIsDrawnAroundItsAnchor) {
     litColumns(first, last);
     ASSERT_GE(first, 0);
     EXPECT_NEAR((first + last) / 2.0f, 48.0f, 4.0f);  // centred on the object
-    tm->anchor = TextMesh::Anchor::MiddleLeft;
+    tm->anchor = TextAnchor::MiddleLeft;
     litColumns(first, last);
     EXPECT_NEAR(first, 48, 4);  // starts at the object
 }
@@ -225,7 +225,7 @@ TEST_F(TextTest, WorldGlyphsStandOnTheBaselineAtTheirBearing) {
     ASSERT_TRUE(font);
     auto* tm = GameObject::Create("Label")->AddComponent<TextMesh>();
     tm->characterSize = 2.5f;  // em of 2.5 units: 40 pixels, one raster pixel per screen pixel
-    tm->anchor = TextMesh::Anchor::UpperLeft;
+    tm->anchor = TextAnchor::UpperLeft;
     tm->alignment = TextMesh::Alignment::Left;
     tm->color = Color::Green();
     const int ascent = static_cast<int>(font->Ascent(40));

@@ -91,7 +91,7 @@ TEST_F(WindowManagerTest, WindowsAreStackedInBlocksOfDrawingOrders) {
     EXPECT_EQ(third->gameObject()->GetComponent<Canvas>()->SortingOrder(), 108);
 }
 
-TEST_F(WindowManagerTest, ANestedCanvasAtOffsetFiveInAWindowAt101EndsAt106) {
+TEST_F(WindowManagerTest, ANestedCanvasSitsItsOffsetAboveItsWindowAndTheNextWindowGoesAboveIt) {
     WindowManager::Reset();
     Window* w = Load("Nested");
     EXPECT_EQ(w->gameObject()->GetComponent<Canvas>()->SortingOrder(), 101);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,12 +127,18 @@ TEST_F(PipeMixTest, ThePipeIsClosedAfterLoadAndPoursOnlyWhileOpen) {
 
 // A budget of 0 is silent, a budget of -1 never runs out, any other budget pours exactly that many.
 struct BudgetCase {
+    const char* name;
     int count;
     int frames;
     size_t drops;
     int countAfter;
     int plays;
 };
+
+// Test output names a case by what its budget is.
+void PrintTo(const BudgetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PipeMixBudgetTest : public PipeMixTest, public ::testing::WithParamInterface<BudgetCase> {};
 
@@ -150,8 +157,11 @@ TEST_P(PipeMixBudgetTest, PoursAndSoundsAsTheBudgetAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Budgets, PipeMixBudgetTest,
                          // The sound comes every 0.25 s of pouring (4 frames); five drops pour for 5 frames.
-                         ::testing::Values(BudgetCase{0, 40, 0, 0, 0}, BudgetCase{-1, 200, 200, -1, 50},
-                                           BudgetCase{5, 40, 5, 0, 1}, BudgetCase{-3, 20, 0, -3, 0}));
+                         ::testing::Values(BudgetCase{"NoWater", 0, 40, 0, 0, 0},
+                                           BudgetCase{"Endless", -1, 200, 200, -1, 50},
+                                           BudgetCase{"FiveDrops", 5, 40, 5, 0, 1},
+                                           BudgetCase{"OtherNegative", -3, 20, 0, -3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PipeMixTest, ALongFramePoursOneDropAndTheSurplusPoursOnTheFramesAfter) {
     PipeMix* pipe = MakePipe(Data(-1));

@@ -48,7 +48,9 @@ protected:
 
 // The rule as a table: S is the drop whose step runs, O the drop it touches.
 TEST_F(WaterDropContactTest, ContactRuleOverPureMixedAndSettlingDrops) {
-    const std::vector<ContactCase> cases = {
+    // A static array is the table itself, built once; a vector would first copy it out of a temporary
+    // braced list, whose clean-up path GCC 12 misreads as reading unset members at -O3.
+    static const ContactCase cases[] = {
         {"two pure drops with a row mix S only",
          {Red, {Red}, true},
          {Blue, {Blue}, true},

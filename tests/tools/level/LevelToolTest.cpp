@@ -271,7 +271,6 @@ TEST_F(LevelToolTest, ShippedLevelSourcesCompileAndComeBackFromADump) {
     EXPECT_GT(count, 0);
 }
 
-#ifdef BRIMFUL_LEVEL_TOOL
 // The built executable, as the build runs it: exit codes and messages reach the shell.
 TEST_F(LevelToolTest, TheExecutableCompilesAndDumps) {
     Write("one.json", R"({"items": [{"template": "Glass", "position": {"x": 1, "y": -2}}]})");
@@ -312,4 +311,3 @@ TEST_F(LevelToolTest, TheExecutableEndsAPlayOnCtrlCOrSigterm) {
         EXPECT_EQ(testsupport::ChildProgram::Text(Path("play.out")), "");
     }
 }
-#endif

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ struct DemoCase {
     bool smiling;
 };
 
+// Test output names a case by its level.
+void PrintTo(const DemoCase& c, std::ostream* os) {
+    *os << c.level;
+}
+
 class PlayDemoTest : public PlayTest, public ::testing::WithParamInterface<DemoCase> {};
 
 TEST_P(PlayDemoTest, TheGlassSmilesOnlyWhenThePipesGiveItsColour) {
@@ -85,7 +91,7 @@ TEST_F(PlayTest, AScriptedStrokeDrawsTheRampThatLeadsThePourIntoTheGlass) {
     EXPECT_EQ(drawn["glasses"][0]["smiling"], true);
 }
 
-TEST_F(PlayTest, TheOutcomeIsOneJsonObjectOfTheGivenShape) {
+TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
     ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "1"}), 0) << err;
     // One line, the keys in this order.
     ASSERT_FALSE(out.empty());

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Where content sits inside a rectangle: text inside a label, children inside a layout group.
+// Where content sits inside a rectangle: text inside a label, children inside a layout group, or the point
+// of a world text's block that sits at its object.
 enum class TextAnchor {
     UpperLeft,
     UpperCenter,
