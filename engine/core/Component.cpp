@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -15,15 +17,19 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!owner_ || !owner_->ActiveInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '" + (owner_ ? owner_->Name() : std::string()) +
-                   "' is inactive");
+        Log::Error("Coroutine couldn't be started because the game object '" +
+                   (owner_ ? owner_->Name() : std::string()) + "' is inactive");
         return {};
     }
     return Engine::Current().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().Routines().Stop(handle); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    Engine::Current().Routines().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { Engine::Current().Routines().StopAllOf(this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().Routines().StopAllOf(this);
+}
 
 }  // namespace engine

@@ -43,7 +43,8 @@ std::string LayerMask::LayerToName(int index) {
 
 uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
-    for (auto name : names) mask |= Bit(NameToLayer(name));
+    for (auto name : names)
+        mask |= Bit(NameToLayer(name));
     return mask;
 }
 

@@ -13,9 +13,15 @@ std::vector<Log::Capture*>& Captures() {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(Level::Info, text); }
-void Log::Warning(std::string_view text) { Write(Level::Warning, text); }
-void Log::Error(std::string_view text) { Write(Level::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(Level::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 void Log::Write(Level level, std::string_view text) {
     Line line{level, std::string(text)};
@@ -24,13 +30,20 @@ void Log::Write(Level level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     }
     if (gSink) gSink(line);
-    for (Capture* c : Captures()) c->lines_.push_back(line);
+    for (Capture* c : Captures())
+        c->lines_.push_back(line);
 }
 
-void Log::SetEcho(bool echo) { gEcho = echo; }
-void Log::SetSink(std::function<void(const Line&)> sink) { gSink = std::move(sink); }
+void Log::SetEcho(bool echo) {
+    gEcho = echo;
+}
+void Log::SetSink(std::function<void(const Line&)> sink) {
+    gSink = std::move(sink);
+}
 
-Log::Capture::Capture() { Captures().push_back(this); }
+Log::Capture::Capture() {
+    Captures().push_back(this);
+}
 Log::Capture::~Capture() {
     auto& c = Captures();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
@@ -47,7 +60,8 @@ bool Log::Capture::Contains(std::string_view fragment) const {
 }
 
 int Log::Capture::Count(Level level) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level; }));
 }
 
 }  // namespace engine

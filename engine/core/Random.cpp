@@ -9,7 +9,9 @@ std::mt19937& Random::Engine() {
     return gen;
 }
 
-void Random::Seed(uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Engine().seed(seed);
+}
 
 float Random::Value() {
     // Inclusive of 1: draw from 2^24 + 1 evenly spaced values.
@@ -17,7 +19,9 @@ float Random::Value() {
     return static_cast<float>(d(Engine())) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

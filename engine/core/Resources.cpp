@@ -9,13 +9,21 @@ void Resources::Register(std::string_view path, TemplateBuilder builder) {
     Engine::Current().RegisterTemplate(path, std::move(builder));
 }
 
-bool Resources::Exists(std::string_view path) { return static_cast<bool>(Engine::Current().FindTemplate(path)); }
+bool Resources::Exists(std::string_view path) {
+    return static_cast<bool>(Engine::Current().FindTemplate(path));
+}
 
-Prefab Resources::Load(std::string_view path) { return Engine::Current().FindTemplate(path); }
+Prefab Resources::Load(std::string_view path) {
+    return Engine::Current().FindTemplate(path);
+}
 
-void Resources::Clear() { Engine::Current().ClearTemplates(); }
+void Resources::Clear() {
+    Engine::Current().ClearTemplates();
+}
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return Engine::Current().Instantiate(prefab, parent); }
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    return Engine::Current().Instantiate(prefab, parent);
+}
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent, Vector3 position, Quaternion rotation) {
     Engine& e = Engine::Current();

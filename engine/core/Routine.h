@@ -29,7 +29,9 @@ public:
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -117,19 +119,33 @@ struct Awaiter {
 };
 
 // Resumes on the next frame, after Update.
-inline Awaiter NextFrame() { return Awaiter(WaitKind::Frames, 1); }
+inline Awaiter NextFrame() {
+    return Awaiter(WaitKind::Frames, 1);
+}
 // Resumes after n frames (n ≤ 0 is one frame).
-inline Awaiter Frames(int n) { return Awaiter(WaitKind::Frames, n < 1 ? 1 : n); }
+inline Awaiter Frames(int n) {
+    return Awaiter(WaitKind::Frames, n < 1 ? 1 : n);
+}
 // Resumes once this much game time has passed (time scale applies; 0 holds it).
-inline Awaiter Seconds(double s) { return Awaiter(WaitKind::Seconds, 0, s); }
+inline Awaiter Seconds(double s) {
+    return Awaiter(WaitKind::Seconds, 0, s);
+}
 // Resumes once this much real time has passed, whatever the time scale.
-inline Awaiter RealSeconds(double s) { return Awaiter(WaitKind::RealSeconds, 0, s); }
+inline Awaiter RealSeconds(double s) {
+    return Awaiter(WaitKind::RealSeconds, 0, s);
+}
 // Resumes at the end of this frame, after rendering.
-inline Awaiter EndOfFrame() { return Awaiter(WaitKind::EndOfFrame); }
+inline Awaiter EndOfFrame() {
+    return Awaiter(WaitKind::EndOfFrame);
+}
 // Resumes after the next fixed step.
-inline Awaiter FixedUpdate() { return Awaiter(WaitKind::FixedUpdate); }
+inline Awaiter FixedUpdate() {
+    return Awaiter(WaitKind::FixedUpdate);
+}
 // Resumes on the first frame on which the condition holds (checked after Update each frame).
-inline Awaiter Until(std::function<bool()> condition) { return Awaiter(WaitKind::Until, 0, 0.0, std::move(condition)); }
+inline Awaiter Until(std::function<bool()> condition) {
+    return Awaiter(WaitKind::Until, 0, 0.0, std::move(condition));
+}
 
 }  // namespace Wait
 

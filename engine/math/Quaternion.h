@@ -35,7 +35,9 @@ struct Quaternion {
     // The angle about z in degrees, in (−180, 180].
     float ZDegrees() const;
 
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Spherical interpolation along the shorter arc.
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
 };
