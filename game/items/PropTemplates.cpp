@@ -21,6 +21,7 @@
 #include "game/items/DynamicItem.h"
 #include "game/items/GroundShape2D.h"
 #include "game/items/ItemShape2D.h"
+#include "game/items/PlaceableTemplates.h"
 #include "game/items/Rigidbody2DStopper.h"
 #include "game/items/RotatingDynamicItem.h"
 #include "game/items/StaticItem.h"
@@ -84,6 +85,8 @@ void PropTemplates::Register() {
     RegisterBuilder(HingePlankPath, &BuildHingePlank);
     RegisterBuilder(GroundPath, &BuildGround);
     RegisterBuilder(SolidPath, &BuildSolid);
+    // The holder and drop marker of the placeable props above.
+    PlaceableTemplates::Register();
 }
 
 void PropTemplates::BuildBall(GameObject& root) {

@@ -50,7 +50,7 @@ public:
     static constexpr int GroundTopSprite = 0;
     static constexpr int GroundSideSprite = 1;
 
-    // Registers (or replaces) every template above.
+    // Registers (or replaces) every template above, and those of PlaceableTemplates.
     static void Register();
 
     // Builders of the templates (what Register installs).
