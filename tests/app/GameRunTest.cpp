@@ -110,7 +110,8 @@ TEST_F(GameRunTest, LevelSelectsTheLevelBeforeStartUp) {
 // Command lines that must not start the game: each ends at once with its status and one clear line.
 TEST_F(GameRunTest, CommandLinesThatCannotStartAreRefusedWithOneLine) {
     fs::create_directories(dir_ / "no_assets");
-    const std::string exe = "'" + std::string(BRIMFUL_EXE) + "'";
+    // Appending keeps GCC 12's -Wrestrict false positive on "literal" + std::string&& away.
+    const std::string exe = std::string("'").append(BRIMFUL_EXE).append("'");
     const std::string data = " --data-dir '" + (dir_ / "data").string() + "'";
     struct Case {
         std::string line;
@@ -151,8 +152,8 @@ TEST_F(GameRunTest, CommandLinesThatCannotStartAreRefusedWithOneLine) {
 
 TEST_F(GameRunTest, HelpPrintsTheUsageAndStartsNothing) {
     fs::path outFile = dir_ / "stdout.txt";
-    std::string line = "'" + std::string(BRIMFUL_EXE) + "' --help --data-dir '" + (dir_ / "data").string() +
-                       "' > '" + outFile.string() + "'";
+    std::string line = std::string("'").append(BRIMFUL_EXE).append("' --help --data-dir '") +
+                       (dir_ / "data").string() + "' > '" + outFile.string() + "'";
     int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
