@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/drawing/DrawController.h"
+#include "game/drawing/Line.h"
 #include "game/guide/GuideHud.h"
 #include "game/guide/HintGestureHelper.h"
 #include "game/guide/IGestureBlock.h"
@@ -50,6 +51,8 @@ std::shared_ptr<engine::Sprite> TemplateSprite(const std::string& name) {
 }
 
 }  // namespace
+
+Metadata::Guide::Guide(GuideType type, const Line& line) : type(type), guideHint(line.AsHint()) {}
 
 void Metadata::Awake() {
     if (instance_ && instance_.Get() != this) {

@@ -30,6 +30,7 @@ namespace brimful {
 
 class DrawController;
 class GuideHud;
+class Line;
 
 // The level's metadata item, one per level: the ink budget, the tools the HUD offers and the level's
 // walkthrough, an ordered list of guide steps. Once shown, the guide presents one step at a time with a
@@ -72,6 +73,8 @@ public:
         Guide(GuideType type, std::vector<engine::Vector3> path)
             : type(type), guideGesturePath(std::move(path)) {}
         Guide(GuideType type, Hint hint) : type(type), guideHint(std::move(hint)) {}
+        // A Line step from a drawn line, in its stored form.
+        Guide(GuideType type, const Line& line);
     };
 
     // The stored settings of the level.
