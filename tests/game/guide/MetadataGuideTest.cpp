@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -152,14 +151,13 @@ TEST_F(GuideTest, StoredDataKeepsFieldOrderAndWritesReferenceListsEmpty) {
     metadata->data.guides[0].hintGestureHelpers.push_back(metadata->gameObject());
 
     const std::string text = metadata->Serialize();
-    EXPECT_EQ(text.find(R"({"ink":12.5,"guides":[{"type":2,"guideButtonType":4,"gestureWorldPivot":)"), 0u)
-        << text;
-    EXPECT_NE(text.find(R"("guideSubstance":[],"hintGestureHelpers":[],"guideHint":)"), std::string::npos);
-    EXPECT_NE(
-        text.find(
-            R"("pencil":false,"blob":false,"torch":true,"shovel":false,"objectNames":["DynamicItem_1"]})"),
-        std::string::npos)
-        << text;
+    EXPECT_EQ(
+        text,
+        R"({"ink":12.5,"guides":[{"type":2,"guideButtonType":4,"gestureWorldPivot":{"x":1.0,"y":2.0,"z":0.0},)"
+        R"("guideGesturePath":[{"x":1.0,"y":2.0,"z":0.0},{"x":2.0,"y":2.0,"z":0.0}],"guideSubstance":[],)"
+        R"("hintGestureHelpers":[],"guideHint":{"position":{"x":0.0,"y":0.0,"z":0.0},"rotation":0.0,)"
+        R"("points":[]},"objectPosition":{"x":0.0,"y":0.0,"z":0.0},"objectName":""}],"pencil":false,)"
+        R"("blob":false,"torch":true,"shovel":false,"objectNames":["DynamicItem_1"]})");
 
     Metadata::Data before = metadata->data;
     metadata->data = {};
