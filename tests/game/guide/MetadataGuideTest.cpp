@@ -99,6 +99,8 @@ protected:
         draw = Instantiate(brimful::DrawingTemplates::ControllerPath)->GetComponent<DrawController>();
         metadata = Instantiate(brimful::GuideTemplates::MetadataPath)->GetComponent<Metadata>();
         Frames(1);
+        // The tests count the guide's own error lines, not those of pictures and sounds of the set-up.
+        log_.Clear();
     }
 
     // Replaces the level's metadata by a new one from the template (a new level).
