@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/TypeNames.h"
 #include "game/drawing/DrawingTemplates.h"
+#include "game/guide/GuideTemplates.h"
 #include "game/items/PropTemplates.h"
 #include "game/level/Flow.h"
 #include "game/level/GameController.h"
@@ -24,6 +25,7 @@ void GameTemplates::Register() {
     PipeMixTemplate::Register();
     PropTemplates::Register();
     DrawingTemplates::Register();
+    GuideTemplates::Register();
 }
 
 }  // namespace brimful
