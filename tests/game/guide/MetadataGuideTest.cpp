@@ -196,7 +196,7 @@ TEST_F(GuideTest, EmptyGuideListGivesNoHintAndNoGuide) {
     Frames(2);
     EXPECT_FALSE(metadata->IsGuideActivated());
     EXPECT_FALSE(ScreenHandShown());
-    EXPECT_TRUE(draw->hints.empty());
+    EXPECT_TRUE(draw->Hints().empty());
 }
 
 TEST_F(GuideTest, SecondMetadataDestroysItsOwnObject) {
@@ -230,7 +230,7 @@ TEST_F(GuideTest, ButtonStepPointsAtTheToolAndCompletesWhenPressed) {
     EXPECT_EQ(metadata->GuideStepIndex(), 1);
     EXPECT_FALSE(ScreenHandShown());
     EXPECT_EQ(metadata->GuideButtonPressed(), ToolType{});
-    EXPECT_EQ(draw->hints.size(), 1u);
+    EXPECT_EQ(draw->Hints().size(), 1u);
 }
 
 TEST_F(GuideTest, AlreadyPressedToolCompletesAtTheFirstCheckAndTheNextStepShowsInThatFrame) {
@@ -254,7 +254,7 @@ TEST_F(GuideTest, AlreadyPressedToolOnAnActiveGuideMovesOnWithinTheShow) {
     metadata->GuidePressToolButton(ToolType::Torch);
     metadata->ShowGuide();
     EXPECT_EQ(metadata->GuideStepIndex(), 1);
-    EXPECT_EQ(draw->hints.size(), 1u);
+    EXPECT_EQ(draw->Hints().size(), 1u);
 }
 
 TEST_F(GuideTest, ObjectButtonStepSelectsTheButtonOrPointsAtTheOriginWithoutOne) {
