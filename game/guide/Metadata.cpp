@@ -23,6 +23,7 @@
 #include "game/guide/GuideHud.h"
 #include "game/guide/HintGestureHelper.h"
 #include "game/guide/IGestureBlock.h"
+#include "game/items/HintMoveableItemContainerHelper.h"
 #include "game/level/GameController.h"
 
 namespace brimful {
@@ -205,9 +206,9 @@ void Metadata::ShowObjectStep(const Guide& g) {
     GameObject* go = engine::Instantiate(marker, nullptr, g.objectPosition, engine::Quaternion::Identity());
     if (!go) return;
     createdMarker_ = go;
-    // The marker shows the object it waits for.
+    // The marker shows the object it waits for, with the trigger the object's holder finds it by.
     if (std::shared_ptr<engine::Sprite> picture = TemplateSprite(g.objectName))
-        if (auto* sr = go->GetComponentInChildren<engine::SpriteRenderer>(true)) sr->sprite = picture;
+        if (auto* helper = go->GetComponent<HintMoveableItemContainerHelper>()) helper->Initialize(picture);
 }
 
 void Metadata::Update() {
