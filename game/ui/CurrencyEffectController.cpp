@@ -237,7 +237,7 @@ void CurrencyEffectController::ShowBadge(const Currency& record, int count, Vect
     t->SetLocalScale(Vector3::Zero());
     PlaceAt(t, position);
     if (auto* label = badge->GetComponentInChildren<engine::Text>(true)) {
-        label->SetText("+" + std::to_string(count));
+        label->SetTextFormat("+{0}", count);
         label->SetColor(color);
     }
     engine::Handle<engine::CanvasGroup> group(badge->GetComponentInChildren<engine::CanvasGroup>(true));
