@@ -1,8 +1,9 @@
 #include "game/economy/UserData.h"
 
-#include <limits>
+#include <optional>
 #include <string_view>
 
+#include "game/economy/SurpriseEggs.h"
 #include "game/level/Global.h"
 #include "game/store/SecurePrefs.h"
 
@@ -45,8 +46,8 @@ struct Wallet {
     Cached<int64_t> hints{Global::UserHints};
     Cached<int32_t> normal{Global::UserNormalEggProgress};
     Cached<int32_t> golden{Global::UserGoldenEggProgress};
-    int32_t pendingNormal = 0;
-    int32_t pendingGolden = 0;
+    std::vector<SurpriseEgg> pendingNormal;
+    std::vector<SurpriseEgg> pendingGolden;
 };
 
 Wallet& W() {
@@ -62,14 +63,21 @@ int64_t Add(Cached<int64_t>& c, int64_t value) {
     return now;
 }
 
-int32_t AddProgress(Cached<int32_t>& c, int32_t value, int32_t requirement, int32_t& pending) {
-    int64_t p = static_cast<int64_t>(c.Get()) + value;
-    while (p >= requirement) {
-        ++pending;
-        p -= requirement;
+// The progress cache, requirement and pending list of an egg kind; none for a kind without them.
+struct EggKind {
+    Cached<int32_t>* progress;
+    int32_t requirement;
+    std::vector<SurpriseEgg>* pending;
+};
+
+std::optional<EggKind> Kind(SurpriseEgg::Type type) {
+    switch (type) {
+        case SurpriseEgg::Type::Normal:
+            return EggKind{&W().normal, Global::NormalEggProgressRequirement, &W().pendingNormal};
+        case SurpriseEgg::Type::Golden:
+            return EggKind{&W().golden, Global::GoldenEggProgressRequirement, &W().pendingGolden};
     }
-    c.Set(static_cast<int32_t>(p));
-    return c.value;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -101,24 +109,34 @@ void UserData::AddEggProgress(int32_t value) {
     AddNormalEggProgress(value);
     AddGoldenEggProgress(value);
 }
-int32_t UserData::AddNormalEggProgress(int32_t value) {
-    return AddProgress(W().normal, value, Global::NormalEggProgressRequirement, W().pendingNormal);
-}
-int32_t UserData::AddGoldenEggProgress(int32_t value) {
-    return AddProgress(W().golden, value, Global::GoldenEggProgressRequirement, W().pendingGolden);
-}
-void UserData::SetNormalEggProgress(int32_t value) {
-    W().normal.Set(value);
-}
-void UserData::SetGoldenEggProgress(int32_t value) {
-    W().golden.Set(value);
+int32_t UserData::AddEggProgress(SurpriseEgg::Type type, int32_t value) {
+    std::optional<EggKind> kind = Kind(type);
+    if (!kind) return value;
+    // Summed wide, so that a large gift of points cannot wrap round before the eggs are taken off.
+    int64_t p = static_cast<int64_t>(kind->progress->Get()) + value;
+    while (p >= kind->requirement) {
+        SurpriseEgg egg = SurpriseEggs::Random(type);
+        egg.ValidateRewards();
+        kind->pending->push_back(std::move(egg));
+        p -= kind->requirement;
+    }
+    kind->progress->Set(static_cast<int32_t>(p));
+    return kind->progress->value;
 }
 
-int32_t UserData::PendingNormalEggs() {
-    return W().pendingNormal;
+void UserData::SetEggProgress(SurpriseEgg::Type type, int32_t value) {
+    if (std::optional<EggKind> kind = Kind(type)) kind->progress->Set(value);
 }
-int32_t UserData::PendingGoldenEggs() {
-    return W().pendingGolden;
+
+std::vector<SurpriseEgg> UserData::SurpriseEggRewards() {
+    std::vector<SurpriseEgg> taken;
+    taken.reserve(W().pendingNormal.size() + W().pendingGolden.size());
+    for (std::vector<SurpriseEgg>* pending : {&W().pendingNormal, &W().pendingGolden}) {
+        for (SurpriseEgg& egg : *pending)
+            taken.push_back(std::move(egg));
+        pending->clear();
+    }
+    return taken;
 }
 
 void UserData::Reset() {

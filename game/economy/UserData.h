@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "game/economy/SurpriseEgg.h"
 
 namespace brimful {
 
@@ -25,17 +28,25 @@ public:
     // One progress point of both kinds per newly completed level.
     static void AddEggProgress(int32_t value);
     static void AddEggProgressUponLevelCompletion() { AddEggProgress(1); }
-    // Adds to one kind; each full requirement (5 normal, 30 golden) earns an egg and is taken off. Returns
-    // the remaining progress.
-    static int32_t AddNormalEggProgress(int32_t value);
-    static int32_t AddGoldenEggProgress(int32_t value);
-    // Sets and stores the progress of one kind.
-    static void SetNormalEggProgress(int32_t value);
-    static void SetGoldenEggProgress(int32_t value);
+    // Adds to one kind; each full requirement (5 normal, 30 golden) earns an egg of the kind (drawn at
+    // random, its rewards validated), which waits until SurpriseEggRewards takes it, and is taken off.
+    // Returns the remaining progress; a kind without a requirement returns value and stores nothing.
+    static int32_t AddEggProgress(SurpriseEgg::Type type, int32_t value);
+    static int32_t AddNormalEggProgress(int32_t value) {
+        return AddEggProgress(SurpriseEgg::Type::Normal, value);
+    }
+    static int32_t AddGoldenEggProgress(int32_t value) {
+        return AddEggProgress(SurpriseEgg::Type::Golden, value);
+    }
+    // Sets and stores the progress of one kind (a kind without a store key is ignored).
+    static void SetEggProgress(SurpriseEgg::Type type, int32_t value);
+    static void SetNormalEggProgress(int32_t value) { SetEggProgress(SurpriseEgg::Type::Normal, value); }
+    static void SetGoldenEggProgress(int32_t value) { SetEggProgress(SurpriseEgg::Type::Golden, value); }
 
-    // Eggs earned and not yet taken, normal then golden: until the egg screen exists, a count.
-    static int32_t PendingNormalEggs();
-    static int32_t PendingGoldenEggs();
+    // Takes the eggs earned and not yet taken: every normal egg, then every golden one, each kind in the
+    // order earned. The pending eggs are then gone, so a second read right after is empty. They are not
+    // stored: eggs not taken before the process ends are lost.
+    static std::vector<SurpriseEgg> SurpriseEggRewards();
     // Forgets the cache and the pending eggs (tests).
     static void Reset();
 };

@@ -14,4 +14,23 @@ std::optional<std::vector<uint8_t>> GameHost::LevelBytes(int64_t level, std::str
     return chapter->GetLevel(level, variant);
 }
 
+void GameHost::ShowRewardedAds(const std::string& placementId, std::function<void()> onComplete) {
+    (void)placementId;
+    (void)onComplete;
+}
+
+void GameHost::ShowInterstitialAds(int level, const std::string& placementId,
+                                   std::function<void()> onComplete) {
+    (void)level;
+    (void)placementId;
+    if (onComplete) onComplete();
+}
+
+void GameHost::TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID) {
+    (void)level;
+    (void)attemptNum;
+    (void)score;
+    (void)placementID;
+}
+
 }  // namespace brimful

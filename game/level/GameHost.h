@@ -26,18 +26,21 @@ public:
     // Unloads the game scene and loads it again.
     virtual void ResetGame() = 0;
 
-    // Shows a rewarded video; onComplete runs only when the reward is granted.
-    virtual void ShowRewardedAds(const std::string& placementId, std::function<void()> onComplete) = 0;
+    // Shows a rewarded video; onComplete runs only when the reward is granted. A host without ads never
+    // grants one.
+    virtual void ShowRewardedAds(const std::string& placementId, std::function<void()> onComplete);
     // Shows an interstitial; onComplete (may be empty) runs when it closes or fails. Callers go on at once.
+    // A host without ads runs onComplete at once.
     virtual void ShowInterstitialAds(int level, const std::string& placementId,
-                                     std::function<void()> onComplete) = 0;
+                                     std::function<void()> onComplete);
     // Where the level-end interstitial is shown: 0 on the result's next button, 1 before the result.
-    virtual int32_t InterstitialTriggerPoint() const = 0;
-    // Level events of the selected level with the attempt number, and a tutorial level's completion.
-    virtual void TrackLevelStart(int attemptNum) = 0;
-    virtual void TrackLevelComplete(int attemptNum) = 0;
-    virtual void TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID) = 0;
-    virtual void TrackTutorial(int64_t level) = 0;
+    virtual int32_t InterstitialTriggerPoint() const { return 0; }
+    // Level events of the selected level with the attempt number, and a tutorial level's completion; a
+    // host without analytics reports nothing.
+    virtual void TrackLevelStart(int attemptNum) { (void)attemptNum; }
+    virtual void TrackLevelComplete(int attemptNum) { (void)attemptNum; }
+    virtual void TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID);
+    virtual void TrackTutorial(int64_t level) { (void)level; }
 
     // The host that runs now, or nullptr.
     static GameHost* Current() { return current_; }

@@ -1,6 +1,8 @@
 // Writes the game's sounds as 16-bit mono WAV files into the folder given on the command line:
 //   bgm.wav   a gentle background track that loops without a seam (four bars, I-vi-IV-V)
 //   click.wav a short, soft button click
+//   coin_reward.wav  a bright rising chime, when coins start to fly
+//   coin.wav  a small metallic tink, as each coin lands
 // Everything is synthesised here from sine tones and a seeded noise, so the output is the same on every
 // build and free to ship.
 
@@ -125,6 +127,38 @@ std::vector<double> Click() {
     return buf;
 }
 
+// A few inharmonic partials that die away fast, like a struck coin: the ratios of a small metal disc.
+void AddTink(std::vector<double>& buf, double startSec, double hz, double gain, double decay) {
+    const double ratios[] = {1.0, 2.76, 5.4};
+    const double gains[] = {1.0, 0.45, 0.2};
+    const auto start = static_cast<size_t>(startSec * kRate);
+    for (size_t i = start; i < buf.size(); ++i) {
+        double t = static_cast<double>(i - start) / kRate;
+        double fadeIn = std::min(1.0, t / 0.001);
+        double v = 0.0;
+        for (int k = 0; k < 3; ++k)
+            v += gains[k] * std::sin(2.0 * kPi * hz * ratios[k] * t) * std::exp(-t * (k + 1) / decay);
+        buf[i] += gain * fadeIn * v;
+    }
+}
+
+std::vector<double> CoinReward() {
+    std::vector<double> buf(static_cast<size_t>(0.5 * kRate), 0.0);
+    // Two quick notes a fifth apart, then the octave, each a tink with a longer ring.
+    AddTink(buf, 0.00, NoteHz(88), 0.6, 0.12);
+    AddTink(buf, 0.07, NoteHz(95), 0.6, 0.14);
+    AddTink(buf, 0.14, NoteHz(100), 0.7, 0.18);
+    Normalize(buf, 0.7);
+    return buf;
+}
+
+std::vector<double> Coin() {
+    std::vector<double> buf(static_cast<size_t>(0.12 * kRate), 0.0);
+    AddTink(buf, 0.0, NoteHz(96), 1.0, 0.035);
+    Normalize(buf, 0.6);
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +169,8 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!WriteWav(dir / "bgm.wav", Music()) || !WriteWav(dir / "click.wav", Click())) {
+    if (!WriteWav(dir / "bgm.wav", Music()) || !WriteWav(dir / "click.wav", Click()) ||
+        !WriteWav(dir / "coin_reward.wav", CoinReward()) || !WriteWav(dir / "coin.wav", Coin())) {
         std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.string().c_str());
         return 1;
     }
