@@ -137,7 +137,9 @@ ButtonTool* BuildToolButton(GameObject& root, Vector2 iconOffset = {}) {
 ParticleSystem* AddWorkEffect(Transform* tip, ToolType type, int sortingLayer) {
     GameObject* go = GameObject::Create("Effect", tip);
     auto* fx = go->AddComponent<ParticleSystem>();
+    // It woke playing; it waits for the flow instead.
     fx->playOnAwake = false;
+    fx->Stop(true, true);
     fx->loop = false;
     fx->duration = 0.25f;
     fx->simulationSpace = ParticleSystem::SimulationSpace::World;
@@ -287,12 +289,13 @@ UIGameplayController* GameplayHud::Create() {
             RoundButton("Button Hint", top, {1.0f, 1.0f}, {-110, -400}, "hud_round_button_green", "hud_hint");
         hud->canvasGroupButtonHint = hint->gameObject()->AddComponent<CanvasGroup>();
         Transform* t = hint->transform();
-        RectTransform* badge = At("Hint Count", t, {1.0f, 1.0f}, {-14, -18}, {64, 64});
+        RectTransform* badge = At("Hint Count", t, {1.0f, 1.0f}, {-14, -18}, {58, 58});
         AddPicture(badge, "hud_badge");
         RectTransform* countArea = UiBuilder::Fill("Text Area", badge->transform());
         countArea->SetOffsetMin({0, 4});
-        hud->textHintQty = LabelOn("Text", countArea->transform(), "0", 38, Color::White());
-        hud->hintRVImage = PictureAt("Video", t, {1.0f, 1.0f}, {-14, -18}, {72, 54}, "hud_video");
+        hud->textHintQty = LabelOn("Text", countArea->transform(), "0", 36, Color::White());
+        // Over the count badge, which it covers whole while there are no hints.
+        hud->hintRVImage = PictureAt("Video", t, {1.0f, 1.0f}, {-14, -18}, {84, 63}, "hud_video");
         hud->buttonLevelHint = hint;
     }
     {
