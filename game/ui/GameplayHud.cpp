@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextFormat.h"
 #include "game/drawing/DrawingArt.h"
 #include "game/services/ButtonEx.h"
 #include "game/ui/ButtonTool.h"
@@ -274,8 +275,8 @@ UIGameplayController* GameplayHud::Create() {
         RectTransform* area = UiBuilder::Fill("Text Area", rt->transform());
         area->SetOffsetMin({70, 8});
         area->SetOffsetMax({-30, 0});
-        LabelOn("Text", area->transform(), "+" + std::to_string(UIGameplayController::ExtraCoinsReward), 50,
-                Color::White());
+        LabelOn("Text", area->transform(), TextFormat::Format("+{0}", UIGameplayController::ExtraCoinsReward),
+                50, Color::White());
         PictureAt("Video", rt->transform(), {1.0f, 1.0f}, {-10, -6}, {72, 54}, "hud_video");
         auto* button = rt->gameObject()->AddComponent<ButtonEx>();
         button->SetTargetGraphic(pill);
