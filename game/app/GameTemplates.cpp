@@ -5,27 +5,40 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeNames.h"
+#include "game/drawing/DrawController.h"
 #include "game/drawing/DrawingTemplates.h"
+#include "game/gameplay/MainFlow.h"
 #include "game/guide/GuideTemplates.h"
+#include "game/items/PlaceableTemplates.h"
 #include "game/items/PropTemplates.h"
-#include "game/level/Flow.h"
 #include "game/level/GameController.h"
 #include "game/level/Global.h"
 #include "game/water/PipeMixTemplate.h"
+#include "game/water/WaterDropTemplate.h"
 #include "game/water/WaterTemplates.h"
 
 namespace brimful {
 
 void GameTemplates::Register() {
     engine::TypeNames::SetPrefix(std::string(Global::TypeNamePrefix));
-    // The only level type, "main".
-    engine::Resources::Register(std::string(GameController::ResourcesFlowPath) + "main",
-                                [](engine::GameObject& root) { root.AddComponent<Flow>(); });
     WaterTemplates::Register();
     PipeMixTemplate::Register();
     PropTemplates::Register();
     DrawingTemplates::Register();
     GuideTemplates::Register();
+    // The only level type, "main", with the pools of the level's short-lived objects.
+    engine::Resources::Register(
+        std::string(GameController::ResourcesFlowPath) + "main", [](engine::GameObject& root) {
+            auto* flow = root.AddComponent<MainFlow>();
+            flow->spawnables = {
+                {std::string(WaterDropTemplate::PoolId), engine::Resources::Load(WaterDropTemplate::Path)},
+                {DrawController::LineSegmentNormalName, engine::Resources::Load(DrawingTemplates::LinePath)},
+                {DrawController::LineSegmentJellyName,
+                 engine::Resources::Load(DrawingTemplates::JellyLinePath)},
+                {DrawController::ColliderPoolName, engine::Resources::Load(DrawingTemplates::ColliderPath)},
+            };
+            flow->moveableItemContainer = engine::Resources::Load(PlaceableTemplates::ContainerPath);
+        });
 }
 
 }  // namespace brimful

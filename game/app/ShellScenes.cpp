@@ -20,8 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/AppController.h"
 #include "game/app/GameTemplates.h"
-#include "game/app/ShellLevelSpawner.h"
-#include "game/app/ShellStageReveal.h"
+#include "game/drawing/DrawingTemplates.h"
 #include "game/level/ChapterAssets.h"
 #include "game/level/GameController.h"
 #include "game/level/Global.h"
@@ -31,6 +30,7 @@
 #include "game/services/CameraEx.h"
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
+#include "game/ui/GameplayHud.h"
 #include "game/ui/UIMainMenuController.h"
 #include "game/util/UiBuilder.h"
 #include "game/water/ColorTemplate.h"
@@ -120,14 +120,15 @@ void BuildAppScene(const ShellScenes::Options& options) {
 }
 
 void BuildGameScene() {
-    // Made first, so that the spawner exists before the stage spawns the level's items.
-    GameObject::Create("Spawner")->AddComponent<ShellLevelSpawner>();
     WaterCamera::CreateRig();
+    // The drawing controller and the HUD come before the controller builds the level, so the level's
+    // flow finds them when it comes alive.
+    Instantiate(DrawingTemplates::ControllerPath);
+    GameplayHud::Create();
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
     game->stage = stage;
-    GameObject::Create("StageReveal")->AddComponent<ShellStageReveal>();
 }
 
 }  // namespace

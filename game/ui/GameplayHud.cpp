@@ -23,6 +23,7 @@
 #include "game/drawing/DrawingArt.h"
 #include "game/services/ButtonEx.h"
 #include "game/ui/ButtonTool.h"
+#include "game/ui/PanelCoins.h"
 #include "game/ui/ToolAnimator.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/util/Art.h"
@@ -265,7 +266,11 @@ UIGameplayController* GameplayHud::Create() {
     levelArea->SetOffsetMin({0, 14});
     hud->levelText = LabelOn("Text", levelArea->transform(), "Level 1", 70, Color::White());
 
-    hud->panelCoinsSlot = At("PanelCoins", top, {1.0f, 1.0f}, {-180, -112}, {300, 110});
+    hud->panelCoinsSlot = At("PanelCoins", top, {1.0f, 1.0f}, {-165, -112}, {290, 90});
+    // The panel is made at its own size; three quarters of it fit beside the level label.
+    PanelCoins* coins = PanelCoins::Create(hud->panelCoinsSlot.Get());
+    coins->transform()->SetLocalScale({0.75f, 0.75f, 1.0f});
+    hud->panelCoins = coins;
 
     // The extra coins: a green pill under the coin panel with the reward and the video badge.
     {

@@ -25,6 +25,8 @@
 
 namespace brimful {
 
+class PanelCoins;
+
 class DrawController;
 
 // The heads-up display of a level: the level number, the ink bar and its stars, one button per tool the
@@ -65,6 +67,8 @@ public:
     engine::Handle<engine::Button> buttonAddCoins;
     // Where the coin panel sits (the panel is attached to it by whoever builds the scene).
     engine::Handle<engine::RectTransform> panelCoinsSlot;
+    // The coin panel in that slot.
+    engine::Handle<PanelCoins> panelCoins;
     // The "on" images of the ink stars, one per star of the rating.
     std::vector<engine::Handle<engine::Image>> inkStars;
     // The built-in tool buttons, in the order the guide's button map uses: Pencil, Torch, Shovel, Blob.

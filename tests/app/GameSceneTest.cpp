@@ -7,8 +7,8 @@
 
 #include "engine/core/Handle.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/app/ShellLevelSpawner.h"
 #include "game/app/ShellTestFixture.h"
+#include "game/gameplay/MainFlow.h"
 #include "game/kits/PublisherKit.h"
 #include "game/level/Stage.h"
 #include "game/util/Spawner.h"
@@ -67,11 +67,10 @@ TEST_F(GameSceneTest, LevelOneIsBuiltFromTheGameTemplatesWithItsSpawnerAndWaterR
     EXPECT_EQ(E().FindObjectsOfType<PipeMix>().size(), 1u);
     EXPECT_NE(WaterCamera::Instance(), nullptr);
 
-    // The level's spawner is the default and has the pools the pipes and the pencil take from.
-    auto* shellSpawner = E().FindObjectOfType<ShellLevelSpawner>();
-    ASSERT_NE(shellSpawner, nullptr);
+    // The level's main flow made the default spawner, with the pools the pipes and the pencil take from.
+    ASSERT_NE(E().FindObjectOfType<MainFlow>(), nullptr);
     Spawner* spawner = Spawner::Default();
-    ASSERT_EQ(spawner, shellSpawner->Get());
+    ASSERT_NE(spawner, nullptr);
     for (const char* pool : {"drop", "line", "jelly", "collider"})
         EXPECT_TRUE(spawner->HasPool(pool)) << pool;
 
@@ -80,9 +79,8 @@ TEST_F(GameSceneTest, LevelOneIsBuiltFromTheGameTemplatesWithItsSpawnerAndWaterR
     Frames(1);
     EXPECT_EQ(Spawner::Default(), nullptr);
     ASSERT_TRUE(WaitForGame());
-    auto* again = E().FindObjectOfType<ShellLevelSpawner>();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Spawner::Default(), again->Get());
+    ASSERT_NE(E().FindObjectOfType<MainFlow>(), nullptr);
+    EXPECT_NE(Spawner::Default(), nullptr);
 }
 
 TEST_F(GameSceneTest, TheColourTemplateComesWithTheControllerAndTintsTheGlass) {

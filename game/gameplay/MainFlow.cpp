@@ -1,0 +1,491 @@
+#include "game/gameplay/MainFlow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/drawing/DrawController.h"
+#include "game/economy/UserData.h"
+#include "game/guide/Metadata.h"
+#include "game/guide/ToolType.h"
+#include "game/items/IMoveable.h"
+#include "game/items/ISimulate.h"
+#include "game/items/MoveableItemContainer.h"
+#include "game/items/SleepStart.h"
+#include "game/level/GameController.h"
+#include "game/level/GameHost.h"
+#include "game/level/Global.h"
+#include "game/level/Level.h"
+#include "game/level/Stage.h"
+#include "game/services/CameraEx.h"
+#include "game/services/PanelFade.h"
+#include "game/services/VogController.h"
+#include "game/ui/ButtonTool.h"
+#include "game/ui/CurrencyEffectController.h"
+#include "game/ui/HudTools.h"
+#include "game/ui/PanelCoins.h"
+#include "game/ui/UIGameplayController.h"
+#include "game/util/Spawner.h"
+#include "game/water/Glass.h"
+#include "game/water/PipeMix.h"
+
+namespace brimful {
+
+namespace {
+
+// The IMoveable on the collider's object or one of its parents, as the component that carries it.
+engine::Component* MoveableOf(engine::Collider2D* collider) {
+    for (engine::Transform* t = collider ? collider->transform() : nullptr; t; t = t->Parent())
+        for (const auto& c : t->gameObject()->Components())
+            if (dynamic_cast<IMoveable*>(c.get())) return c.get();
+    return nullptr;
+}
+
+// What the level offers on the HUD, from its metadata; nothing without one.
+HudTools ToolsOf(const Metadata* meta) {
+    HudTools tools;
+    if (!meta) return tools;
+    tools.ink = meta->data.ink;
+    tools.pencil = meta->data.pencil;
+    tools.blob = meta->data.blob;
+    tools.torch = meta->data.torch;
+    tools.shovel = meta->data.shovel;
+    tools.objectNames = meta->data.objectNames;
+    return tools;
+}
+
+}  // namespace
+
+float MainFlow::TimeRemaining() const {
+    return Global::SimulationMaxDuration - simulationTimer_;
+}
+
+IMoveable* MainFlow::SelectedMoveable() const {
+    return dynamic_cast<IMoveable*>(selectedMoveable_.Get());
+}
+
+void MainFlow::Awake() {
+    // The flow is copied from a template into a scene that holds the drawing controller and the HUD.
+    engine::Engine& engine = engine::Engine::Current();
+    if (!drawController) drawController = engine.FindObjectOfType<DrawController>();
+    if (!gameplayController) gameplayController = engine.FindObjectOfType<UIGameplayController>();
+    // Made before the stage spawns anything, so that the level's items find their pools.
+    spawner_ = std::make_unique<Spawner>(transform());
+    spawner_->SetAsDefault();
+    for (const SpawnInfo& info : spawnables)
+        spawner_->AddPool(info.poolId, info.prefab);
+}
+
+void MainFlow::OnDestroy() {
+    if (spawner_) spawner_->Dispose();
+    spawner_.reset();
+}
+
+void MainFlow::OnItemSpawned(Item* item) {
+    if (!item) return;
+    engine::GameObject* go = item->gameObject();
+    // A later metadata item replaces an earlier one.
+    if (auto* m = go->GetComponent<Metadata>()) metadata = m;
+    if (auto* glass = go->GetComponent<Glass>()) glasses.emplace_back(glass);
+    if (auto* pipe = go->GetComponent<PipeMix>()) pipes.emplace_back(pipe);
+    for (ISimulate* prop : go->GetComponents<ISimulate>())
+        if (auto* component = dynamic_cast<engine::Component*>(prop)) dynamicItems.emplace_back(component);
+}
+
+void MainFlow::OnReady() {
+    selectedLevel_ = Level::SelectedLevel();
+    UIGameplayController* hud = gameplayController.Get();
+    engine::Handle<MainFlow> self(this);
+    if (hud) {
+        hud->onButtonToolClicked = [self](ButtonTool* tool) {
+            if (MainFlow* flow = self.Get()) flow->SelectTool(tool);
+        };
+        hud->onRetryClicked.Subscribe([self] {
+            if (MainFlow* flow = self.Get()) flow->LevelRetry();
+        });
+        // The HUD asks for videos through the flow, which reaches the application through the game host.
+        hud->onRewardedAdRequested.Subscribe([](std::string placement, std::function<void()> onComplete) {
+            if (GameHost* host = GameHost::Current()) host->ShowRewardedAds(placement, std::move(onComplete));
+        });
+    }
+    PipeMix::ClearWaters();
+
+    Metadata* meta = metadata.Get();
+    if (!meta) engine::Log::Warning("Level " + std::to_string(selectedLevel_) + " has no metadata: no tools");
+    if (hud) hud->Initialize(selectedLevel_, ToolsOf(meta));
+    lastGlassesVolume_.assign(glasses.size(), 0.0f);
+    if (GameHost* host = GameHost::Current()) host->TrackLevelStart(levelAttempt);
+
+    if (DrawController* draw = drawController.Get()) {
+        draw->TogglePencil(false);
+        draw->ResetCurrentLine();
+    }
+    // The glasses wake once the level is uncovered.
+    std::vector<engine::Handle<Glass>> toWake = glasses;
+    PanelFade::Instance()->Hide([toWake] {
+        for (const auto& handle : toWake)
+            if (Glass* glass = handle.Get())
+                if (SleepStart* sleep = glass->sleepStart.Get()) sleep->Simulate();
+    });
+    StartCoroutine(ReleaseProps());
+    if (meta) meta->InitializeGuide(drawController.Get(), hud);
+}
+
+engine::Routine MainFlow::ReleaseProps() {
+    co_await engine::Wait::Frames(2);
+    for (auto& handle : dynamicItems)
+        if (auto* prop = dynamic_cast<ISimulate*>(handle.Get())) prop->Simulate(true);
+    released_ = true;
+}
+
+void MainFlow::Update() {
+    CheckWin();
+    HandleInput();
+}
+
+void MainFlow::CheckWin() {
+    GameController* game = GameController::Instance();
+    if (!game || !game->IsGameStarted()) return;
+    simulationTimer_ += engine::Time::DeltaTime();
+    if (!glasses.empty()) {
+        bool allSmiling = true;
+        for (size_t i = 0; i < glasses.size(); ++i) {
+            Glass* glass = glasses[i].Get();
+            if (!glass) {
+                allSmiling = false;
+                continue;
+            }
+            engine::Rigidbody2D* rb = glass->rb.Get();
+            const bool simulated = rb && rb->Simulated();
+            allSmiling = allSmiling && simulated && glass->IsSmiling();
+            const float volume = glass->Volume();
+            if (volume != lastGlassesVolume_[i]) {
+                lastGlassesVolume_[i] = volume;
+                simulationTimer_ = 0.0f;
+            }
+        }
+        if (allSmiling) {
+            Win(true);
+            return;
+        }
+    }
+    if (TimeRemaining() <= 0.0f && !game->IsRetrying() && selectedLevel_ >= 2) {
+        if (UIGameplayController* hud = gameplayController.Get()) {
+            if (engine::Button* retry = hud->buttonRetry.Get())
+                hud->SetHandPosition(retry->transform()->Position());
+            hud->ToggleHand(true);
+        }
+    }
+}
+
+engine::Vector3 MainFlow::PointerWorld() const {
+    engine::Vector2 screen = engine::Input::MousePosition();
+    engine::Camera* camera = CameraEx::Instance() ? CameraEx::Instance()->Camera() : nullptr;
+    if (!camera) camera = engine::Camera::main();
+    if (!camera) return {screen.x, screen.y, 0.0f};
+    engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    world.z = 0.0f;
+    return world;
+}
+
+void MainFlow::HandleInput() {
+    GameController* game = GameController::Instance();
+    if ((game && game->IsGameEnded()) || inputDisabled_) return;
+    const bool down = engine::Input::GetMouseButtonDown(0);
+    // A press on the HUD belongs to the HUD: nothing of this frame reaches the tools.
+    if (down && engine::EventSystem::IsPointerOverGameObject()) return;
+    const engine::Vector3 point = PointerWorld();
+    if (down) OnPress(point);
+    if (engine::Input::GetMouseButton(0)) OnHold(point);
+    if (engine::Input::GetMouseButtonUp(0)) OnRelease();
+    if (UIGameplayController* hud = gameplayController.Get()) {
+        DrawController* draw = drawController.Get();
+        hud->UpdateInkPanel(draw ? draw->InkUsed() : 0.0f, GetStarReceived());
+    }
+}
+
+void MainFlow::OnPress(engine::Vector3 point) {
+    UIGameplayController* hud = gameplayController.Get();
+    DrawController* draw = drawController.Get();
+    if (hud) {
+        hud->SetButtonToolsInteractable(false);
+        hud->SetToolPosition(point);
+    }
+    if (GameController* game = GameController::Instance()) game->gameState = GameState::Start;
+    if (ButtonTool* tool = currentTool_.Get()) {
+        switch (tool->toolType) {
+            case ToolType::Pencil:
+                if (draw) {
+                    draw->TogglePencil(true);
+                    draw->SetDefaultDrawModeMaterial();
+                    if (isUsingHint) draw->TogglePencilHintVisibility(false);
+                }
+                break;
+            case ToolType::Blob:
+                if (draw) {
+                    draw->TogglePencil(true);
+                    draw->SetJellyDrawModeMaterial();
+                }
+                break;
+            case ToolType::Object:
+                PickMoveable(point);
+                break;
+            case ToolType::Torch:
+            case ToolType::Shovel:
+                if (hud) hud->ToggleTools(true);
+                break;
+        }
+    }
+    if (Metadata* meta = metadata.Get()) meta->GuideGestureMouseDown();
+}
+
+void MainFlow::PickMoveable(engine::Vector3 point) {
+    // The camera looks straight along the view axis, so its ray through the pointer meets the plane at
+    // the pointer's world point: a point query on the default layers finds what it passes through.
+    std::span<engine::Collider2D*> hits(pickHits_);
+    const int n = engine::Physics2D::OverlapPoint({point.x, point.y}, hits);
+    for (int i = 0; i < n; ++i)
+        if (engine::Component* moveable = MoveableOf(hits[static_cast<size_t>(i)]))
+            selectedMoveable_ = moveable;
+}
+
+void MainFlow::OnHold(engine::Vector3 point) {
+    UIGameplayController* hud = gameplayController.Get();
+    if (hud) hud->SetToolPosition(point);
+    ButtonTool* tool = currentTool_.Get();
+    if (!tool) return;
+    switch (tool->toolType) {
+        case ToolType::Pencil:
+        case ToolType::Blob:
+            if (DrawController* draw = drawController.Get()) draw->DrawLine(point);
+            break;
+        case ToolType::Object:
+            if (IMoveable* moveable = SelectedMoveable()) {
+                moveable->Move({point.x, point.y, 0.0f});
+                if (Metadata* meta = metadata.Get()) meta->GuideGestureMouseHold();
+            }
+            break;
+        case ToolType::Torch:
+        case ToolType::Shovel:
+            // The blocks a brush cuts come with the sand and ice; the gesture still counts for the guide.
+            if (Metadata* meta = metadata.Get()) {
+                meta->GuideGestureMouseHold();
+                meta->GuideGestureHintHelper(nullptr);
+                meta->GuidePressToolButton(tool->toolType);
+                meta->GuideGestureMouseUp();
+            }
+            break;
+    }
+}
+
+void MainFlow::OnRelease() {
+    UIGameplayController* hud = gameplayController.Get();
+    DrawController* draw = drawController.Get();
+    if (hud) hud->SetButtonToolsInteractable(true);
+    if (ButtonTool* tool = currentTool_.Get()) {
+        switch (tool->toolType) {
+            case ToolType::Pencil:
+            case ToolType::Blob:
+                if (draw) {
+                    if (draw->IsDrawing()) {
+                        draw->SetLinePhysics();
+                        StartGame();
+                    }
+                    draw->TogglePencil(false);
+                    if (tool->toolType == ToolType::Pencil && isUsingHint)
+                        draw->TogglePencilHintVisibility(true);
+                }
+                break;
+            case ToolType::Object:
+                if (IMoveable* moveable = SelectedMoveable()) {
+                    if (moveable->Stop()) {
+                        tool->SetSelection(false);
+                        tool->SetDisabled();
+                        StartGame();
+                    }
+                }
+                selectedMoveable_ = {};
+                break;
+            case ToolType::Torch:
+            case ToolType::Shovel:
+                StartGame();
+                break;
+        }
+    }
+    if (hud) hud->ToggleTools(false);
+    if (Metadata* meta = metadata.Get()) {
+        meta->GuideGestureHintHelper(nullptr);
+        meta->GuideGestureMouseUp();
+    }
+}
+
+void MainFlow::StartGame() {
+    if (GameController* game = GameController::Instance()) game->gameState = GameState::Start;
+    // The player plans before the water runs: the pipes open with the first finished stroke, dig or drop.
+    if (pipesOpened_) return;
+    pipesOpened_ = true;
+    for (auto& handle : pipes)
+        if (PipeMix* pipe = handle.Get()) pipe->Open();
+}
+
+void MainFlow::SelectTool(ButtonTool* tool) {
+    if (!tool) return;
+    currentTool_ = tool;
+    if (Metadata* meta = metadata.Get()) {
+        meta->GuidePressToolButton(tool->toolType);
+        meta->GuideGestureMouseUp();
+    }
+    MoveableItemContainer* out = spawnedMoveableItemContainer_.Get();
+    if (out && !objectName_.empty() && objectName_ != tool->ObjectName) {
+        engine::Destroy(out->gameObject());
+        spawnedMoveableItemContainer_ = {};
+        objectName_.clear();
+        out = nullptr;
+    }
+    if (tool->toolType == ToolType::Object && tool->ObjectName != objectName_ && !out) {
+        buttonTool_ = tool;
+        objectName_ = tool->ObjectName;
+        GameController* game = GameController::Instance();
+        Stage* stage = game ? game->stage.Get() : nullptr;
+        engine::GameObject* holder =
+            moveableItemContainer
+                ? engine::Instantiate(moveableItemContainer, stage ? stage->transform() : nullptr)
+                : nullptr;
+        auto* container = holder ? holder->GetComponent<MoveableItemContainer>() : nullptr;
+        if (!container) {
+            engine::Log::Error("No placeable-object holder for " + objectName_);
+            if (holder) engine::Destroy(holder);
+            objectName_.clear();
+            return;
+        }
+        holder->transform()->SetLocalPosition({0, 0, 0});
+        holder->transform()->SetLocalRotation(engine::Quaternion::Identity());
+        container->Initialize(objectName_);
+        spawnedMoveableItemContainer_ = container;
+    }
+}
+
+void MainFlow::OnApplicationFocus(bool focused) {
+    (void)focused;
+    UIGameplayController* hud = gameplayController.Get();
+    if (hud) hud->SetButtonToolsInteractable(true);
+    if (ButtonTool* tool = currentTool_.Get()) {
+        if (tool->toolType == ToolType::Pencil || tool->toolType == ToolType::Blob) {
+            if (DrawController* draw = drawController.Get()) {
+                if (draw->IsDrawing()) draw->SetLinePhysics();
+                draw->TogglePencil(false);
+            }
+        }
+    }
+    if (hud) hud->ToggleTools(false);
+}
+
+int32_t MainFlow::GetStarReceived() const {
+    const Metadata* meta = metadata.Get();
+    const float budget = meta ? meta->data.ink : 0.0f;
+    if (!(budget > 0.0f)) return 1;
+    const DrawController* draw = drawController.Get();
+    const float used = draw ? draw->InkUsed() : 0.0f;
+    const float r = std::max(0.0f, budget - used) / budget;
+    if (r > 0.66f) return 3;
+    if (r > 0.33f) return 2;
+    return 1;
+}
+
+void MainFlow::Win(bool delay) {
+    GameController* game = GameController::Instance();
+    if (!game || game->IsGameEnded()) return;
+    UIGameplayController* hud = gameplayController.Get();
+    if (DrawController* draw = drawController.Get()) {
+        draw->TogglePencil(false);
+        draw->ResetCurrentLine();
+    }
+    if (hud) {
+        hud->ToggleTools(false);
+        hud->ToggleHand(false);
+    }
+    int64_t coinsEarned = 0;
+    if (Level::GetScore(selectedLevel_) == 0.0f) {
+        UserData::AddCoinsUponLevelCompletion();
+        UserData::AddEggProgress(1);
+        coinsEarned = Global::CoinsRewardUponLevelCompletion;
+        // Until the result screen exists the new coins fly to the HUD's panel during the wait, which holds
+        // them back until they land.
+        FlyCoins(coinsEarned);
+    }
+    game->gameState = GameState::End;
+
+    Level::Complete(selectedLevel_, 1.0f, 0.0f);
+    if (GameHost* host = GameHost::Current()) host->TrackLevelComplete(levelAttempt);
+    Level::Select(selectedLevel_ + 1);
+    GameController::SetGameInfo(Level::Main, selectedLevel_ + 1, {});
+    levelAttempt = 1;
+    isUsingHint = false;
+    if (Metadata* meta = metadata.Get()) meta->GuideGestureMouseUp();
+
+    engine::Handle<MainFlow> self(this);
+    if (delay) {
+        VogController::Instance()->DisableInput();
+        game->DelayedAction(Global::DelayShowWinResult, true, [self, coinsEarned] {
+            VogController::Instance()->EnableInput();
+            if (MainFlow* flow = self.Get()) flow->ShowWinResult(coinsEarned);
+        });
+    } else {
+        ShowWinResult(coinsEarned);
+    }
+}
+
+void MainFlow::ShowWinResult(int64_t coinsEarned) {
+    // Until the result screen exists, the next level follows at once.
+    (void)coinsEarned;
+    NextLevel();
+}
+
+void MainFlow::FlyCoins(int64_t coins) {
+    PanelCoins* panel = PanelCoins::Instance();
+    if (!panel) {
+        engine::Log::Warning("No coin panel to fly the won coins to");
+        return;
+    }
+    // From the middle of the screen, where the level was won, to the HUD's coin panel.
+    const engine::Vector2 centre{static_cast<float>(engine::Screen::Width()) * 0.5f,
+                                 static_cast<float>(engine::Screen::Height()) * 0.55f};
+    CurrencyEffectController::Instance()->SpawnCurrency(static_cast<int>(coins), centre, panel, true, "",
+                                                        std::nullopt, std::nullopt, nullptr);
+}
+
+void MainFlow::NextLevel() {
+    PipeMix::ClearWaters();
+    if (DrawController* draw = drawController.Get()) {
+        draw->TogglePencil(false);
+        draw->ResetCurrentLine();
+    }
+    GameHost* host = GameHost::Current();
+    if (host && host->InterstitialTriggerPoint() == 0)
+        host->ShowInterstitialAds(static_cast<int>(selectedLevel_), "next_level_button_result", nullptr);
+    if (GameController* game = GameController::Instance()) game->Retry(true);
+}
+
+void MainFlow::LevelRetry() {
+    GameController* game = GameController::Instance();
+    if (!game || game->IsRetrying()) return;
+    if (GameHost* host = GameHost::Current())
+        host->TrackLevelRetry(static_cast<int>(selectedLevel_), levelAttempt, 0, "retry_button");
+    ++levelAttempt;
+    game->Retry(false);
+}
+
+}  // namespace brimful
