@@ -438,9 +438,9 @@ void MainFlow::Win(bool delay) {
 
     engine::Handle<MainFlow> self(this);
     if (delay) {
-        VogController::Instance()->DisableInput();
+        if (VogController* vog = VogController::Existing()) vog->DisableInput();
         game->DelayedAction(Global::DelayShowWinResult, true, [self, coinsEarned] {
-            VogController::Instance()->EnableInput();
+            if (VogController* vog = VogController::Existing()) vog->EnableInput();
             if (MainFlow* flow = self.Get()) flow->ShowWinResult(coinsEarned);
         });
     } else {

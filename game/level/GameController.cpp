@@ -101,10 +101,10 @@ void GameController::Retry(bool showInterstitial) {
     (void)showInterstitial;
     if (isRetrying_) return;
     isRetrying_ = true;
-    VogController::Instance()->DisableInput();
+    if (VogController* vog = VogController::Existing()) vog->DisableInput();
     // The fader outlives the game scene, so its completion still runs while this scene is unloaded.
     PanelFade::Instance()->Show([] {
-        VogController::Instance()->EnableInput();
+        if (VogController* vog = VogController::Existing()) vog->EnableInput();
         // Nothing to collect or release here: objects are freed when destroyed and textures when their
         // last user lets go of them.
         if (GameHost* host = GameHost::Current()) host->ResetGame();

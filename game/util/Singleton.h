@@ -38,6 +38,13 @@ public:
         }
         return instance_.Get();
     }
+    // The instance when one lives (or a T found in the loaded scenes), never made: for callers that must
+    // not bring a controller to life, such as a level played without the application around it.
+    static T* Existing() {
+        if (!instance_)
+            if (T* found = engine::Engine::Current().FindObjectOfType<T>()) Adopt(found);
+        return instance_.Get();
+    }
 
     // "Singletons/" + the qualified type name of T.
     static std::string TemplatePath() {
