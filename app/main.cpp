@@ -6,7 +6,8 @@
 //                                   save is written), writes frame N as a PNG and quits
 //
 // Options: --data-dir DIR (save file, analytics log, remote configuration), --assets-dir DIR (levels,
-// chapters, settings, sounds), --level N (select level N before start-up), --seed N, --size WxH,
+// chapters, settings, sounds), --level N (select level N before start-up), --input FILE (a scripted
+// player's clicks and drags, see InputScript, played from when the game scene runs), --seed N, --size WxH,
 // --fullscreen, --silent, --video-driver NAME; --help prints the usage. The developer log goes to
 // stderr. Ctrl-C or SIGTERM ends the run as closing the window does (the save is written), with the exit
 // status 130 or 143.
@@ -14,8 +15,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,8 +28,11 @@
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/StopSignals.h"
+#include "game/app/InputPlayer.h"
+#include "game/app/InputScript.h"
 #include "game/app/ShellScenes.h"
 #include "game/kits/AdMediationKit.h"
+#include "game/level/Global.h"
 #include "game/level/Level.h"
 #include "game/store/SecurePrefs.h"
 
@@ -40,6 +46,7 @@ constexpr const char* kUsage =
     "options: --data-dir DIR     save file, analytics log, remote configuration\n"
     "         --assets-dir DIR   levels, chapters, settings, sounds\n"
     "         --level N          select level N before start-up\n"
+    "         --input FILE       play these timed clicks and drags once the level runs\n"
     "         --seed N  --size WxH  --fullscreen  --silent  --video-driver NAME\n"
     "         --help             this text\n";
 
@@ -53,8 +60,33 @@ bool AssetsThere(const std::string& dir) {
 // The game's own options, taken out of what the host left.
 struct GameOptions {
     std::optional<int64_t> level;
+    // The scripted player's input, when --input named a file.
+    std::optional<std::vector<brimful::InputScript::Action>> input;
     bool ok = true;
 };
+
+// Reads and checks an input file; false after an error line that names the file.
+bool ReadInput(const std::string& path, std::vector<brimful::InputScript::Action>& actions) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        engine::Log::Error("--input " + path + ": is a folder, not a file");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("--input " + path + ": " +
+                           (std::filesystem::exists(path, ec) ? "cannot be read" : "no such file"));
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!brimful::InputScript::Parse(text.str(), path, actions, error)) {
+        engine::Log::Error("--input " + error);
+        return false;
+    }
+    return true;
+}
 
 GameOptions ParseGameOptions(const std::vector<std::string>& rest) {
     GameOptions options;
@@ -75,6 +107,17 @@ GameOptions ParseGameOptions(const std::vector<std::string>& rest) {
                 continue;
             }
             options.level = level;
+        } else if (a == "--input") {
+            if (i + 1 >= rest.size()) {
+                engine::Log::Error("--input needs an input file");
+                options.ok = false;
+                break;
+            }
+            std::vector<brimful::InputScript::Action> actions;
+            if (ReadInput(rest[++i], actions))
+                options.input = std::move(actions);
+            else
+                options.ok = false;
         } else {
             engine::Log::Warning("Unknown argument ignored: " + a);
         }
@@ -126,6 +169,17 @@ int main(int argc, char** argv) {
             brimful::Level::Select(*options.level);
         else
             engine::Log::Error("--level ignored: the settings store is not open");
+    }
+    if (options.input) {
+        // The player lives in the application scene, so a retry's reload of the game scene does not end
+        // it; its time counts from the first frame the game scene is there. The HUD's buttons are not
+        // known to it yet: every click names a button it cannot find and is skipped.
+        auto* player = brimful::InputPlayer::Create(
+            std::move(*options.input),
+            [](const std::string&) -> std::optional<engine::Vector2> { return std::nullopt; });
+        player->startWhen = [&engine] {
+            return engine.GetSceneByName(brimful::Global::SceneGame) != nullptr;
+        };
     }
     return app.Run();
 }

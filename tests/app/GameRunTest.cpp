@@ -107,6 +107,20 @@ TEST_F(GameRunTest, LevelSelectsTheLevelBeforeStartUp) {
     EXPECT_TRUE(Logged("--level needs a level number of 1 or more, not: zero")) << log_;
 }
 
+TEST_F(GameRunTest, AnInputFileIsCheckedBeforeStartAndPlayedOnceTheLevelRuns) {
+    std::ofstream(dir_ / "bad_input.json") << R"([{"at":0,"button":"brush"}])";
+    EXPECT_EQ(Run(10, "bad.png", "--input '" + (dir_ / "bad_input.json").string() + "'"), 2);
+    EXPECT_TRUE(Logged("bad_input.json: action 1: unknown button \"brush\"")) << log_;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "save.dat"));
+    EXPECT_EQ(Run(10, "missing.png", "--input '" + (dir_ / "missing.json").string() + "'"), 2);
+    EXPECT_TRUE(Logged("missing.json: no such file")) << log_;
+    // Played once the level runs: the drag is fed, the click finds no button.
+    std::ofstream(dir_ / "input.json") << R"([{"at":0,"drag":[[0,0],[1,0]]},{"at":0.1,"button":"retry"}])";
+    ASSERT_EQ(Run(60, "input.png", "--input '" + (dir_ / "input.json").string() + "'"), 0) << log_;
+    EXPECT_TRUE(Logged("Input: action 2: no button \"retry\" to click; skipped")) << log_;
+    EXPECT_FALSE(Logged("Input: action 1")) << log_;
+}
+
 // Command lines that must not start the game: each ends at once with its status and one clear line.
 TEST_F(GameRunTest, CommandLinesThatCannotStartAreRefusedWithOneLine) {
     fs::create_directories(dir_ / "no_assets");

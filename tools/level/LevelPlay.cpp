@@ -18,6 +18,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "game/app/GameTemplates.h"
+#include "game/app/InputPlayer.h"
 #include "game/app/ShellScenes.h"
 #include "game/level/GameController.h"
 #include "game/level/Global.h"
@@ -30,6 +31,7 @@
 #include "tools/level/InputFile.h"
 #include "tools/level/LevelSource.h"
 #include "tools/level/PlayFlow.h"
+#include "tools/level/PlayTools.h"
 #include "tools/level/StrokeScript.h"
 
 namespace brimful {
@@ -68,6 +70,18 @@ void MakeCamera() {
     cam->backgroundColor = engine::Color::FromBytes(206, 232, 246);
     auto* fit = go->AddComponent<CameraEx>();
     fit->viewSize = {ShellScenes::ViewWidth, ShellScenes::ViewHeight};
+}
+
+// Whether the level has glasses and every one of them smiles.
+bool AllSmiling(const PlayFlow& flow) {
+    bool any = false;
+    for (const auto& handle : flow.glasses) {
+        const Glass* glass = handle.Get();
+        if (!glass) continue;
+        if (!glass->IsSmiling()) return false;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -123,6 +137,8 @@ bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& opt
             options.seed = seed;
         } else if (a == "--strokes") {
             if (!value(options.strokes)) return false;
+        } else if (a == "--input") {
+            if (!value(options.input)) return false;
         } else if (a == "--screenshot-at") {
             if (!value(v)) return false;
             size_t colon = v.find(':');
@@ -142,6 +158,10 @@ bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& opt
     }
     if (options.file.empty()) {
         error = "play needs a level file";
+        return false;
+    }
+    if (!options.strokes.empty() && !options.input.empty()) {
+        error = "--strokes and --input cannot be played together: give one";
         return false;
     }
     for (const auto& [at, path] : options.screenshots) {
@@ -166,12 +186,19 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
         error = options.file + ": the level has no items to play";
         return 2;
     }
-    std::vector<StrokeScript::Stroke> strokes;
+    std::vector<InputScript::Action> actions = options.actions;
     if (!options.strokes.empty()) {
         std::string text;
         if (!InputFile::Read(options.strokes, text, error)) return 2;
+        std::vector<StrokeScript::Stroke> strokes;
         if (!StrokeScript::Parse(text, options.strokes, strokes, error)) return 1;
+        actions = StrokeScript::ToActions(strokes);
+    } else if (!options.input.empty()) {
+        std::string text;
+        if (!InputFile::Read(options.input, text, error)) return 2;
+        if (!InputScript::Parse(text, options.input, actions, error)) return 1;
     }
+    const bool scripted = !options.strokes.empty() || !options.input.empty() || !options.actions.empty();
 
     engine::Engine engine(std::make_unique<engine::ManualClock>(FrameSeconds));
     engine.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Silent));
@@ -212,11 +239,18 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
         return 1;
     }
     stage->Ready();
-    engine::Handle<StrokeScript> script;
-    if (!options.strokes.empty()) script = StrokeScript::Create(std::move(strokes));
-    if (!options.strokes.empty() && !script) {
-        error = "the strokes could not be drawn: the level has no drawing controller";
-        return 1;
+    engine::Handle<PlayTools> tools;
+    if (scripted) {
+        tools = PlayTools::Create();
+        if (!tools) {
+            error = "the input could not be played: the level has no drawing controller";
+            return 1;
+        }
+        // The play's buttons are the stand-in tools' own; no object holders are made in these plays.
+        InputPlayer::Create(std::move(actions), [tools](const std::string& button) {
+            PlayTools* t = tools.Get();
+            return t ? t->ButtonPosition(button) : std::nullopt;
+        });
     }
 
     // Screenshots by the frame that ends at or after their time (frame 1 ends at FrameSeconds).
@@ -225,6 +259,7 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
         shots.emplace_back(std::max(1, static_cast<int>(std::ceil(at / FrameSeconds - 1e-9))), path);
     int frames = static_cast<int>(std::llround(options.seconds / FrameSeconds));
     bool shotsOk = true;
+    int played = 0;
     for (int frame = 1; frame <= frames; ++frame) {
         // Ctrl-C or SIGTERM (when the program listens, see StopSignals) ends the play between frames.
         if (int signal = engine::StopSignals::Received()) {
@@ -238,7 +273,13 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
         for (const auto& [at, path] : shots)
             due = due || at == frame;
         engine.RunFrame();
+        played = frame;
         if (due && !render->LastScreenshotsOk()) shotsOk = false;
+        if (!result.won && AllSmiling(*flow)) {
+            result.won = true;
+            result.winAt = frame * FrameSeconds;
+            if (options.untilWon) break;
+        }
     }
     // A play of no frames pictures the level as built.
     if (frames == 0 && !options.screenshots.empty()) {
@@ -247,10 +288,10 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
             if (!render->SaveScreenshot(path)) shotsOk = false;
     }
 
-    result.seconds = options.seconds;
-    result.frames = frames;
+    result.seconds = played == frames ? options.seconds : played * FrameSeconds;
+    result.frames = played;
     result.drops = WaterDrop::Count();
-    if (StrokeScript* drawer = script.Get()) {
+    if (PlayTools* drawer = tools.Get()) {
         result.inkUsed = drawer->InkUsed();
         result.lines = drawer->Lines();
     }

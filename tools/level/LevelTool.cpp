@@ -8,6 +8,7 @@
 
 #include "game/level/LevelWriter.h"
 #include "tools/level/InputFile.h"
+#include "tools/level/LevelCheck.h"
 #include "tools/level/LevelPlay.h"
 #include "tools/level/LevelSource.h"
 
@@ -20,8 +21,9 @@ constexpr const char* kUsage =
     "usage: brimful-level compile SRC.json -o OUT\n"
     "       brimful-level compile DIR -o OUTDIR\n"
     "       brimful-level dump FILE\n"
-    "       brimful-level play FILE [--seconds S] [--seed N] [--strokes FILE] [--screenshot-at "
-    "SECONDS:PNG]...\n"
+    "       brimful-level play FILE [--seconds S] [--seed N] [--strokes FILE | --input FILE] "
+    "[--screenshot-at SECONDS:PNG]...\n"
+    "       brimful-level check FILE|DIR...\n"
     "       brimful-level --help\n";
 
 // Writes beside the target and renames over it, so a failed write leaves no half file and a link at
@@ -136,6 +138,7 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
     if (!args.empty() && args[0] == "play") return Play({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "check") return LevelCheck::Run({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "compile") {
         std::string src, dst;
         bool ok = true;

@@ -2,13 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Time.h"
 #include "engine/json/Json.h"
-#include "game/drawing/DrawController.h"
-#include "game/drawing/DrawingTemplates.h"
-#include "game/util/Spawner.h"
 
 namespace brimful {
 namespace {
@@ -81,59 +75,19 @@ bool StrokeScript::Parse(std::string_view text, std::string_view source, std::ve
     return true;
 }
 
-StrokeScript* StrokeScript::Create(std::vector<Stroke> strokes) {
-    Spawner* spawner = Spawner::Default();
-    if (!spawner) return nullptr;
-    DrawingTemplates::AddPools(*spawner);
-    engine::GameObject* go = engine::Instantiate(DrawingTemplates::ControllerPath);
-    auto* controller = go ? go->GetComponent<DrawController>() : nullptr;
-    if (!controller) return nullptr;
-    auto* script = engine::GameObject::Create("StrokeScript")->AddComponent<StrokeScript>();
-    script->controller_ = controller;
-    script->strokes_ = std::move(strokes);
-    return script;
-}
-
-float StrokeScript::InkUsed() const {
-    DrawController* c = controller_.Get();
-    return c ? c->InkUsed() : 0.0f;
-}
-
-int StrokeScript::Lines() const {
-    DrawController* c = controller_.Get();
-    if (!c) return 0;
-    int n = 0;
-    for (const auto& line : c->Lines())
-        if (line && line->gameObject()->ActiveInHierarchy() && line.Get() != c->CurrentLine()) ++n;
-    return n;
-}
-
-void StrokeScript::Update() {
-    DrawController* c = controller_.Get();
-    if (c && next_ < strokes_.size()) {
-        const Stroke& s = strokes_[next_];
-        // A tenth of a millisecond of allowance: frame times are floats, and a start on a frame boundary
-        // must not slip to the next frame by rounding.
-        if (point_ > 0 || elapsed_ + 1e-4 >= s.start) {
-            if (point_ == 0) {
-                // The press: the tool's draw mode and the pencil, as the tool input sets them.
-                if (s.jelly)
-                    c->SetJellyDrawModeMaterial();
-                else
-                    c->SetDefaultDrawModeMaterial();
-                c->TogglePencil(true);
-            }
-            const engine::Vector2 p = s.points[point_++];
-            c->DrawLine({p.x, p.y, 0.0f});
-            if (point_ >= s.points.size()) {
-                c->SetLinePhysics();
-                c->TogglePencil(false);
-                ++next_;
-                point_ = 0;
-            }
-        }
+std::vector<InputScript::Action> StrokeScript::ToActions(const std::vector<Stroke>& strokes) {
+    std::vector<InputScript::Action> actions;
+    for (const Stroke& s : strokes) {
+        InputScript::Action click;
+        click.at = s.start;
+        click.button = s.jelly ? "blob" : "pencil";
+        actions.push_back(std::move(click));
+        InputScript::Action drag;
+        drag.at = s.start;
+        drag.drag = s.points;
+        actions.push_back(std::move(drag));
     }
-    elapsed_ += engine::Time::DeltaTime();
+    return actions;
 }
 
 }  // namespace brimful

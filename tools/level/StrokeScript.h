@@ -4,24 +4,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
-#include "game/drawing/DrawController.h"
+#include "game/app/InputScript.h"
 
 namespace brimful {
 
-// A scripted player for headless plays: strokes read from a JSON file, fed to the drawing controller the
-// way the tool input does, one pointer position per frame. Each stroke is pressed on the first frame at
-// or after its start time (counted from the first frame of the play) and after the stroke before it has
-// been lifted, drawn one point per frame, and finished into a line on the frame of its last point.
-//
-// The file is a list of strokes: [{"tool":"pencil"|"jelly","start":SECONDS,"points":[[x,y],...]},...]
-// with points in world units.
-class StrokeScript : public engine::Component {
+// The strokes file of headless plays, a shorthand for an input file (see InputScript) that only draws:
+// a list of strokes [{"tool":"pencil"|"jelly","start":SECONDS,"points":[[x,y],...]},...] with points in
+// world units. Each stroke becomes a click on its tool's button ("pencil" or "blob") and a drag along its
+// points, both due at its start, played by the same scripted player as any input.
+class StrokeScript {
 public:
-    BRIMFUL_COMPONENT(StrokeScript)
-
     // One stroke of the pointer.
     struct Stroke {
         // True for the jelly brush, false for the pencil.
@@ -36,26 +29,9 @@ public:
     static bool Parse(std::string_view text, std::string_view source, std::vector<Stroke>& out,
                       std::string& error);
 
-    // Makes the drawing controller (with the line and collider pools added to the default spawner) and
-    // the script that drives it, in the scene being played. nullptr when there is no default spawner.
-    static StrokeScript* Create(std::vector<Stroke> strokes);
-
-    // The controller being driven (nullptr once it is gone).
-    DrawController* Controller() const { return controller_.Get(); }
-    // Whether every stroke has been drawn and lifted.
-    bool Done() const { return next_ >= strokes_.size(); }
-    // Ink spent so far, and the lines drawn that are still in the level.
-    float InkUsed() const;
-    int Lines() const;
-
-    void Update() override;
-
-private:
-    engine::Handle<DrawController> controller_;
-    std::vector<Stroke> strokes_;
-    size_t next_ = 0;
-    size_t point_ = 0;
-    double elapsed_ = 0.0;
+    // The input that draws the strokes: for each, its tool's button then the drag, both at its start (the
+    // player starts the drag once the click is over).
+    static std::vector<InputScript::Action> ToActions(const std::vector<Stroke>& strokes);
 };
 
 }  // namespace brimful

@@ -91,6 +91,23 @@ TEST_F(PlayTest, AScriptedStrokeDrawsTheRampThatLeadsThePourIntoTheGlass) {
     EXPECT_EQ(drawn["glasses"][0]["smiling"], true);
 }
 
+TEST_F(PlayTest, AnInputFilePlaysLikeTheStrokesItSpellsOut) {
+    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/demo_line.json";
+    ASSERT_EQ(Run({"play", Demo("demo_line"), "--seconds", "8", "--strokes", strokes}), 0) << err;
+    const std::string drawn = out;
+    // The same stroke as clicks and a drag, with a button these plays have not: skipped with an error line.
+    std::ifstream in(strokes);
+    nlohmann::json stroke = nlohmann::json::parse(in)[0];
+    nlohmann::json input = {{{"at", 0}, {"button", "torch"}},
+                            {{"at", 0}, {"button", "pencil"}},
+                            {{"at", 0}, {"drag", stroke["points"]}}};
+    std::ofstream(dir / "input.json") << input.dump();
+    ASSERT_EQ(Run({"play", Demo("demo_line"), "--seconds", "8", "--input", (dir / "input.json").string()}), 0)
+        << err;
+    EXPECT_EQ(out, drawn);
+    EXPECT_TRUE(log_.Contains("action 1: no button \"torch\" to click; skipped"));
+}
+
 TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
     ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "1"}), 0) << err;
     // One line, the keys in this order.
@@ -154,6 +171,7 @@ TEST_F(PlayTest, BadArgumentsAndFilesAreRefusedWithAReason) {
     std::ofstream(dir / "empty.txt") << "";
     std::ofstream(dir / "itemless.json") << "{\"items\": []}";
     std::ofstream(dir / "bad_strokes.json") << "[{\"tool\": \"brush\"}]";
+    std::ofstream(dir / "bad_input.json") << "[{\"at\": 0, \"button\": \"brush\"}]";
     const Case cases[] = {
         {{"play"}, 2, "play needs a level file"},
         {{"play", Demo("demo_blue"), "--seconds"}, 2, "--seconds needs a value"},
@@ -176,6 +194,15 @@ TEST_F(PlayTest, BadArgumentsAndFilesAreRefusedWithAReason) {
         {{"play", Demo("demo_blue"), "--strokes", (dir / "bad_strokes.json").string()},
          1,
          "bad_strokes.json"},
+        {{"play", Demo("demo_blue"), "--input", (dir / "missing.json").string()},
+         2,
+         "missing.json: no such file"},
+        {{"play", Demo("demo_blue"), "--input", (dir / "bad_input.json").string()},
+         1,
+         "bad_input.json: action 1: unknown button"},
+        {{"play", Demo("demo_blue"), "--input", "a.json", "--strokes", "b.json"},
+         2,
+         "cannot be played together"},
         // Nothing to play is no play: a level without items is no level.
         {{"play", (dir / "empty.txt").string()}, 2, "empty.txt: the level has no items to play"},
         {{"play", (dir / "itemless.json").string()}, 2, "itemless.json: the level has no items to play"},

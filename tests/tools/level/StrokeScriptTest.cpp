@@ -10,10 +10,14 @@
 #include "EngineTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "game/app/GameTemplates.h"
+#include "game/app/InputPlayer.h"
 #include "game/drawing/DrawController.h"
+#include "game/services/CameraEx.h"
 #include "game/util/Spawner.h"
 #include "tools/level/LevelTool.h"
+#include "tools/level/PlayTools.h"
 #include "tools/level/StrokeScript.h"
 
 using namespace brimful;
@@ -67,12 +71,34 @@ TEST(StrokeScriptParseTest, StrokesReadInOrderWithTheirTools) {
     EXPECT_DOUBLE_EQ(strokes[1].start, 0.0);
 }
 
-// The script presses on the first frame at or after the start, moves one point a frame, and lifts on
-// the frame of the last point; a stroke due while another is drawn waits for the lift.
+TEST(StrokeScriptParseTest, EachStrokeBecomesItsToolsClickAndADragAtItsStart) {
+    std::vector<StrokeScript::Stroke> strokes(2);
+    strokes[0].start = 0.5;
+    strokes[0].points = {{0, 0}, {1, 0}};
+    strokes[1].jelly = true;
+    strokes[1].points = {{2, 2}};
+    std::vector<InputScript::Action> a = StrokeScript::ToActions(strokes);
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].button, "pencil");
+    EXPECT_DOUBLE_EQ(a[0].at, 0.5);
+    EXPECT_EQ(a[1].drag, strokes[0].points);
+    EXPECT_DOUBLE_EQ(a[1].at, 0.5);
+    EXPECT_EQ(a[2].button, "blob");
+    EXPECT_EQ(a[3].drag, strokes[1].points);
+}
+
+// Strokes played by the scripted player through the pointer, drawn by the play's tools: a click on the
+// tool's button, then the line one point a frame; a stroke due while another is drawn waits for the lift.
 class StrokeScriptTest : public enginetest::EngineTest {
 protected:
     StrokeScriptTest() {
         GameTemplates::Register();
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->transform()->SetPosition({0, 0, -10});
+        cam->AddComponent<engine::Camera>();
+        auto* fit = cam->AddComponent<CameraEx>();
+        fit->viewSize = {9.0f, 16.0f};
+        fit->Apply();
         root = engine::GameObject::Create("Flow");
         spawner = std::make_unique<Spawner>(root->transform());
         spawner->SetAsDefault();
@@ -85,31 +111,35 @@ protected:
     std::unique_ptr<Spawner> spawner;
 };
 
-TEST_F(StrokeScriptTest, StrokesAreFedOnePointPerFrameFromTheirStart) {
+TEST_F(StrokeScriptTest, StrokesAreDrawnThroughThePointerOnePointPerFrame) {
     std::vector<StrokeScript::Stroke> strokes(2);
     strokes[0].start = 0.1;
     strokes[0].points = {{0, 0}, {1, 0}, {2, 0}};
     strokes[1].jelly = true;
     strokes[1].start = 0.0;
     strokes[1].points = {{0, 3}, {1, 3}};
-    StrokeScript* script = StrokeScript::Create(strokes);
-    ASSERT_NE(script, nullptr);
-    DrawController* c = script->Controller();
+    PlayTools* tools = PlayTools::Create();
+    ASSERT_NE(tools, nullptr);
+    InputPlayer* player = InputPlayer::Create(
+        StrokeScript::ToActions(strokes), [tools](const std::string& b) { return tools->ButtonPosition(b); });
+    DrawController* c = tools->Controller();
     std::vector<int64_t> begun, ended;
     c->onDrawBegin.Subscribe([&] { begun.push_back(engine::Time::FrameCount()); });
     c->onDrawEnded.Subscribe([&] { ended.push_back(engine::Time::FrameCount()); });
     const int64_t first = engine::Time::FrameCount() + 1;
-    Frames(12);
-    // 0.1 s is the sixth frame; the second stroke, due at once, follows the first one's lift.
+    Frames(20);
+    // 0.1 s is the sixth frame: the pencil is clicked on frames 5 and 6 (seen a frame later), the line is
+    // pressed on 7 (drawn from 8), and lifted after its third point. The jelly stroke, due at once,
+    // follows the lift.
     ASSERT_EQ(begun.size(), 2u);
     ASSERT_EQ(ended.size(), 2u);
-    EXPECT_EQ(begun[0] - first, 5);
-    EXPECT_EQ(ended[0] - first, 7);
-    EXPECT_EQ(begun[1] - first, 8);
-    EXPECT_EQ(ended[1] - first, 9);
-    EXPECT_TRUE(script->Done());
-    EXPECT_NEAR(script->InkUsed(), 3.0f, 1e-4f);
-    EXPECT_EQ(script->Lines(), 2);
+    EXPECT_EQ(begun[0] - first, 8);
+    EXPECT_EQ(ended[0] - first, 11);
+    EXPECT_EQ(begun[1] - first, 14);
+    EXPECT_EQ(ended[1] - first, 16);
+    EXPECT_TRUE(player->Done());
+    EXPECT_NEAR(tools->InkUsed(), 3.0f, 1e-3f);
+    EXPECT_EQ(tools->Lines(), 2);
     EXPECT_EQ(c->Lines().back()->GetComponent<Spawnable>()->poolId, "jelly");
 }
 

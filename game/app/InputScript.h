@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace brimful {
+
+// A scripted player's input: timed actions that a person would do with the pointer, read from JSON.
+//
+// The file is a list of actions, each either a button click or a drag:
+//   [{"at":0.5,"button":"pencil"}, {"at":1.0,"drag":[[x,y],[x,y],...]}, ...]
+// "at" is seconds of play before the action starts (0 or more); "button" is one of "pencil", "blob",
+// "torch", "shovel", "object:NAME" (the button of the placeable object NAME), "retry", "hint", "skip";
+// "drag" points are world units. An action due while another is running waits for it (see InputPlayer).
+class InputScript {
+public:
+    // One action.
+    struct Action {
+        // Seconds of play before the action starts.
+        double at = 0.0;
+        // The button to click; empty for a drag.
+        std::string button;
+        // The world points of a drag, in order.
+        std::vector<engine::Vector2> drag;
+        // For a drag that starts on the holder of a placeable object: the object's name. The holder is made
+        // only when the object's button is clicked, so its position is asked for when the drag starts and
+        // goes before the points. Never read from a file.
+        std::string fromHolder;
+
+        bool IsClick() const { return !button.empty(); }
+    };
+
+    // Whether name is a button an action may click.
+    static bool IsButton(std::string_view name);
+
+    // Reads actions from JSON text. False with the reason in error, "<source>: action N: <what is wrong>"
+    // (N counted from 1) or "<source>: <what is wrong>" for the whole file; out is left unchanged then.
+    static bool Parse(std::string_view text, std::string_view source, std::vector<Action>& out,
+                      std::string& error);
+};
+
+}  // namespace brimful

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/InputScript.h"
+
+using brimful::InputScript;
+
+namespace {
+
+TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"[", "in.json: not JSON"},
+        {R"({"at":0,"button":"pencil"})", "in.json: expected a list of actions"},
+        {R"([3])", "action 1: expected an object"},
+        {R"([{"button":"pencil"}])", "action 1: \"at\" must be a number of seconds of 0 or more"},
+        {R"([{"at":0,"button":"pencil"},{"at":-0.5,"button":"pencil"}])", "action 2: \"at\""},
+        {R"([{"at":"1","button":"pencil"}])", "action 1: \"at\""},
+        // A number past the double range is no JSON number: no infinite time gets through.
+        {R"([{"at":1e999,"button":"pencil"}])", "not JSON"},
+        {R"([{"at":0,"button":"brush"}])", "action 1: unknown button \"brush\""},
+        {R"([{"at":0,"button":"object:"}])", "action 1: unknown button \"object:\""},
+        {R"([{"at":0,"button":7}])", "action 1: unknown button 7"},
+        {R"([{"at":0,"drag":[]}])", "action 1: \"drag\" must be a list of at least one [x, y]"},
+        {R"([{"at":0,"drag":[1,2]}])", "action 1: point 1 must be [x, y]"},
+        {R"([{"at":0,"drag":[[0,0],[1]]}])", "action 1: point 2 must be [x, y]"},
+        {R"([{"at":0,"drag":[[0,0,0]]}])", "action 1: point 1"},
+        {R"([{"at":0,"drag":[[0,"a"]]}])", "action 1: point 1"},
+        {R"([{"at":0,"drag":[[0,1e999]]}])", "not JSON"},
+        // Finite as a double, not as the float a position is.
+        {R"([{"at":0,"drag":[[1e300,0]]}])", "action 1: point 1"},
+        {R"([{"at":0,"button":"pencil","drag":[[0,0]]}])", "action 1: needs exactly one of"},
+        {R"([{"at":0}])", "action 1: needs exactly one of"},
+        {R"([{"at":0,"button":"pencil","speed":2}])", "action 1: unknown key \"speed\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<InputScript::Action> actions(1);
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "in.json", actions, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("in.json: ", 0), 0u) << error;
+        EXPECT_EQ(actions.size(), 1u);
+    }
+}
+
+TEST(InputScriptTest, ActionsReadInOrder) {
+    std::vector<InputScript::Action> actions;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(R"([{"at":0.5,"button":"object:Ball"},{"at":0,"drag":[[1,2],[3,4.5]]},
+                                       {"at":2,"button":"skip"}])",
+                                   "in.json", actions, error))
+        << error;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_TRUE(actions[0].IsClick());
+    EXPECT_EQ(actions[0].button, "object:Ball");
+    EXPECT_DOUBLE_EQ(actions[0].at, 0.5);
+    EXPECT_FALSE(actions[1].IsClick());
+    EXPECT_EQ(actions[1].drag, (std::vector<engine::Vector2>{{1, 2}, {3, 4.5f}}));
+    EXPECT_EQ(actions[2].button, "skip");
+    // An empty list is a play with no input.
+    EXPECT_TRUE(InputScript::Parse("[]", "in.json", actions, error));
+    EXPECT_TRUE(actions.empty());
+}
+
+}  // namespace
