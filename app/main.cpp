@@ -30,6 +30,7 @@
 #include "engine/platform/StopSignals.h"
 #include "game/app/InputPlayer.h"
 #include "game/app/InputScript.h"
+#include "game/app/LevelSession.h"
 #include "game/app/ShellScenes.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/level/Global.h"
@@ -172,14 +173,12 @@ int main(int argc, char** argv) {
     }
     if (options.input) {
         // The player lives in the application scene, so a retry's reload of the game scene does not end
-        // it; its time counts from the first frame the game scene is there. The HUD's buttons are not
-        // known to it yet: every click names a button it cannot find and is skipped.
-        auto* player = brimful::InputPlayer::Create(
-            std::move(*options.input),
-            [](const std::string&) -> std::optional<engine::Vector2> { return std::nullopt; });
-        player->startWhen = [&engine] {
-            return engine.GetSceneByName(brimful::Global::SceneGame) != nullptr;
-        };
+        // it; its time counts from the first frame a level is there to be played. It clicks the HUD's
+        // buttons and drags placeable objects from their holders as a person would.
+        auto* player = brimful::InputPlayer::Create(std::move(*options.input),
+                                                    brimful::LevelSession::ButtonScreenPosition,
+                                                    brimful::LevelSession::HolderWorldPosition);
+        player->startWhen = brimful::LevelSession::ReadyForInput;
     }
     return app.Run();
 }

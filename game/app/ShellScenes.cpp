@@ -53,16 +53,6 @@ RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anch
     return UiBuilder::Box(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
 }
 
-void MakeCamera() {
-    GameObject* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform()->SetPosition({0, 0, -10});
-    auto* cam = go->AddComponent<Camera>();
-    cam->backgroundColor = Rgb(206, 232, 246);
-    auto* fit = go->AddComponent<CameraEx>();
-    fit->viewSize = {ShellScenes::ViewWidth, ShellScenes::ViewHeight};
-}
-
 // The main menu: a title, the level label and the start button.
 void MakeMainMenu(AppController* app) {
     RectTransform* root = RectTransform::CreateObject("Main Menu");
@@ -107,7 +97,7 @@ void BuildAppScene(const ShellScenes::Options& options) {
     auto* vog = GameObject::Create("VogController")->AddComponent<VogController>();
     if (!vog->soundClick) vog->soundClick = AudioManager::LoadSound(AudioManager::ClickName);
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-    MakeCamera();
+    ShellScenes::BuildCamera();
     GameObject::Create("PanelFade")->AddComponent<PanelFade>();
     // Objects made while a scene is built wake once it is built, so the controller's fields are set by
     // the time its Awake hands the colour template on.
@@ -119,7 +109,19 @@ void BuildAppScene(const ShellScenes::Options& options) {
     MakeMainMenu(app);
 }
 
-void BuildGameScene() {
+}  // namespace
+
+void ShellScenes::BuildCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* cam = go->AddComponent<Camera>();
+    cam->backgroundColor = Rgb(206, 232, 246);
+    auto* fit = go->AddComponent<CameraEx>();
+    fit->viewSize = {ShellScenes::ViewWidth, ShellScenes::ViewHeight};
+}
+
+void ShellScenes::BuildGameScene() {
     WaterCamera::CreateRig();
     // The drawing controller and the HUD come before the controller builds the level, so the level's
     // flow finds them when it comes alive.
@@ -131,12 +133,10 @@ void BuildGameScene() {
     game->stage = stage;
 }
 
-}  // namespace
-
 void ShellScenes::Register(Engine& engine, Options options) {
     GameTemplates::Register();
     engine.RegisterScene(std::string(AppScene), [options](Scene&) { BuildAppScene(options); });
-    engine.RegisterScene(std::string(Global::SceneGame), [](Scene&) { BuildGameScene(); });
+    engine.RegisterScene(std::string(Global::SceneGame), [](Scene&) { ShellScenes::BuildGameScene(); });
 }
 
 Chapter* ShellScenes::LoadMainChapter() {

@@ -80,6 +80,9 @@ public:
     IMoveable* SelectedMoveable() const;
     // The selected tool button, or nullptr.
     ButtonTool* CurrentTool() const { return currentTool_.Get(); }
+    // The holder of the placeable object that is out, and that object's name (none, empty).
+    MoveableItemContainer* SpawnedContainer() const { return spawnedMoveableItemContainer_.Get(); }
+    const std::string& ObjectName() const { return objectName_; }
     // Whether the props have been released into the simulation.
     bool Released() const { return released_; }
     // Whether the pipes have been opened (the game has started).

@@ -7,7 +7,9 @@ namespace brimful {
 
 void ButtonEx::Click() {
     if (IsInteractable()) {
-        VogController::Instance()->PlayClickSound();
+        // The click sound belongs to a services controller that lives; a button never brings one to life
+        // (that would open the store and read the save file, say in a level played on its own).
+        if (VogController* vog = VogController::Existing()) vog->PlayClickSound();
         VogController::onButtonExClicked().Invoke(transform());
     }
     engine::Button::Click();

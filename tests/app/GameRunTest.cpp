@@ -114,11 +114,14 @@ TEST_F(GameRunTest, AnInputFileIsCheckedBeforeStartAndPlayedOnceTheLevelRuns) {
     EXPECT_FALSE(fs::exists(dir_ / "data" / "save.dat"));
     EXPECT_EQ(Run(10, "missing.png", "--input '" + (dir_ / "missing.json").string() + "'"), 2);
     EXPECT_TRUE(Logged("missing.json: no such file")) << log_;
-    // Played once the level runs: the drag is fed, the click finds no button.
-    std::ofstream(dir_ / "input.json") << R"([{"at":0,"drag":[[0,0],[1,0]]},{"at":0.1,"button":"retry"}])";
-    ASSERT_EQ(Run(60, "input.png", "--input '" + (dir_ / "input.json").string() + "'"), 0) << log_;
-    EXPECT_TRUE(Logged("Input: action 2: no button \"retry\" to click; skipped")) << log_;
+    // Played once the level runs: the drag is fed and the click finds the HUD's retry button; a button
+    // the level does not offer is skipped with a line.
+    std::ofstream(dir_ / "input.json")
+        << R"([{"at":0,"drag":[[0,0],[1,0]]},{"at":0.1,"button":"retry"},{"at":0.2,"button":"shovel"}])";
+    ASSERT_EQ(Run(90, "input.png", "--input '" + (dir_ / "input.json").string() + "'"), 0) << log_;
     EXPECT_FALSE(Logged("Input: action 1")) << log_;
+    EXPECT_FALSE(Logged("Input: action 2")) << log_;
+    EXPECT_TRUE(Logged("Input: action 3: no button \"shovel\" to click; skipped")) << log_;
 }
 
 // Command lines that must not start the game: each ends at once with its status and one clear line.

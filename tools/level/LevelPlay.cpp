@@ -13,13 +13,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "game/app/GameTemplates.h"
 #include "game/app/InputPlayer.h"
+#include "game/app/LevelSession.h"
 #include "game/app/ShellScenes.h"
+#include "game/drawing/DrawController.h"
+#include "game/economy/UserData.h"
+#include "game/gameplay/MainFlow.h"
 #include "game/level/GameController.h"
 #include "game/level/Global.h"
 #include "game/level/LevelWriter.h"
@@ -30,8 +35,6 @@
 #include "game/water/WaterDrop.h"
 #include "tools/level/InputFile.h"
 #include "tools/level/LevelSource.h"
-#include "tools/level/PlayFlow.h"
-#include "tools/level/PlayTools.h"
 #include "tools/level/StrokeScript.h"
 
 namespace brimful {
@@ -62,26 +65,13 @@ bool ParseDouble(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-void MakeCamera() {
-    engine::GameObject* go = engine::GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform()->SetPosition({0, 0, -10});
-    auto* cam = go->AddComponent<engine::Camera>();
-    cam->backgroundColor = engine::Color::FromBytes(206, 232, 246);
-    auto* fit = go->AddComponent<CameraEx>();
-    fit->viewSize = {ShellScenes::ViewWidth, ShellScenes::ViewHeight};
-}
-
-// Whether the level has glasses and every one of them smiles.
-bool AllSmiling(const PlayFlow& flow) {
-    bool any = false;
-    for (const auto& handle : flow.glasses) {
-        const Glass* glass = handle.Get();
-        if (!glass) continue;
-        if (!glass->IsSmiling()) return false;
-        any = true;
-    }
-    return any;
+// The level number of a file named like the game's level files ("level_7.txt", "level_7.json"), else 1.
+int64_t LevelNumberOf(const std::string& file) {
+    const std::string stem = std::filesystem::path(file).stem().string();
+    if (!stem.starts_with("level_")) return 1;
+    int64_t n = 0;
+    auto [end, ec] = std::from_chars(stem.data() + 6, stem.data() + stem.size(), n);
+    return ec == std::errc() && end == stem.data() + stem.size() && n >= 1 ? n : 1;
 }
 
 }  // namespace
@@ -105,6 +95,14 @@ std::string PlayResult::ToJson() const {
     // need not tell the two kinds of play apart.
     j["inkUsed"] = std::round(static_cast<double>(inkUsed) * 10000.0) / 10000.0;
     j["lines"] = lines;
+    j["won"] = won;
+    if (winAt)
+        j["winAt"] = std::round(*winAt * 1000.0) / 1000.0;
+    else
+        j["winAt"] = nullptr;
+    j["stars"] = stars;
+    j["coins"] = coins;
+    j["level"] = level;
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -214,44 +212,28 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
         render->SetDevice(device.get());
     }
     engine::Random::Seed(options.seed);
+    engine.System<engine::InputSystem>();
 
-    GameTemplates::Register();
-
-    Stage* stage = nullptr;
-    PlayFlow* flow = nullptr;
-    const bool pictures = !options.screenshots.empty();
-    engine.RegisterScene(std::string(Global::SceneGame), [&](engine::Scene&) {
-        MakeCamera();
-        // The water is drawn as liquid by its own camera rig; it only draws, so plays without pictures
-        // leave it out and come to the same outcome.
-        if (pictures) WaterCamera::CreateRig();
-        stage = engine::GameObject::Create("Stage")->AddComponent<Stage>();
-        flow = engine::GameObject::Create("Flow")->AddComponent<PlayFlow>();
-    });
-    engine.LoadScene(Global::SceneGame);
-    if (!stage || !flow) {
-        error = "the game scene could not be built";
-        return 1;
-    }
-    stage->Initialize(flow);
-    if (!stage->Deserialize(bytes, Stage::FromResources(std::string(GameController::ResourcesItemPath)))) {
-        error = options.file + ": the level could not be built (see the log)";
-        return 1;
-    }
-    stage->Ready();
-    engine::Handle<PlayTools> tools;
+    // The level is played as the game plays it, by its main flow and HUD, as the level of its file's
+    // number ("level_7.txt" plays as level 7; anything else as level 1).
+    LevelSession session(std::move(bytes), LevelNumberOf(options.file));
+    if (!session.Start(engine, error)) return 1;
     if (scripted) {
-        tools = PlayTools::Create();
-        if (!tools) {
-            error = "the input could not be played: the level has no drawing controller";
-            return 1;
-        }
-        // The play's buttons are the stand-in tools' own; no object holders are made in these plays.
-        InputPlayer::Create(std::move(actions), [tools](const std::string& button) {
-            PlayTools* t = tools.Get();
-            return t ? t->ButtonPosition(button) : std::nullopt;
-        });
+        InputPlayer* player = InputPlayer::Create(std::move(actions), LevelSession::ButtonScreenPosition,
+                                                  LevelSession::HolderWorldPosition);
+        player->startWhen = LevelSession::ReadyForInput;
     }
+    engine::Handle<MainFlow> flow;
+    engine::Handle<GameController> controller;
+    // The scene's first frame builds the level; a level that cannot be built ends the play there.
+    auto built = [&]() -> bool {
+        GameController* game = session.Controller();
+        MainFlow* f = session.Flow();
+        if (!game || !f || !game->IsBuilt()) return false;
+        controller = game;
+        flow = f;
+        return true;
+    };
 
     // Screenshots by the frame that ends at or after their time (frame 1 ends at FrameSeconds).
     std::vector<std::pair<int, std::string>> shots;
@@ -274,14 +256,26 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
             due = due || at == frame;
         engine.RunFrame();
         played = frame;
+        if (frame == 1 && !built()) {
+            error = options.file + ": the level could not be built (see the log)";
+            return 1;
+        }
         if (due && !render->LastScreenshotsOk()) shotsOk = false;
-        if (!result.won && AllSmiling(*flow)) {
+        if (!result.won && controller && controller->IsGameEnded()) {
             result.won = true;
             result.winAt = frame * FrameSeconds;
+            if (MainFlow* f = flow.Get()) result.stars = f->GetStarReceived();
             if (options.untilWon) break;
         }
     }
-    // A play of no frames pictures the level as built.
+    // A play of no frames pictures the level as built (by a first frame that is not counted).
+    if (frames == 0) {
+        engine.RunFrame();
+        if (!built()) {
+            error = options.file + ": the level could not be built (see the log)";
+            return 1;
+        }
+    }
     if (frames == 0 && !options.screenshots.empty()) {
         render->DrawFrame();
         for (const auto& [at, path] : options.screenshots)
@@ -291,16 +285,22 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
     result.seconds = played == frames ? options.seconds : played * FrameSeconds;
     result.frames = played;
     result.drops = WaterDrop::Count();
-    if (PlayTools* drawer = tools.Get()) {
-        result.inkUsed = drawer->InkUsed();
-        result.lines = drawer->Lines();
+    result.level = LevelNumberOf(options.file);
+    result.coins = UserData::Coins();
+    MainFlow* f = flow.Get();
+    if (f) {
+        if (DrawController* draw = f->drawController.Get()) {
+            result.inkUsed = draw->InkUsed();
+            result.lines = static_cast<int>(draw->Lines().size());
+        }
     }
-    for (auto& handle : flow->glasses) {
-        Glass* glass = handle.Get();
-        if (!glass) continue;
-        result.glasses.push_back(
-            {glass->Id(), glass->data.colorDataName, glass->Volume(), glass->IsSmiling()});
-    }
+    if (f)
+        for (auto& handle : f->glasses) {
+            Glass* glass = handle.Get();
+            if (!glass) continue;
+            result.glasses.push_back(
+                {glass->Id(), glass->data.colorDataName, glass->Volume(), glass->IsSmiling()});
+        }
     if (!shotsOk) {
         error = "a screenshot could not be written (see the log)";
         return 1;

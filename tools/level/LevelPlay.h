@@ -51,17 +51,21 @@ struct PlayResult {
     // of the first such frame. Not part of the printed object.
     bool won = false;
     std::optional<double> winAt;
+    // The star rating at the win (0 when not won), the coins in the wallet at the end, and the level
+    // number the file was played as.
+    int stars = 0;
+    int64_t coins = 0;
+    int64_t level = 1;
 
     // {"seconds":S,"frames":N,"drops":N,"glasses":[{"id","color","volume","smiling"}...],"inkUsed":F,
-    // "lines":N} on one line.
+    // "lines":N,"won":B,"winAt":S|null,"stars":N,"coins":N,"level":N} on one line.
     std::string ToJson() const;
 };
 
-// Plays a level headless in a game scene of its own, in frames of exactly FrameSeconds of game time: the
-// level's items from their templates, the default spawner with the level's pools, every glass woken and
-// every pipe opened as play starts, props released two frames after the level is ready. No window, no
-// sound device. Strokes or input are played by the scripted player (InputPlayer) through the pointer,
-// read by the play's own tool input (PlayTools: the pencil and blob buttons and line drawing).
+// Plays a level headless as the game plays it, in frames of exactly FrameSeconds of game time: the game
+// scene with the main flow, the HUD and the drawing controller (LevelSession), the level's pipes opening
+// with the first finished stroke, dig or drop. No window, no sound device, no save file. Strokes or input
+// are played by the scripted player (InputPlayer) through the pointer and the HUD's buttons.
 class LevelPlay {
 public:
     static constexpr double FrameSeconds = 0.02;

@@ -50,6 +50,17 @@ protected:
         std::ofstream(path) << source.dump();
         return path.string();
     }
+    // The demo without its metadata item, in the scratch folder.
+    std::string WithoutMetadata(const std::string& demo, const std::string& name) {
+        nlohmann::json source = ReadJson(Demo(demo));
+        nlohmann::json kept = nlohmann::json::array();
+        for (const nlohmann::json& item : source["items"])
+            if (item["template"] != "Metadata") kept.push_back(item);
+        source["items"] = kept;
+        fs::path path = dir / (name + ".json");
+        std::ofstream(path) << source.dump();
+        return path.string();
+    }
     // The same as a compiled level file in the scratch folder.
     std::string Compiled(const std::string& source, const std::string& name) {
         fs::path out = dir / name;
@@ -99,10 +110,10 @@ TEST_F(CheckTest, ALevelItsGuideSolvesIsWonWithItsStarsAndInk) {
 }
 
 TEST_F(CheckTest, ALevelNotWonInTimeOrWithoutMetadataFails) {
-    // demo_wrong pours a colour its glass never takes; demo_blue has no metadata item.
+    // demo_wrong pours a colour its glass never takes; the bare demo_blue has no metadata item.
     std::string wrong =
         WithMetadata("demo_wrong", {{"ink", 5.0}, {"guides", nlohmann::json::array()}}, "wrong");
-    EXPECT_EQ(Run({"check", wrong, Demo("demo_blue")}), 1);
+    EXPECT_EQ(Run({"check", wrong, WithoutMetadata("demo_blue", "bare")}), 1);
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 3u) << out;
     nlohmann::json lost = nlohmann::json::parse(lines[0]);

@@ -30,9 +30,17 @@ class PlayTest : public brimful::testing::LevelToolRun {
 protected:
     PlayTest() : LevelToolRun("brimful_play_") {}
 
-    // Plays and reads the printed object.
+    // A tap with the level's first tool far to the side, which starts the game (and opens the pipes)
+    // without drawing anything that reaches the level.
+    std::string StartTap() {
+        const fs::path path = dir / "tap.json";
+        std::ofstream(path) << R"([{"at":0,"drag":[[-4.0,2.0]]}])";
+        return path.string();
+    }
+    // Plays, started by the tap, and reads the printed object.
     nlohmann::json Play(const std::string& file, double seconds, int seed = 1) {
-        int rc = Run({"play", file, "--seconds", std::to_string(seconds), "--seed", std::to_string(seed)});
+        int rc = Run({"play", file, "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
+                      "--input", StartTap()});
         EXPECT_EQ(rc, 0) << err;
         nlohmann::json j = nlohmann::json::parse(out, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << out;
@@ -66,13 +74,14 @@ TEST_P(PlayDemoTest, TheGlassSmilesOnlyWhenThePipesGiveItsColour) {
     EXPECT_EQ(glass["id"], "glass");
     EXPECT_EQ(glass["color"], c.color);
     EXPECT_EQ(glass["smiling"], c.smiling);
+    EXPECT_EQ(j["won"], c.smiling);
     if (c.smiling) {
         EXPECT_EQ(glass["volume"], 1.0);
     } else {
         // Water of the wrong colour fills none of its triggers, however much of it there is.
         EXPECT_EQ(glass["volume"], 0.0);
+        EXPECT_GT(j["drops"].get<int>(), 30);
     }
-    EXPECT_GT(j["drops"].get<int>(), 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, PlayDemoTest,
@@ -82,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Demos, PlayDemoTest,
                          [](const auto& info) { return std::string(info.param.level); });
 
 TEST_F(PlayTest, AScriptedStrokeDrawsTheRampThatLeadsThePourIntoTheGlass) {
+    // Started by a tap but with no ramp, the pour misses the glass.
     nlohmann::json alone = Play(Demo("demo_line"), 8.0);
     ASSERT_EQ(alone["glasses"].size(), 1u);
     EXPECT_EQ(alone["glasses"][0]["smiling"], false);
@@ -109,7 +119,7 @@ TEST_F(PlayTest, AnInputFilePlaysLikeTheStrokesItSpellsOut) {
 }
 
 TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
-    ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "1"}), 0) << err;
+    ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "1", "--input", StartTap()}), 0) << err;
     // One line, the keys in this order.
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1);
@@ -118,13 +128,14 @@ TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
     std::vector<std::string> keys;
     for (auto& [k, v] : j.items())
         keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"seconds", "frames", "drops", "glasses", "inkUsed", "lines"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"seconds", "frames", "drops", "glasses", "inkUsed", "lines",
+                                              "won", "winAt", "stars", "coins", "level"}));
     std::vector<std::string> glassKeys;
     for (auto& [k, v] : j["glasses"][0].items())
         glassKeys.push_back(k);
     EXPECT_EQ(glassKeys, (std::vector<std::string>{"id", "color", "volume", "smiling"}));
-    // 50 frames of 0.02 s at one drop each 0.05 s (the float timer may come short of the last one).
-    EXPECT_GE(j["drops"].get<int>(), 19);
+    // The pipe opens with the tap and pours one drop each 0.05 s from then on.
+    EXPECT_GE(j["drops"].get<int>(), 10);
     EXPECT_LE(j["drops"].get<int>(), 20);
 }
 
@@ -140,8 +151,8 @@ TEST_F(PlayTest, APlayRepeatsExactlyAndTheCompiledFilePlaysLikeItsSource) {
 
 TEST_F(PlayTest, ScreenshotsArePicturesOfThePlayAtTheirTimes) {
     fs::path early = dir / "early.png", late = dir / "late.png";
-    ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "2", "--screenshot-at", "0.5:" + early.string(),
-                   "--screenshot-at", "2:" + late.string()}),
+    ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "2", "--input", StartTap(), "--screenshot-at",
+                   "0.5:" + early.string(), "--screenshot-at", "2:" + late.string()}),
               0)
         << err;
     for (const fs::path& p : {early, late}) {
