@@ -80,12 +80,44 @@ const WaterColorGrid& WaterDrop::Grid() {
     return grid_;
 }
 
+const WaterFlow& WaterDrop::Flow() {
+    const double now = engine::Time::GameTime();
+    if (now != flowTime_) {
+        flowScratch_.clear();
+        for (const WaterDrop* d : enabled_) {
+            const WaterColorGrid::Entry e = d->GridEntry();
+            flowScratch_.push_back({e.center, e.radius});
+        }
+        flow_.Build(flowScratch_);
+        flowTime_ = now;
+    }
+    return flow_;
+}
+
+void WaterDrop::SeekLevel() {
+    engine::Rigidbody2D* body = rig2D.Get();
+    if (!body || body->BodyType() != engine::RigidbodyType2D::Dynamic || body->IsSleeping()) return;
+    const float speed = body->Velocity().Magnitude();
+    // Time at rest counts up while the drop is still and starts over when it moves.
+    restTime_ = speed < kRestSpeed ? restTime_ + engine::Time::DeltaTime() : 0.0f;
+    const float fade = std::min(1.0f, kFlowTime + 1.0f - restTime_);
+    const float slow = std::min(fade, 1.0f - speed / kFlowSpeed);
+    if (slow <= 0.0f) return;
+    const float g = engine::Physics2D::Gravity().Magnitude() * body->GravityScale();
+    if (g <= 0.0f) return;
+    const WaterColorGrid::Entry self = GridEntry();
+    const float imbalance = Flow().Imbalance(self.center, self.radius);
+    if (imbalance == 0.0f) return;
+    body->AddForce({kFlowStrength * slow * imbalance * body->Mass() * g, 0.0f});
+}
+
 void WaterDrop::NoteColor() const {
     // Only a grid of this step is told; any other is made again before it is asked.
     if (!gridDirty_ && gridTime_ == engine::Time::GameTime()) grid_.Add(GridEntry());
 }
 
 void WaterDrop::OnEnable() {
+    restTime_ = 0.0f;
     delayChangeColorDuration = maxDelayChangeColorDuration;
     float s = engine::Random::Range(minScale, maxScale);
     transform()->SetLocalScale({s, s, s});
@@ -157,6 +189,7 @@ void WaterDrop::ApplyContact(WaterDrop& other) {
 }
 
 void WaterDrop::FixedUpdate() {
+    SeekLevel();
     if (delayChangeColorDuration > 0.0f) {
         delayChangeColorDuration -= engine::Time::DeltaTime();
         return;

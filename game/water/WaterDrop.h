@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/water/WaterColorGrid.h"
+#include "game/water/WaterFlow.h"
 
 namespace engine {
 class CircleCollider2D;
@@ -39,6 +40,18 @@ public:
     // is swept against everything it meets, so that it cannot pass through glass walls and drawn lines;
     // slower drops (pools and piles, where sweeps cost the most) are not.
     static constexpr float kSweepSpeed = 4.0f;
+    // How hard a slow drop is pushed along the lopsidedness of its neighbourhood (WaterFlow), in its
+    // weights per unit: enough to roll it out of the groove it rests in on a slope, so that heaps level
+    // out and what stands above a rim runs over it, too little to stir a level pool.
+    static constexpr float kFlowStrength = 10.0f;
+    // Drops faster than this (world units per second: falling, poured, splashing) are not pushed; the
+    // push fades in as a drop slows down.
+    static constexpr float kFlowSpeed = 1.0f;
+    // Below this speed a drop counts as at rest.
+    static constexpr float kRestSpeed = 0.05f;
+    // Seconds a drop at rest is still pushed; the push then fades out over one more second, so that
+    // water that has found its level goes to sleep.
+    static constexpr float kFlowTime = 1.0f;
 
     // Number of drops enabled now in the whole game.
     static int Count() { return count_; }
@@ -84,6 +97,10 @@ public:
 private:
     // The colour grid of this physics step, made at the first drop's query of the step.
     static const WaterColorGrid& Grid();
+    // The flow grid of this physics step, made at the first drop's step.
+    static const WaterFlow& Flow();
+    // Pushes the drop towards where its neighbourhood is thinner, when it is awake and slow.
+    void SeekLevel();
     // The drop as the colour grid sees it.
     WaterColorGrid::Entry GridEntry() const;
     // Tells this step's grid of the drop's new colour.
@@ -97,6 +114,8 @@ private:
     uint32_t waterLayerMask_ = 0;
     std::array<engine::Collider2D*, kHitCapacity> hitResult_{};
     engine::TweenHandle colorTween_;
+    // Seconds the drop has been at rest (slower than kRestSpeed).
+    float restTime_ = 0.0f;
     int enabledIndex_ = -1;
     int liveIndex_ = -1;
     engine::Handle<engine::CircleCollider2D> circle_;
@@ -110,6 +129,9 @@ private:
     static inline std::vector<WaterColorGrid::Entry> gridScratch_;
     static inline double gridTime_ = -1.0;
     static inline bool gridDirty_ = true;
+    static inline WaterFlow flow_;
+    static inline std::vector<WaterFlow::Entry> flowScratch_;
+    static inline double flowTime_ = -1.0;
 };
 
 }  // namespace brimful

@@ -15,6 +15,8 @@ void WaterDropTemplate::Build(engine::GameObject& root) {
     root.SetLayer(engine::LayerMask::NameToLayer("Water"));
     // The drop first: neighbour queries find it with one look at the object's components.
     auto* drop = root.AddComponent<WaterDrop>();
+    drop->minScale = MinScale;
+    drop->maxScale = MaxScale;
     auto* body = root.AddComponent<engine::Rigidbody2D>();
     body->SetMass(Mass);
     // Drops slide rather than roll, so a pool comes to rest instead of churning.
@@ -22,7 +24,7 @@ void WaterDropTemplate::Build(engine::GameObject& root) {
     body->SetDrag(0.05f);
     auto* circle = root.AddComponent<engine::CircleCollider2D>();
     circle->SetRadius(Radius);
-    circle->SetSharedMaterial({0.05f, 0.0f});
+    circle->SetSharedMaterial({Friction, 0.0f});
     auto* sprite = root.AddComponent<engine::SpriteRenderer>();
     sprite->sprite = WaterArt::DropSprite();
     sprite->sortingLayerID = WaterArt::WaterSortingLayer();

@@ -102,13 +102,20 @@ TEST_F(WaterPhysicsTest, NoDropPassesThroughAGlassWallAtTheFastestPour) {
         glass->rb->SetRotation(0);
         glass->rb->SetVelocity({0, 0});
         std::vector<WaterDrop*> drops;
+        // Drops that rose above the rim before getting past the wall went over it (the pile at the wall
+        // climbs it, as water does), not through it.
+        std::vector<bool> wentOver;
         int through = 0;
         auto count = [&] {
             const float face = GlassPos().x + s.side * outer.x * 0.5f;
-            for (WaterDrop* d : drops)
-                if (-s.side * (Pos(d).x - face) > GlassTemplate::WallThickness * 0.5f &&
-                    Pos(d).y < GlassPos().y + outer.y * 0.5f)
-                    ++through;
+            const float rim = GlassPos().y + outer.y * 0.5f;
+            wentOver.resize(drops.size(), false);
+            for (size_t i = 0; i < drops.size(); ++i) {
+                const Vector2 p = Pos(drops[i]);
+                const bool past = -s.side * (p.x - face) > GlassTemplate::WallThickness * 0.5f;
+                if (!past && p.y > rim) wentOver[i] = true;
+                if (past && p.y < rim && !wentOver[i]) ++through;
+            }
         };
         for (int i = 0; i < 40; ++i) {
             const float startX = home.x + s.side * 2.0f;

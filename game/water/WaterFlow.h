@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace brimful {
+
+// What lets a crowd of drops find its level. Rigid circles at rest hold each other up in grooves, so a
+// pile of them stands in a heap like sand; water does not, because the water beside a heap pushes less
+// than the heap pushes back. The flow grid, made once per physics step over every enabled drop, tells a
+// drop how lopsided its neighbourhood is: the sum, over the drops within reach, of the horizontal
+// direction away from each, weighted by how near it is. In the middle of a pool or along a level
+// surface the neighbours cancel out; on the slope of a heap, or at a rim with the glass's water beside
+// it, the sum points down the slope and over the rim.
+class WaterFlow {
+public:
+    // One drop as the grid sees it: the centre of its circle and its radius.
+    struct Entry {
+        engine::Vector2 center;
+        float radius = 0.0f;
+    };
+    // Two drops count as neighbours while their centres are closer than this many times the sum of
+    // their radii (touching drops are at 1).
+    static constexpr float kReach = 1.5f;
+
+    // Starts over with these drops.
+    void Build(const std::vector<Entry>& drops);
+    // The lopsidedness of the neighbourhood of a drop at center with the given radius (that drop itself,
+    // at distance 0, is left out): positive pushes it towards +x. Between -1 and 1 per neighbour.
+    float Imbalance(engine::Vector2 center, float radius) const;
+    // Drops in the latest build.
+    size_t Size() const { return sorted_.size(); }
+
+private:
+    struct Cell {
+        int64_t key;
+        Entry entry;
+    };
+    int64_t KeyOf(int64_t cx, int64_t cy) const { return cy * kRowStride + cx; }
+    int64_t CellOf(float v) const;
+
+    static constexpr int64_t kRowStride = int64_t{1} << 32;
+    std::vector<Cell> sorted_;
+    float cellSize_ = 1.0f;
+};
+
+}  // namespace brimful
