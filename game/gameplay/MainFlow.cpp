@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -63,7 +64,13 @@ HudTools ToolsOf(const Metadata* meta) {
     tools.blob = meta->data.blob;
     tools.torch = meta->data.torch;
     tools.shovel = meta->data.shovel;
-    tools.objectNames = meta->data.objectNames;
+    // An object without a template of its own cannot be placed: named and left off the HUD.
+    for (const std::string& name : meta->data.objectNames) {
+        if (engine::Resources::Exists(std::string(GameController::ResourcesItemPath) + name))
+            tools.objectNames.push_back(name);
+        else
+            engine::Log::Error("The level's metadata names an unknown object: " + name + "; skipped");
+    }
     return tools;
 }
 

@@ -1,5 +1,7 @@
 #include "game/guide/Metadata.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 #include "engine/core/GameObject.h"
@@ -75,6 +77,13 @@ void Metadata::Deserialize(const std::string& text) {
                            "') could not be read: " + why);
         return;
     }
+    // A key that names no setting (a tool the game does not have, say "brush") is named and skipped.
+    static const std::array<std::string_view, 7> known = {"ink",   "guides", "pencil",     "blob",
+                                                          "torch", "shovel", "objectNames"};
+    for (const auto& [key, value] : j.items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            engine::Log::Error("Metadata data of item '" + gameObject()->Name() + "' (id '" + Id() +
+                               "') names an unknown setting or tool: " + key + "; skipped");
     engine::Json::FromJson(j, data, "Metadata");
 }
 

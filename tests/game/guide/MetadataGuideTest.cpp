@@ -188,6 +188,14 @@ TEST_F(GuideTest, DataThatIsNotJsonIsRefusedNamingTheItemAndTheTemplateDataStays
     EXPECT_EQ(log_.Count(Log::Level::Error), 0);
 }
 
+TEST_F(GuideTest, AnUnknownToolInTheDataIsNamedAndTheRestIsRead) {
+    metadata->Deserialize(R"({"ink": 4, "brush": true, "pencil": true})");
+    EXPECT_FLOAT_EQ(metadata->data.ink, 4.0f);
+    EXPECT_TRUE(metadata->data.pencil);
+    ASSERT_EQ(log_.Count(Log::Level::Error), 1);
+    EXPECT_TRUE(log_.Contains("names an unknown setting or tool: brush; skipped"));
+}
+
 TEST_F(GuideTest, EmptyGuideListGivesNoHintAndNoGuide) {
     metadata->Deserialize(R"({"ink":5,"guides":[]})");
     metadata->InitializeGuide(draw, &hud);
