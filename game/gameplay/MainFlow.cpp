@@ -401,15 +401,10 @@ void MainFlow::OnApplicationFocus(bool focused) {
 }
 
 int32_t MainFlow::GetStarReceived() const {
+    // The HUD shows the same rating while the player draws: one rule for both.
     const Metadata* meta = metadata.Get();
-    const float budget = meta ? meta->data.ink : 0.0f;
-    if (!(budget > 0.0f)) return 1;
     const DrawController* draw = drawController.Get();
-    const float used = draw ? draw->InkUsed() : 0.0f;
-    const float r = std::max(0.0f, budget - used) / budget;
-    if (r > 0.66f) return 3;
-    if (r > 0.33f) return 2;
-    return 1;
+    return UIGameplayController::StarRating(meta ? meta->data.ink : 0.0f, draw ? draw->InkUsed() : 0.0f);
 }
 
 void MainFlow::Win(bool delay) {
