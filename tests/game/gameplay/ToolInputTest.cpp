@@ -12,7 +12,8 @@ using brimful::ToolType;
 namespace {
 
 constexpr const char* kPencilAndTorch = R"({"ink":10,"pencil":true,"torch":true})";
-constexpr const char* kTwoObjects = R"({"ink":10,"pencil":true,"objectNames":["DynamicItem_2","DynamicItem_1"]})";
+constexpr const char* kTwoObjects =
+    R"({"ink":10,"pencil":true,"objectNames":["DynamicItem_2","DynamicItem_1"]})";
 
 // Open space in the middle of the level, clear of the glass, the shelf and the HUD.
 const engine::Vector3 kFree{1.5f, 1.0f, 0};
@@ -23,8 +24,8 @@ TEST_F(FlowTest, APressOnAHudButtonNeitherStartsTheGameNorReachesTheTool) {
         Restart();
         Play({Metadata(kPencilAndTorch), Pipe()});
         ClickButton(selected);
-        ASSERT_EQ(Flow()->CurrentTool()->toolType, std::string(selected) == "pencil" ? ToolType::Pencil
-                                                                                      : ToolType::Torch);
+        ASSERT_EQ(Flow()->CurrentTool()->toolType,
+                  std::string(selected) == "pencil" ? ToolType::Pencil : ToolType::Torch);
         // A press on the retry button (no retry: it is a click only when released on it) held there
         // for a few frames, then taken off the HUD and released on the level.
         const engine::Vector2 retry = Button("retry");
