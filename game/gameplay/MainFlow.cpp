@@ -97,8 +97,13 @@ void MainFlow::OnDestroy() {
 void MainFlow::OnItemSpawned(Item* item) {
     if (!item) return;
     engine::GameObject* go = item->gameObject();
-    // A later metadata item replaces an earlier one.
-    if (auto* m = go->GetComponent<Metadata>()) metadata = m;
+    // A later metadata item replaces an earlier one. A level keeps one metadata object, though: a
+    // second one removes itself as it comes alive, so its data goes to the one that stays.
+    if (auto* m = go->GetComponent<Metadata>()) {
+        Metadata* kept = Metadata::Instance();
+        if (kept && kept != m) kept->data = m->data;
+        metadata = kept ? kept : m;
+    }
     if (auto* glass = go->GetComponent<Glass>()) glasses.emplace_back(glass);
     if (auto* pipe = go->GetComponent<PipeMix>()) pipes.emplace_back(pipe);
     for (ISimulate* prop : go->GetComponents<ISimulate>())
