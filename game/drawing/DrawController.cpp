@@ -128,7 +128,8 @@ float DrawController::PencilAlpha() const {
 
 void DrawController::DrawLine(Vector3 p) {
     p.z = 0.0f;
-    if (!engine::EventSystem::IsPointerOverGameObject() && !currentLine_) {
+    // The interface test walks the HUD (and allocates): it is asked only when a line may start.
+    if (!currentLine_ && !engine::EventSystem::IsPointerOverGameObject()) {
         // A press on a solid object starts no line; the next call tries again where the pointer is then.
         const int blockers = engine::Physics2D::Raycast({p.x, p.y}, {0, 0}, drawRaycastHit_, 0.0f,
                                                         engine::LayerMask::GetMask({"Default"}));

@@ -104,8 +104,13 @@ void MainFlow::OnDestroy() {
 void MainFlow::OnItemSpawned(Item* item) {
     if (!item) return;
     engine::GameObject* go = item->gameObject();
-    // A later metadata item replaces an earlier one.
-    if (auto* m = go->GetComponent<Metadata>()) metadata = m;
+    // A later metadata item replaces an earlier one. A level keeps one metadata object, though: a
+    // second one removes itself as it comes alive, so its data goes to the one that stays.
+    if (auto* m = go->GetComponent<Metadata>()) {
+        Metadata* kept = Metadata::Instance();
+        if (kept && kept != m) kept->data = m->data;
+        metadata = kept ? kept : m;
+    }
     if (auto* glass = go->GetComponent<Glass>()) glasses.emplace_back(glass);
     if (auto* pipe = go->GetComponent<PipeMix>()) pipes.emplace_back(pipe);
     for (ISimulate* prop : go->GetComponents<ISimulate>())
@@ -215,9 +220,17 @@ void MainFlow::HandleInput() {
     // A press on the HUD belongs to the HUD: nothing of this frame reaches the tools.
     if (down && engine::EventSystem::IsPointerOverGameObject()) return;
     const engine::Vector3 point = PointerWorld();
-    if (down) OnPress(point);
-    if (engine::Input::GetMouseButton(0)) OnHold(point);
-    if (engine::Input::GetMouseButtonUp(0)) OnRelease();
+    if (down) {
+        pressOnLevel_ = true;
+        OnPress(point);
+    }
+    // A press that began on the HUD stays the HUD's until it comes up, wherever the pointer goes: a click
+    // on a tool button must not draw, dig or start the game.
+    if (pressOnLevel_ && engine::Input::GetMouseButton(0)) OnHold(point);
+    if (pressOnLevel_ && engine::Input::GetMouseButtonUp(0)) {
+        pressOnLevel_ = false;
+        OnRelease();
+    }
     if (UIGameplayController* hud = gameplayController.Get()) {
         DrawController* draw = drawController.Get();
         hud->UpdateInkPanel(draw ? draw->InkUsed() : 0.0f, GetStarReceived());
@@ -307,10 +320,7 @@ void MainFlow::OnRelease() {
             case ToolType::Pencil:
             case ToolType::Blob:
                 if (draw) {
-                    if (draw->IsDrawing()) {
-                        draw->SetLinePhysics();
-                        StartGame();
-                    }
+                    FinishLine(*draw);
                     draw->TogglePencil(false);
                     if (tool->toolType == ToolType::Pencil && isUsingHint)
                         draw->TogglePencilHintVisibility(true);
@@ -337,6 +347,14 @@ void MainFlow::OnRelease() {
         meta->GuideGestureHintHelper(nullptr);
         meta->GuideGestureMouseUp();
     }
+}
+
+void MainFlow::FinishLine(DrawController& draw) {
+    if (!draw.IsDrawing()) return;
+    // A press on a solid object begins no line: it finishes nothing and opens no pipe.
+    const bool begun = draw.CurrentLine() != nullptr;
+    draw.SetLinePhysics();
+    if (begun) StartGame();
 }
 
 void MainFlow::StartGame() {
@@ -392,7 +410,7 @@ void MainFlow::OnApplicationFocus(bool focused) {
     if (ButtonTool* tool = currentTool_.Get()) {
         if (tool->toolType == ToolType::Pencil || tool->toolType == ToolType::Blob) {
             if (DrawController* draw = drawController.Get()) {
-                if (draw->IsDrawing()) draw->SetLinePhysics();
+                FinishLine(*draw);
                 draw->TogglePencil(false);
             }
         }

@@ -116,6 +116,7 @@ private:
     void OnPress(engine::Vector3 point);
     void OnHold(engine::Vector3 point);
     void OnRelease();
+    void FinishLine(DrawController& draw);
     void StartGame();
     void PickMoveable(engine::Vector3 point);
     void ShowWinResult(int64_t coinsEarned);
@@ -136,6 +137,9 @@ private:
     bool released_ = false;
     bool pipesOpened_ = false;
     bool winPending_ = false;
+    // The pointer went down on the level (not on the HUD) and has not come up yet: only such a press is
+    // held and released by the tools.
+    bool pressOnLevel_ = false;
     // Buffers of the object pick.
     std::array<engine::Collider2D*, 8> pickHits_{};
 };

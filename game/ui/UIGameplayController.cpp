@@ -108,7 +108,12 @@ void UIGameplayController::CheckButtonExtraCoinAvailability() {
 void UIGameplayController::RefreshHintCount() {
     const int64_t hints = UserData::Hints();
     SetShown(hintRVImage.Get(), hints <= 0);
-    if (engine::Text* label = textHintQty.Get()) label->SetTextFormat("{0}", hints);
+    // Called every frame: the label's text is built only when the count it shows changes.
+    if (hints == shownHints_) return;
+    if (engine::Text* label = textHintQty.Get()) {
+        label->SetTextFormat("{0}", hints);
+        shownHints_ = hints;
+    }
 }
 
 bool UIGameplayController::IsRewardedReady() {

@@ -166,6 +166,8 @@ private:
     float countdownCheckAds_ = 0.0f;
     bool isLevelTutorial_ = false;
     bool isSkipAvailable_ = false;
+    // The hint count the label was last given (-1: none yet).
+    int64_t shownHints_ = -1;
 };
 
 }  // namespace brimful
