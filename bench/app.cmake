@@ -1,3 +1,1 @@
-if(TARGET game_app)
-  brimful_bench(bench_app ${CMAKE_CURRENT_SOURCE_DIR}/app/AppBench.cpp brimful_game brimful_engine)
-endif()
+brimful_bench(bench_app ${CMAKE_CURRENT_SOURCE_DIR}/app/AppBench.cpp brimful_game brimful_engine)

@@ -1,3 +1,1 @@
-if(TARGET brimful_game)
-  brimful_bench(bench_drawing ${CMAKE_CURRENT_SOURCE_DIR}/drawing/DrawingBench.cpp brimful_game)
-endif()
+brimful_bench(bench_drawing ${CMAKE_CURRENT_SOURCE_DIR}/drawing/DrawingBench.cpp brimful_game)

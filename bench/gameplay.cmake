@@ -1,3 +1,3 @@
-if(TARGET brimful_game)
-  brimful_bench(bench_gameplay ${CMAKE_CURRENT_SOURCE_DIR}/gameplay/MainFlowBench.cpp brimful_game)
-endif()
+brimful_bench(bench_gameplay ${CMAKE_CURRENT_SOURCE_DIR}/gameplay/MainFlowBench.cpp brimful_game)
+# The level it plays draws the game's pictures.
+add_dependencies(bench_gameplay water_assets)

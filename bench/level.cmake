@@ -1,3 +1,1 @@
-if(TARGET game_level)
-  brimful_bench(bench_level ${CMAKE_CURRENT_SOURCE_DIR}/level/LevelLoadBench.cpp game_level)
-endif()
+brimful_bench(bench_level ${CMAKE_CURRENT_SOURCE_DIR}/level/LevelLoadBench.cpp game_level)

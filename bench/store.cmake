@@ -1,3 +1,1 @@
-if(TARGET game_app)
-  brimful_bench(bench_store ${CMAKE_CURRENT_SOURCE_DIR}/store/SecurePrefsBench.cpp game_app)
-endif()
+brimful_bench(bench_store ${CMAKE_CURRENT_SOURCE_DIR}/store/SecurePrefsBench.cpp game_store)
