@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ChildProgram.h"
 #include "engine/render/Texture.h"
+#include "game/app/GuideInput.h"
 #include "game/level/Global.h"
 #include "game/level/Level.h"
 #include "game/store/SecurePrefs.h"
@@ -98,6 +101,43 @@ TEST_F(GameRunTest, TheFirstRunOpensLevelOneAndALaterRunTheMenu) {
     OpenSave();
     // No second purse.
     EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 100);
+}
+
+// Level 1's guide, as the input a player would give: its clicks and drags.
+std::string Level1GuideAsInput() {
+    std::ifstream in(std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/level_1.json");
+    const nlohmann::json source = nlohmann::json::parse(in);
+    std::string metadata;
+    for (const nlohmann::json& item : source["items"])
+        if (item["template"] == "Metadata") metadata = item["components"]["Brimful.Metadata"].dump();
+    std::vector<brimful::InputScript::Action> actions;
+    std::string error;
+    EXPECT_TRUE(brimful::GuideInput::FromMetadata(metadata, 1.0 / 60.0, actions, error)) << error;
+    nlohmann::json input = nlohmann::json::array();
+    for (const auto& a : actions) {
+        if (a.IsClick()) {
+            input.push_back({{"at", a.at}, {"button", a.button}});
+            continue;
+        }
+        nlohmann::json drag = nlohmann::json::array();
+        for (const auto& p : a.drag)
+            drag.push_back({p.x, p.y});
+        input.push_back({{"at", a.at}, {"drag", drag}});
+    }
+    EXPECT_FALSE(input.empty());
+    return input.dump();
+}
+
+TEST_F(GameRunTest, AFirstRunPlayedAlongLevelOnesGuideWinsItAndMovesOnToLevelTwo) {
+    std::ofstream(dir_ / "guide.json") << Level1GuideAsInput();
+    ASSERT_EQ(Run(900, "won.png", "--input '" + (dir_ / "guide.json").string() + "'"), 0) << log_;
+    EXPECT_TRUE(Logged("Start-up: first run, straight into level 1")) << log_;
+    EXPECT_FALSE(Logged("Input: action")) << log_;
+    // The starting purse and the reward of the win; level 1 completed and level 2 selected.
+    OpenSave();
+    EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 200);
+    EXPECT_EQ(brimful::Level::CompletedLevels(), 1);
+    EXPECT_EQ(brimful::Level::SelectedLevel(), 2);
 }
 
 TEST_F(GameRunTest, LevelSelectsTheLevelBeforeStartUp) {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Demo(const std::string& name) {
+std::string Level(const std::string& name) {
     return std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/" + name + ".json";
 }
 
@@ -40,19 +40,20 @@ class CheckTest : public brimful::testing::LevelToolRun {
 protected:
     CheckTest() : LevelToolRun("brimful_check_") {}
 
-    // A demo level's source with a metadata component of this data on its last item (no metadata item
-    // of its own is built in these plays; the component of a template without it is passed over).
-    std::string WithMetadata(const std::string& demo, const nlohmann::json& metadata,
+    // A level's source with its metadata item's data replaced by this (the metadata item is the last item
+    // of every shipped level).
+    std::string WithMetadata(const std::string& level, const nlohmann::json& metadata,
                              const std::string& name) {
-        nlohmann::json source = ReadJson(Demo(demo));
+        nlohmann::json source = ReadJson(Level(level));
+        EXPECT_EQ(source["items"].back()["template"], "Metadata");
         source["items"].back()["components"][LevelCheck::MetadataComponent] = metadata;
         fs::path path = dir / (name + ".json");
         std::ofstream(path) << source.dump();
         return path.string();
     }
-    // The demo without its metadata item, in the scratch folder.
-    std::string WithoutMetadata(const std::string& demo, const std::string& name) {
-        nlohmann::json source = ReadJson(Demo(demo));
+    // The level without its metadata item, in the scratch folder.
+    std::string WithoutMetadata(const std::string& level, const std::string& name) {
+        nlohmann::json source = ReadJson(Level(level));
         nlohmann::json kept = nlohmann::json::array();
         for (const nlohmann::json& item : source["items"])
             if (item["template"] != "Metadata") kept.push_back(item);
@@ -71,9 +72,9 @@ protected:
     engine::Log::Capture log_;
 };
 
-// The ramp of demo_line as a line hint: the stroke's points, around their middle, turned by -15 degrees.
+// The ramp of level 1 as a line hint: the stroke's points, around their middle, turned by -15 degrees.
 nlohmann::json RampGuide() {
-    nlohmann::json stroke = ReadJson(std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/demo_line.json");
+    nlohmann::json stroke = ReadJson(std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_1.json");
     nlohmann::json points = nlohmann::json::array();
     const double cx = -0.8, cy = -0.19;
     const double a = 15.0 * 3.14159265358979 / 180.0;
@@ -90,7 +91,7 @@ nlohmann::json RampGuide() {
 
 TEST_F(CheckTest, ALevelItsGuideSolvesIsWonWithItsStarsAndInk) {
     nlohmann::json metadata = {{"ink", 10.0}, {"guides", {RampGuide()}}, {"pencil", true}};
-    std::string level = Compiled(WithMetadata("demo_line", metadata, "ramp"), "level_1.txt");
+    std::string level = Compiled(WithMetadata("level_1", metadata, "ramp"), "level_1.txt");
     ASSERT_EQ(Run({"check", level}), 0) << err;
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 2u) << out;
@@ -110,10 +111,13 @@ TEST_F(CheckTest, ALevelItsGuideSolvesIsWonWithItsStarsAndInk) {
 }
 
 TEST_F(CheckTest, ALevelNotWonInTimeOrWithoutMetadataFails) {
-    // demo_wrong pours a colour its glass never takes; the bare demo_blue has no metadata item.
-    std::string wrong =
-        WithMetadata("demo_wrong", {{"ink", 5.0}, {"guides", nlohmann::json::array()}}, "wrong");
-    EXPECT_EQ(Run({"check", wrong, WithoutMetadata("demo_blue", "bare")}), 1);
+    // Level 5 guided by a tap alone pours only blue into its green glass; the bare level 1 has no metadata
+    // item.
+    nlohmann::json tap = {
+        {"type", 3},
+        {"guideHint", {{"position", {{"x", 0}, {"y", 0}}}, {"points", {{{"x", -4.0}, {"y", 2.0}}}}}}};
+    std::string wrong = WithMetadata("level_5", {{"ink", 5.0}, {"guides", {tap}}}, "wrong");
+    EXPECT_EQ(Run({"check", wrong, WithoutMetadata("level_1", "bare")}), 1);
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 3u) << out;
     nlohmann::json lost = nlohmann::json::parse(lines[0]);
@@ -128,8 +132,8 @@ TEST_F(CheckTest, ALevelNotWonInTimeOrWithoutMetadataFails) {
 }
 
 TEST_F(CheckTest, AFolderIsItsLevelFilesByNumberAndEachIsPlayedWithItsGuide) {
-    const std::string source = WithMetadata(
-        "demo_blue", {{"ink", 5.0}, {"guides", {{{"type", 1}, {"guideButtonType", 3}}}}}, "blue");
+    const std::string source =
+        WithMetadata("level_1", {{"ink", 5.0}, {"guides", {{{"type", 1}, {"guideButtonType", 3}}}}}, "blue");
     fs::create_directories(dir / "levels");
     for (const char* name : {"level_10.txt", "level_2.txt", "level_x.txt"})
         Compiled(source, std::string("levels/") + name);
@@ -169,7 +173,7 @@ TEST_F(CheckTest, BadArgumentsAndUnreadableInputAreRefusedBeforeAnyPlay) {
     const Case cases[] = {
         {{"check"}, 2, "check needs a level file or folder"},
         {{"check", "--seconds", "3"}, 2, "unexpected argument: --seconds"},
-        {{"check", Demo("demo_blue"), (dir / "missing.txt").string()}, 2, "missing.txt: no such file"},
+        {{"check", Level("level_1"), (dir / "missing.txt").string()}, 2, "missing.txt: no such file"},
         {{"check", (dir / "empty").string()}, 2, "no level_*.txt files"},
     };
     for (const Case& c : cases) {
@@ -182,6 +186,36 @@ TEST_F(CheckTest, BadArgumentsAndUnreadableInputAreRefusedBeforeAnyPlay) {
     EXPECT_EQ(Run({"check", (dir / "bad_guide.json").string()}), 1);
     EXPECT_NE(out.find("guide step 1: \\\"type\\\""), std::string::npos) << out;
     EXPECT_NE(err.find("bad_guide.json: guide step 1"), std::string::npos) << err;
+}
+
+// The shipped chapter, as the build compiled it: every level is won by its own guide, and none by a tap
+// far from everything, which only starts the game and opens the pipes.
+TEST_F(CheckTest, EveryShippedLevelIsWonByItsGuideAndByNoTapAlone) {
+    const int count = ReadJson(std::string(BRIMFUL_SOURCE_DIR) + "/content/chapters/main.json")["levelCount"];
+    ASSERT_GE(count, 10);
+    const fs::path shipped = BRIMFUL_SHIPPED_LEVELS;
+    ASSERT_EQ(Run({"check", shipped.string()}), 0) << out << err;
+    std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), size_t(count) + 1) << out;
+    for (int n = 1; n <= count; ++n) {
+        nlohmann::json j = nlohmann::json::parse(lines[size_t(n - 1)]);
+        EXPECT_EQ(j["level"], (shipped / ("level_" + std::to_string(n) + ".txt")).string());
+        EXPECT_TRUE(j["won"].get<bool>()) << lines[size_t(n - 1)];
+        EXPECT_GE(j["stars"].get<int>(), 2) << lines[size_t(n - 1)];
+    }
+    EXPECT_EQ(lines.back(), std::to_string(count) + " passed, 0 failed");
+
+    const fs::path tap = dir / "tap.json";
+    std::ofstream(tap) << R"([{"at":0,"drag":[[-4.0,2.0]]}])";
+    for (int n = 1; n <= count; ++n) {
+        const std::string level = (shipped / ("level_" + std::to_string(n) + ".txt")).string();
+        SCOPED_TRACE(level);
+        ASSERT_EQ(Run({"play", level, "--seconds", "20", "--input", tap.string()}), 0) << err;
+        nlohmann::json j = nlohmann::json::parse(out);
+        EXPECT_FALSE(j["won"].get<bool>()) << out;
+        // The tap started the game: the pipes poured.
+        EXPECT_GT(j["drops"].get<int>(), 0) << out;
+    }
 }
 
 TEST(LevelCheckStarsTest, TheShareOfInkLeftGivesTheStars) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/app/GuideInput.h"
 #include "tools/level/LevelPlay.h"
 #include "tools/level/LevelTool.h"
 #include "tools/level/LevelToolRun.h"
@@ -21,8 +22,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Demo(const std::string& name) {
+std::string Level(const std::string& name) {
     return std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/" + name + ".json";
+}
+
+// The metadata data of a level source.
+std::string MetadataOf(const std::string& file) {
+    std::ifstream in(file);
+    const nlohmann::json source = nlohmann::json::parse(in);
+    for (const nlohmann::json& item : source["items"])
+        if (item["template"] == "Metadata") return item["components"]["Brimful.Metadata"].dump();
+    return {};
 }
 
 // Plays in process through the tool's command line, with a scratch folder for pictures and bad files.
@@ -47,27 +57,43 @@ protected:
         return j;
     }
 
+    // Plays with the level's own guide as input, and reads the printed object.
+    nlohmann::json PlayGuided(const std::string& file, double seconds) {
+        PlayOptions options;
+        options.file = file;
+        options.seconds = seconds;
+        std::string error;
+        EXPECT_TRUE(
+            GuideInput::FromMetadata(MetadataOf(file), LevelPlay::FrameSeconds, options.actions, error))
+            << error;
+        PlayResult result;
+        EXPECT_EQ(LevelPlay::Run(options, result, error), 0) << error;
+        return nlohmann::json::parse(result.ToJson());
+    }
+
     engine::Log::Capture log_;
 };
 
-// Each demo level, played for the time it is given: whether its one glass smiles then.
-struct DemoCase {
+// A level, played for the time it is given with its guide or with a tap alone, played for the time it is
+// given: whether its one glass smiles then.
+struct PourCase {
     const char* level;
+    bool guided;
     const char* color;
     double seconds;
     bool smiling;
 };
 
 // Test output names a case by its level.
-void PrintTo(const DemoCase& c, std::ostream* os) {
+void PrintTo(const PourCase& c, std::ostream* os) {
     *os << c.level;
 }
 
-class PlayDemoTest : public PlayTest, public ::testing::WithParamInterface<DemoCase> {};
+class PlayPourTest : public PlayTest, public ::testing::WithParamInterface<PourCase> {};
 
-TEST_P(PlayDemoTest, TheGlassSmilesOnlyWhenThePipesGiveItsColour) {
-    const DemoCase& c = GetParam();
-    nlohmann::json j = Play(Demo(c.level), c.seconds);
+TEST_P(PlayPourTest, TheGlassSmilesOnlyWhenThePipesGiveItsColour) {
+    const PourCase& c = GetParam();
+    nlohmann::json j = c.guided ? PlayGuided(Level(c.level), c.seconds) : Play(Level(c.level), c.seconds);
     ASSERT_TRUE(j.is_object());
     ASSERT_EQ(j["glasses"].size(), 1u);
     const nlohmann::json& glass = j["glasses"][0];
@@ -84,26 +110,28 @@ TEST_P(PlayDemoTest, TheGlassSmilesOnlyWhenThePipesGiveItsColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Demos, PlayDemoTest,
-                         ::testing::Values(DemoCase{"demo_blue", "Blue", 6.0, true},
-                                           DemoCase{"demo_purple", "Purple", 6.0, true},
-                                           DemoCase{"demo_wrong", "Green", 15.0, false}),
+// Level 3 shields its blue glass from the red pipe; level 4 leads red and blue together into the purple
+// glass; level 5 pours blue alone into its green glass until a ramp brings the yellow.
+INSTANTIATE_TEST_SUITE_P(Levels, PlayPourTest,
+                         ::testing::Values(PourCase{"level_3", true, "Blue", 6.0, true},
+                                           PourCase{"level_4", true, "Purple", 6.0, true},
+                                           PourCase{"level_5", false, "Green", 15.0, false}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 TEST_F(PlayTest, AScriptedStrokeDrawsTheRampThatLeadsThePourIntoTheGlass) {
     // Started by a tap but with no ramp, the pour misses the glass.
-    nlohmann::json alone = Play(Demo("demo_line"), 8.0);
+    nlohmann::json alone = Play(Level("level_1"), 8.0);
     ASSERT_EQ(alone["glasses"].size(), 1u);
     EXPECT_EQ(alone["glasses"][0]["smiling"], false);
-    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/demo_line.json";
-    ASSERT_EQ(Run({"play", Demo("demo_line"), "--seconds", "8", "--strokes", strokes}), 0) << err;
+    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_1.json";
+    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "8", "--strokes", strokes}), 0) << err;
     nlohmann::json drawn = nlohmann::json::parse(out);
     EXPECT_EQ(drawn["glasses"][0]["smiling"], true);
 }
 
 TEST_F(PlayTest, AnInputFilePlaysLikeTheStrokesItSpellsOut) {
-    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/demo_line.json";
-    ASSERT_EQ(Run({"play", Demo("demo_line"), "--seconds", "8", "--strokes", strokes}), 0) << err;
+    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_1.json";
+    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "8", "--strokes", strokes}), 0) << err;
     const std::string drawn = out;
     // The same stroke as clicks and a drag, with a button these plays have not: skipped with an error line.
     std::ifstream in(strokes);
@@ -112,14 +140,14 @@ TEST_F(PlayTest, AnInputFilePlaysLikeTheStrokesItSpellsOut) {
                             {{"at", 0}, {"button", "pencil"}},
                             {{"at", 0}, {"drag", stroke["points"]}}};
     std::ofstream(dir / "input.json") << input.dump();
-    ASSERT_EQ(Run({"play", Demo("demo_line"), "--seconds", "8", "--input", (dir / "input.json").string()}), 0)
+    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "8", "--input", (dir / "input.json").string()}), 0)
         << err;
     EXPECT_EQ(out, drawn);
     EXPECT_TRUE(log_.Contains("action 1: no button \"torch\" to click; skipped"));
 }
 
 TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
-    ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "1", "--input", StartTap()}), 0) << err;
+    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "1", "--input", StartTap()}), 0) << err;
     // One line, the keys in this order.
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1);
@@ -140,18 +168,18 @@ TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
 }
 
 TEST_F(PlayTest, APlayRepeatsExactlyAndTheCompiledFilePlaysLikeItsSource) {
-    nlohmann::json a = Play(Demo("demo_purple"), 3.0, 7);
-    nlohmann::json b = Play(Demo("demo_purple"), 3.0, 7);
+    nlohmann::json a = Play(Level("level_4"), 3.0, 7);
+    nlohmann::json b = Play(Level("level_4"), 3.0, 7);
     EXPECT_EQ(a, b);
     // The same level as a level file.
-    fs::path compiled = dir / "demo_purple.txt";
-    ASSERT_EQ(Run({"compile", Demo("demo_purple"), "-o", compiled.string()}), 0) << err;
+    fs::path compiled = dir / "level_4.txt";
+    ASSERT_EQ(Run({"compile", Level("level_4"), "-o", compiled.string()}), 0) << err;
     EXPECT_EQ(Play(compiled.string(), 3.0, 7), a);
 }
 
 TEST_F(PlayTest, ScreenshotsArePicturesOfThePlayAtTheirTimes) {
     fs::path early = dir / "early.png", late = dir / "late.png";
-    ASSERT_EQ(Run({"play", Demo("demo_blue"), "--seconds", "2", "--input", StartTap(), "--screenshot-at",
+    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "2", "--input", StartTap(), "--screenshot-at",
                    "0.5:" + early.string(), "--screenshot-at", "2:" + late.string()}),
               0)
         << err;
@@ -185,33 +213,31 @@ TEST_F(PlayTest, BadArgumentsAndFilesAreRefusedWithAReason) {
     std::ofstream(dir / "bad_input.json") << "[{\"at\": 0, \"button\": \"brush\"}]";
     const Case cases[] = {
         {{"play"}, 2, "play needs a level file"},
-        {{"play", Demo("demo_blue"), "--seconds"}, 2, "--seconds needs a value"},
-        {{"play", Demo("demo_blue"), "--seconds", "-1"}, 2, "--seconds needs a number"},
-        {{"play", Demo("demo_blue"), "--seconds", "nan"}, 2, "--seconds needs a number"},
-        {{"play", Demo("demo_blue"), "--seconds", "inf"}, 2, "--seconds needs a number"},
+        {{"play", Level("level_1"), "--seconds"}, 2, "--seconds needs a value"},
+        {{"play", Level("level_1"), "--seconds", "-1"}, 2, "--seconds needs a number"},
+        {{"play", Level("level_1"), "--seconds", "nan"}, 2, "--seconds needs a number"},
+        {{"play", Level("level_1"), "--seconds", "inf"}, 2, "--seconds needs a number"},
         // Past a day the frame count would overflow.
-        {{"play", Demo("demo_blue"), "--seconds", "5e7"}, 2, "from 0 to 86400 (a day), not: 5e7"},
-        {{"play", Demo("demo_blue"), "--seconds", "86400.01"}, 2, "from 0 to 86400"},
-        {{"play", Demo("demo_blue"), "--seed", "x"}, 2, "--seed needs a whole number"},
-        {{"play", Demo("demo_blue"), "--screenshot-at", "1"}, 2, "--screenshot-at needs SECONDS:PNG"},
-        {{"play", Demo("demo_blue"), "--seconds", "1", "--screenshot-at", "2:a.png"}, 2, "after the end"},
-        {{"play", Demo("demo_blue"), "--frames", "3"}, 2, "unexpected argument: --frames"},
+        {{"play", Level("level_1"), "--seconds", "5e7"}, 2, "from 0 to 86400 (a day), not: 5e7"},
+        {{"play", Level("level_1"), "--seconds", "86400.01"}, 2, "from 0 to 86400"},
+        {{"play", Level("level_1"), "--seed", "x"}, 2, "--seed needs a whole number"},
+        {{"play", Level("level_1"), "--screenshot-at", "1"}, 2, "--screenshot-at needs SECONDS:PNG"},
+        {{"play", Level("level_1"), "--seconds", "1", "--screenshot-at", "2:a.png"}, 2, "after the end"},
+        {{"play", Level("level_1"), "--frames", "3"}, 2, "unexpected argument: --frames"},
         {{"play", (dir / "missing.txt").string()}, 2, "missing.txt: no such file"},
         {{"play", dir.string()}, 2, ": is a folder, not a file"},
-        {{"play", Demo("demo_blue"), "--strokes", (dir / "missing.json").string()},
+        {{"play", Level("level_1"), "--strokes", (dir / "missing.json").string()},
          2,
          "missing.json: no such file"},
-        {{"play", Demo("demo_blue"), "--strokes", dir.string()}, 2, ": is a folder, not a file"},
-        {{"play", Demo("demo_blue"), "--strokes", (dir / "bad_strokes.json").string()},
-         1,
-         "bad_strokes.json"},
-        {{"play", Demo("demo_blue"), "--input", (dir / "missing.json").string()},
+        {{"play", Level("level_1"), "--strokes", dir.string()}, 2, ": is a folder, not a file"},
+        {{"play", Level("level_1"), "--strokes", (dir / "bad_strokes.json").string()}, 1, "bad_strokes.json"},
+        {{"play", Level("level_1"), "--input", (dir / "missing.json").string()},
          2,
          "missing.json: no such file"},
-        {{"play", Demo("demo_blue"), "--input", (dir / "bad_input.json").string()},
+        {{"play", Level("level_1"), "--input", (dir / "bad_input.json").string()},
          1,
          "bad_input.json: action 1: unknown button"},
-        {{"play", Demo("demo_blue"), "--input", "a.json", "--strokes", "b.json"},
+        {{"play", Level("level_1"), "--input", "a.json", "--strokes", "b.json"},
          2,
          "cannot be played together"},
         // Nothing to play is no play: a level without items is no level.
