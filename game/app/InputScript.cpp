@@ -1,20 +1,12 @@
 #include "game/app/InputScript.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/json/Json.h"
 
 namespace brimful {
-namespace {
-
-bool Number(const engine::JsonValue& j, double& out) {
-    if (!j.is_number()) return false;
-    out = j.get<double>();
-    return std::isfinite(out);
-}
-
-}  // namespace
 
 bool InputScript::IsButton(std::string_view name) {
     static constexpr std::array<std::string_view, 7> kPlain = {"pencil", "blob", "torch", "shovel",
@@ -25,8 +17,15 @@ bool InputScript::IsButton(std::string_view name) {
     return name.size() > kObject.size() && name.starts_with(kObject);
 }
 
-bool InputScript::Parse(std::string_view text, std::string_view source, std::vector<Action>& out,
-                        std::string& error) {
+bool InputScript::ReadNumber(const engine::JsonValue& j, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return std::isfinite(out);
+}
+
+bool InputScript::ReadList(std::string_view text, std::string_view source, std::string_view noun,
+                           std::initializer_list<std::string_view> keys, const ReadItem& read,
+                           std::string& error) {
     const std::string where(source);
     engine::JsonValue doc;
     std::string why;
@@ -35,62 +34,80 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
         return false;
     }
     if (!doc.is_array()) {
-        error = where + ": expected a list of actions";
+        error = where + ": expected a list of " + std::string(noun) + "s";
         return false;
     }
-    std::vector<Action> actions;
     for (size_t i = 0; i < doc.size(); ++i) {
-        const engine::JsonValue& a = doc[i];
-        const std::string at = where + ": action " + std::to_string(i + 1);
-        if (!a.is_object()) {
+        const engine::JsonValue& item = doc[i];
+        const std::string at = where + ": " + std::string(noun) + " " + std::to_string(i + 1);
+        if (!item.is_object()) {
             error = at + ": expected an object";
             return false;
         }
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            if (it.key() != "at" && it.key() != "button" && it.key() != "drag") {
+        for (auto it = item.begin(); it != item.end(); ++it) {
+            if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
                 error = at + ": unknown key \"" + it.key() + "\"";
                 return false;
             }
         }
-        Action action;
-        auto time = a.find("at");
-        if (time == a.end() || !Number(*time, action.at) || action.at < 0.0) {
-            error = at + ": \"at\" must be a number of seconds of 0 or more";
+        if (!read(item, at, error)) return false;
+    }
+    return true;
+}
+
+bool InputScript::ReadPoints(const engine::JsonValue& list, const std::string& at, std::string_view name,
+                             std::vector<engine::Vector2>& out, std::string& error) {
+    if (!list.is_array() || list.empty()) {
+        error = at + ": \"" + std::string(name) + "\" must be a list of at least one [x, y]";
+        return false;
+    }
+    for (size_t k = 0; k < list.size(); ++k) {
+        const engine::JsonValue& p = list[k];
+        double x = 0, y = 0;
+        // Finite as the float a position is kept in, too.
+        if (!p.is_array() || p.size() != 2 || !ReadNumber(p[0], x) || !ReadNumber(p[1], y) ||
+            !std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y))) {
+            error = at + ": point " + std::to_string(k + 1) + " must be [x, y] with two finite numbers";
             return false;
         }
-        auto button = a.find("button");
-        auto drag = a.find("drag");
-        if ((button == a.end()) == (drag == a.end())) {
-            error = at + ": needs exactly one of \"button\" and \"drag\"";
-            return false;
-        }
-        if (button != a.end()) {
-            if (!button->is_string() || !IsButton(button->get<std::string>())) {
-                error = at + ": unknown button " + engine::Json::Dump(*button) +
-                        " (pencil, blob, torch, shovel, object:NAME, retry, hint or skip)";
+        out.push_back({static_cast<float>(x), static_cast<float>(y)});
+    }
+    return true;
+}
+
+bool InputScript::Parse(std::string_view text, std::string_view source, std::vector<Action>& out,
+                        std::string& error) {
+    std::vector<Action> actions;
+    const bool ok = ReadList(
+        text, source, "action", {"at", "button", "drag"},
+        [&](const engine::JsonValue& a, const std::string& at, std::string& why) {
+            Action action;
+            auto time = a.find("at");
+            if (time == a.end() || !ReadNumber(*time, action.at) || action.at < 0.0) {
+                why = at + ": \"at\" must be a number of seconds of 0 or more";
                 return false;
             }
-            action.button = button->get<std::string>();
-        } else {
-            if (!drag->is_array() || drag->empty()) {
-                error = at + ": \"drag\" must be a list of at least one [x, y]";
+            auto button = a.find("button");
+            auto drag = a.find("drag");
+            if ((button == a.end()) == (drag == a.end())) {
+                why = at + ": needs exactly one of \"button\" and \"drag\"";
                 return false;
             }
-            for (size_t k = 0; k < drag->size(); ++k) {
-                const engine::JsonValue& p = (*drag)[k];
-                double x = 0, y = 0;
-                // Finite as the float a position is kept in, too.
-                if (!p.is_array() || p.size() != 2 || !Number(p[0], x) || !Number(p[1], y) ||
-                    !std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y))) {
-                    error =
-                        at + ": point " + std::to_string(k + 1) + " must be [x, y] with two finite numbers";
+            if (button != a.end()) {
+                if (!button->is_string() || !IsButton(button->get<std::string>())) {
+                    why = at + ": unknown button " + engine::Json::Dump(*button) +
+                          " (pencil, blob, torch, shovel, object:NAME, retry, hint or skip)";
                     return false;
                 }
-                action.drag.push_back({static_cast<float>(x), static_cast<float>(y)});
+                action.button = button->get<std::string>();
+            } else if (!ReadPoints(*drag, at, "drag", action.drag, why)) {
+                return false;
             }
-        }
-        actions.push_back(std::move(action));
-    }
+            actions.push_back(std::move(action));
+            return true;
+        },
+        error);
+    if (!ok) return false;
     out = std::move(actions);
     return true;
 }

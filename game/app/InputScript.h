@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/json/Json.h"
 #include "engine/math/Vector2.h"
 
 namespace brimful {
@@ -40,6 +44,20 @@ public:
     // (N counted from 1) or "<source>: <what is wrong>" for the whole file; out is left unchanged then.
     static bool Parse(std::string_view text, std::string_view source, std::vector<Action>& out,
                       std::string& error);
+
+    // The shared reading of scripted files: JSON text holding a list of objects (each a "<noun> N" in
+    // errors, counted from 1) whose keys are among keys; read is called for each with that name. False
+    // with "<source>: ..." in error at the first fault.
+    using ReadItem =
+        std::function<bool(const engine::JsonValue& item, const std::string& at, std::string& error)>;
+    static bool ReadList(std::string_view text, std::string_view source, std::string_view noun,
+                         std::initializer_list<std::string_view> keys, const ReadItem& read,
+                         std::string& error);
+    // A list of at least one [x, y] of numbers finite as floats, the list named name in errors.
+    static bool ReadPoints(const engine::JsonValue& list, const std::string& at, std::string_view name,
+                           std::vector<engine::Vector2>& out, std::string& error);
+    // A finite number.
+    static bool ReadNumber(const engine::JsonValue& j, double& out);
 };
 
 }  // namespace brimful

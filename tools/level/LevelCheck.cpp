@@ -80,14 +80,6 @@ bool IsSource(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-int LevelCheck::Stars(float ink, float inkUsed) {
-    if (!(ink > 0.0f)) return 1;
-    const float left = std::max(0.0f, ink - inkUsed) / ink;
-    if (left > 0.66f) return 3;
-    if (left > 0.33f) return 2;
-    return 1;
-}
-
 bool LevelCheck::FindMetadata(const std::string& bytes, std::optional<std::string>& data,
                               std::string& error) {
     data.reset();
@@ -115,7 +107,7 @@ int LevelCheck::PlayHeadless(const Request& request, Outcome& outcome, std::stri
     outcome.won = result.won;
     outcome.winAt = result.winAt;
     outcome.inkUsed = result.inkUsed;
-    outcome.stars = result.won ? Stars(request.ink, result.inkUsed) : 0;
+    outcome.stars = result.won ? result.stars : 0;
     return 0;
 }
 

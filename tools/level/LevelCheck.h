@@ -53,12 +53,8 @@ public:
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const PlayFn& play = PlayHeadless);
 
-    // Plays through LevelPlay, stopping at the win; the stars come from the ink left (see Stars).
+    // Plays through LevelPlay, stopping at the win; the stars are the flow's rating at the win.
     static int PlayHeadless(const Request& request, Outcome& outcome, std::string& error);
-
-    // The star rating for ink used of a budget: the share left > 0.66 gives 3, > 0.33 gives 2, else 1 (and 1
-    // for a budget of 0).
-    static int Stars(float ink, float inkUsed);
 
     // The data string of the last metadata component among a level file's records, or none. False with the
     // reason in error when the file's records cannot be read.

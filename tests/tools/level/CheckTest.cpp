@@ -218,14 +218,4 @@ TEST_F(CheckTest, EveryShippedLevelIsWonByItsGuideAndByNoTapAlone) {
     }
 }
 
-TEST(LevelCheckStarsTest, TheShareOfInkLeftGivesTheStars) {
-    EXPECT_EQ(LevelCheck::Stars(10, 0), 3);
-    EXPECT_EQ(LevelCheck::Stars(10, 3.3f), 3);
-    EXPECT_EQ(LevelCheck::Stars(10, 3.4f), 2);
-    EXPECT_EQ(LevelCheck::Stars(10, 6.6f), 2);
-    EXPECT_EQ(LevelCheck::Stars(10, 6.7f), 1);
-    EXPECT_EQ(LevelCheck::Stars(10, 12), 1);
-    EXPECT_EQ(LevelCheck::Stars(0, 0), 1);
-}
-
 }  // namespace
