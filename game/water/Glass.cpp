@@ -1,6 +1,7 @@
 #include "game/water/Glass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -19,6 +20,7 @@
 #include "game/services/VogController.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/GlassSkin.h"
+#include "game/water/GlassTemplate.h"
 #include "game/water/WaterDrop.h"
 
 namespace brimful {
@@ -143,6 +145,18 @@ void Glass::ForceSmile() {
     if (soundSmile)
         if (auto* audio = e.FindObjectOfType<AudioManager>()) audio->Play(soundSmile, false);
     if (auto* vog = e.FindObjectOfType<VogController>()) vog->TriggerTaptic(2.0f);
+}
+
+Glass::Brim Glass::GetBrim() const {
+    const engine::Transform* t = transform();
+    const engine::Vector2 outer = GlassTemplate::OuterSize();
+    const engine::Vector3 scale = t->LossyScale();
+    const engine::Vector3 rim = t->TransformPoint({0.0f, outer.y * 0.5f, 0.0f});
+    const engine::Vector3 right = t->Right(), up = t->Up();
+    return {{rim.x, rim.y},
+            engine::Vector2{right.x, right.y}.Normalized(),
+            engine::Vector2{up.x, up.y}.Normalized(),
+            (outer.x * 0.5f - GlassTemplate::WallThickness) * std::fabs(scale.x)};
 }
 
 void Glass::OnEnable() {

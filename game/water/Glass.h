@@ -9,6 +9,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "game/level/ISerializableItem.h"
 #include "game/level/Item.h"
 
@@ -63,6 +64,17 @@ public:
     engine::Handle<SleepStart> sleepStart;
     // The inside of the glass (on the "Water" layer): the water picture keeps the glass's water within it.
     engine::Handle<engine::SpriteMask> waterMask;
+
+    // The open top of the glass in the world: the middle of the rim line, the glass's own right and up
+    // directions, and half the width of its inside.
+    struct Brim {
+        engine::Vector2 center;
+        engine::Vector2 right;
+        engine::Vector2 up;
+        float halfWidth = 0.0f;
+    };
+    // Where the glass's rim is now.
+    Brim GetBrim() const;
 
     // The glasses enabled now, in no particular order.
     static const std::vector<Glass*>& Live() { return live_; }

@@ -89,9 +89,25 @@ const WaterFlow& WaterDrop::Flow() {
             flowScratch_.push_back({e.center, e.radius});
         }
         flow_.Build(flowScratch_);
+        brims_.clear();
+        for (const Glass* g : Glass::Live())
+            if (g->gameObject()->ActiveInHierarchy()) brims_.push_back(g->GetBrim());
         flowTime_ = now;
     }
     return flow_;
+}
+
+engine::Vector2 WaterDrop::SpillDirection(engine::Vector2 center, float radius) {
+    for (const Glass::Brim& b : brims_) {
+        // A glass tipped over by more than 45 degrees pours out anyway.
+        if (b.up.y < 0.7f) continue;
+        const engine::Vector2 rel = center - b.center;
+        const float across = engine::Vector2::Dot(rel, b.right);
+        const float height = engine::Vector2::Dot(rel, b.up);
+        if (std::fabs(across) < b.halfWidth && height > 0.0f && height - radius < kSpillHeight)
+            return across < 0.0f ? -b.right : b.right;
+    }
+    return {0.0f, 0.0f};
 }
 
 void WaterDrop::SeekLevel() {
@@ -107,8 +123,11 @@ void WaterDrop::SeekLevel() {
     if (g <= 0.0f) return;
     const WaterColorGrid::Entry self = GridEntry();
     const float imbalance = Flow().Imbalance(self.center, self.radius);
-    if (imbalance == 0.0f) return;
-    body->AddForce({kFlowStrength * slow * imbalance * body->Mass() * g, 0.0f});
+    const engine::Vector2 spill = SpillDirection(self.center, self.radius);
+    if (imbalance == 0.0f && spill.x == 0.0f && spill.y == 0.0f) return;
+    const float weight = slow * body->Mass() * g;
+    body->AddForce(engine::Vector2{kFlowStrength * imbalance, 0.0f} * weight +
+                   spill * (kSpillStrength * weight));
 }
 
 void WaterDrop::NoteColor() const {

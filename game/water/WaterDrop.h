@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/water/Glass.h"
 #include "game/water/WaterColorGrid.h"
 #include "game/water/WaterFlow.h"
 
@@ -52,6 +53,15 @@ public:
     // Seconds a drop at rest is still pushed; the push then fades out over one more second, so that
     // water that has found its level goes to sleep.
     static constexpr float kFlowTime = 1.0f;
+
+    // How hard a slow drop whose centre is above a glass's rim, over its inside, is pushed towards the
+    // nearer wall, in its weights. Level water in a full glass still carries drops in the grooves of its top
+    // layer, and a top layer wedged between the walls can stand a little above the rim; pushed outwards
+    // from the middle, the layer spills at both walls and what rode on it sinks in or runs over.
+    static constexpr float kSpillStrength = 4.0f;
+    // Drops whose bottoms are higher above a rim than this (world units) are not pushed: they rest on
+    // something other than the glass's water.
+    static constexpr float kSpillHeight = 0.5f;
 
     // Number of drops enabled now in the whole game.
     static int Count() { return count_; }
@@ -99,8 +109,12 @@ private:
     static const WaterColorGrid& Grid();
     // The flow grid of this physics step, made at the first drop's step.
     static const WaterFlow& Flow();
-    // Pushes the drop towards where its neighbourhood is thinner, when it is awake and slow.
+    // Pushes the drop towards where its neighbourhood is thinner, and off the top of a full glass, when it
+    // is awake and slow.
     void SeekLevel();
+    // Which way a drop with this circle runs off the top of a glass (a unit vector), or zero when it lies
+    // above none (on this step's rims).
+    static engine::Vector2 SpillDirection(engine::Vector2 center, float radius);
     // The drop as the colour grid sees it.
     WaterColorGrid::Entry GridEntry() const;
     // Tells this step's grid of the drop's new colour.
@@ -132,6 +146,8 @@ private:
     static inline WaterFlow flow_;
     static inline std::vector<WaterFlow::Entry> flowScratch_;
     static inline double flowTime_ = -1.0;
+    // The glasses' rims of this physics step, taken with the flow grid.
+    static inline std::vector<Glass::Brim> brims_;
 };
 
 }  // namespace brimful

@@ -201,5 +201,68 @@ TEST_F(WaterPhysicsTest, APourSettlesWithoutJitterAndSleepingDropsStillFillTheTr
     EXPECT_TRUE(glass->IsSmiling());
 }
 
+// Water levels out and spills. A glass on the ground is poured fuller than it holds, one drop a frame;
+// 3 s after the last drop its surface is level (the tops of the highest drop of each narrow column across
+// the inside differ by at most two drop diameters) and nothing stands above the rim (what was above ran
+// over). Equal frictionless circles would stack into a lattice and stand in a heap, like sand.
+TEST_F(WaterPhysicsTest, AnOverfilledGlassLevelsOutAndSpillsOverItsRim) {
+    struct Pour {
+        const char* name;
+        float offset;  // from the glass's centre, along x
+        Vector2 velocity;
+    };
+    constexpr int kDrops = 130;
+    constexpr int kSettleFrames = 150;  // 3 s after the last drop
+    const float diameter = 2.0f * brimful::WaterDropTemplate::Radius;
+    const int columns = static_cast<int>(2.0f * InnerHalfWidth() / diameter);
+    const float columnWidth = 2.0f * InnerHalfWidth() / static_cast<float>(columns);
+    const float outerHalfH = GlassTemplate::OuterSize().y * 0.5f;
+    const Vector3 home = glass->transform()->Position();
+    for (Pour p : {Pour{"down the middle", 0.0f, {0, -4.0f}},
+                   Pour{"slanting in from the left", -0.3f, {1.5f, -4.0f}}}) {
+        SCOPED_TRACE(p.name);
+        glass->rb->SetPosition({home.x, home.y});
+        glass->rb->SetRotation(0);
+        glass->rb->SetVelocity({0, 0});
+        Frames(1);
+        std::vector<WaterDrop*> drops;
+        const float top = GlassPos().y + outerHalfH + 0.4f;
+        for (int i = 0; i < kDrops; ++i) {
+            WaterDrop* d = Drop({GlassPos().x + p.offset, top}, Blue);
+            d->rig2D->SetVelocity(p.velocity);
+            drops.push_back(d);
+            Frames(1);
+        }
+        Frames(kSettleFrames);
+
+        const Vector2 g = GlassPos();
+        const float rim = g.y + outerHalfH;
+        const float floor = g.y - outerHalfH + GlassTemplate::WallThickness;
+        std::vector<float> columnTop(static_cast<size_t>(columns), -1e9f);
+        int aboveRim = 0, ranOver = 0;
+        for (WaterDrop* d : drops) {
+            const Vector2 at = Pos(d);
+            const float r = brimful::WaterDropTemplate::Radius * d->transform()->LocalScale().x;
+            const float x = at.x - (g.x - InnerHalfWidth());
+            if (x < 0 || x >= 2.0f * InnerHalfWidth() || at.y < floor) {
+                ++ranOver;
+                continue;
+            }
+            auto& t =
+                columnTop[static_cast<size_t>(std::min(columns - 1, static_cast<int>(x / columnWidth)))];
+            t = std::max(t, at.y + r);
+            if (at.y - r > rim) ++aboveRim;
+        }
+        const auto [low, high] = std::minmax_element(columnTop.begin(), columnTop.end());
+        EXPECT_LE(*high - *low, 2.0f * diameter) << "the surface is not level";
+        EXPECT_EQ(aboveRim, 0) << "drops stand above the rim";
+        // The glass was poured full: its surface is near the rim, and the surplus left it.
+        EXPECT_GT(*low, rim - 2.0f * diameter);
+        EXPECT_GT(ranOver, 0);
+        for (WaterDrop* d : drops)
+            spawner->Unspawn(d->gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace watertest
