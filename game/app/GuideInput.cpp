@@ -47,20 +47,11 @@ int Frames(const InputScript::Action& a) {
 }  // namespace
 
 std::string GuideInput::ToolButton(int toolType, const std::string& objectName) {
-    switch (toolType) {
-        case 1:
-            return "pencil";
-        case 2:
-            return "blob";
-        case 3:
-            return "torch";
-        case 4:
-            return "shovel";
-        case 5:
-            return objectName.empty() ? "" : "object:" + objectName;
-        default:
-            return "";
-    }
+    if (toolType == static_cast<int>(ToolType::Object))
+        return objectName.empty() ? "" : "object:" + objectName;
+    if (toolType < static_cast<int>(ToolType::Pencil) || toolType > static_cast<int>(ToolType::Shovel))
+        return "";
+    return std::string(InputScript::ButtonOf(static_cast<ToolType>(toolType)));
 }
 
 bool GuideInput::FromMetadata(std::string_view data, double frameSeconds,

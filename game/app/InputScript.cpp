@@ -8,10 +8,30 @@
 
 namespace brimful {
 
+namespace {
+// The built-in tools' buttons, by tool.
+constexpr std::array<std::pair<ToolType, std::string_view>, 4> kToolButtons = {
+    {{ToolType::Pencil, "pencil"},
+     {ToolType::Blob, "blob"},
+     {ToolType::Torch, "torch"},
+     {ToolType::Shovel, "shovel"}}};
+}  // namespace
+
+std::string_view InputScript::ButtonOf(ToolType tool) {
+    for (const auto& [t, name] : kToolButtons)
+        if (t == tool) return name;
+    return {};
+}
+
+std::optional<ToolType> InputScript::ToolOf(std::string_view button) {
+    for (const auto& [t, name] : kToolButtons)
+        if (name == button) return t;
+    return std::nullopt;
+}
+
 bool InputScript::IsButton(std::string_view name) {
-    static constexpr std::array<std::string_view, 7> kPlain = {"pencil", "blob", "torch", "shovel",
-                                                               "retry",  "hint", "skip"};
-    for (std::string_view b : kPlain)
+    if (ToolOf(name)) return true;
+    for (std::string_view b : {"retry", "hint", "skip"})
         if (name == b) return true;
     constexpr std::string_view kObject = "object:";
     return name.size() > kObject.size() && name.starts_with(kObject);

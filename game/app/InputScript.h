@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/math/Vector2.h"
+#include "game/guide/ToolType.h"
 
 namespace brimful {
 
@@ -39,6 +41,10 @@ public:
 
     // Whether name is a button an action may click.
     static bool IsButton(std::string_view name);
+    // The button of a built-in tool ("pencil", "blob", "torch", "shovel"), and back; the object tool's
+    // buttons are "object:" + the object's name and have no entry here.
+    static std::string_view ButtonOf(ToolType tool);
+    static std::optional<ToolType> ToolOf(std::string_view button);
 
     // Reads actions from JSON text. False with the reason in error, "<source>: action N: <what is wrong>"
     // (N counted from 1) or "<source>: <what is wrong>" for the whole file; out is left unchanged then.

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/GameTemplates.h"
+#include "game/app/InputScript.h"
 #include "game/app/ShellScenes.h"
 #include "game/gameplay/MainFlow.h"
 #include "game/level/GameController.h"
@@ -94,19 +95,10 @@ std::optional<engine::Vector2> LevelSession::ButtonScreenPosition(const std::str
     if (button == "hint") return ScreenCentre(hud->buttonLevelHint.Get());
     if (button == "skip") return ScreenCentre(hud->buttonSkipLevel.Get());
     if (button.starts_with("object:")) return ScreenCentre(hud->GetButtonTool(button.substr(7)));
-    ToolType tool;
-    if (button == "pencil")
-        tool = ToolType::Pencil;
-    else if (button == "blob")
-        tool = ToolType::Blob;
-    else if (button == "torch")
-        tool = ToolType::Torch;
-    else if (button == "shovel")
-        tool = ToolType::Shovel;
-    else
-        return std::nullopt;
+    std::optional<ToolType> tool = InputScript::ToolOf(button);
+    if (!tool) return std::nullopt;
     for (const auto& handle : hud->buttonTools)
-        if (const ButtonTool* b = handle.Get(); b && b->toolType == tool) return ScreenCentre(b);
+        if (const ButtonTool* b = handle.Get(); b && b->toolType == *tool) return ScreenCentre(b);
     return std::nullopt;
 }
 

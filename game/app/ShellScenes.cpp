@@ -42,11 +42,6 @@ using namespace engine;
 
 namespace {
 
-Color Rgb(int r, int g, int b, int a = 255) {
-    return Color::FromBytes(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                            static_cast<uint8_t>(a));
-}
-
 // A rectangle under parent, anchored at one point of it, placed by its middle.
 RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
                         Vector2 size) {
@@ -62,14 +57,15 @@ void MakeMainMenu(AppController* app) {
     root->gameObject()->AddComponent<GraphicRaycaster>();
 
     RectTransform* title = MakeRect("Title", root->transform(), {0.5f, 0.72f}, {0, 0}, {1000, 260});
-    UiBuilder::Label("Text", title->transform(), "Brimful", 190, Rgb(40, 80, 150));
+    UiBuilder::Label("Text", title->transform(), "Brimful", 190, Color::FromBytes(40, 80, 150));
 
     RectTransform* level = MakeRect("Level", root->transform(), {0.5f, 0.5f}, {0, 0}, {900, 140});
-    Text* textLevel = UiBuilder::Label("Text", level->transform(), "Level 1", 96, Rgb(50, 60, 80));
+    Text* textLevel =
+        UiBuilder::Label("Text", level->transform(), "Level 1", 96, Color::FromBytes(50, 60, 80));
 
     RectTransform* start = MakeRect("Start", root->transform(), {0.5f, 0.3f}, {0, 0}, {560, 200});
     auto* plate = start->gameObject()->AddComponent<Image>();
-    plate->SetColor(Rgb(92, 190, 110));
+    plate->SetColor(Color::FromBytes(92, 190, 110));
     auto* button = start->gameObject()->AddComponent<ButtonEx>();
     button->SetTargetGraphic(plate);
     UiBuilder::Label("Text", start->transform(), "Play", 110, Color::White());
@@ -116,7 +112,7 @@ void ShellScenes::BuildCamera() {
     go->SetTag("MainCamera");
     go->transform()->SetPosition({0, 0, -10});
     auto* cam = go->AddComponent<Camera>();
-    cam->backgroundColor = Rgb(206, 232, 246);
+    cam->backgroundColor = Color::FromBytes(206, 232, 246);
     auto* fit = go->AddComponent<CameraEx>();
     fit->viewSize = {ShellScenes::ViewWidth, ShellScenes::ViewHeight};
 }

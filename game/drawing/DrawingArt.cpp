@@ -1,15 +1,13 @@
 #include "game/drawing/DrawingArt.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/platform/AppPaths.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TextureCache.h"
+#include "game/util/Art.h"
 
 namespace brimful {
 namespace {
@@ -19,11 +17,7 @@ constexpr int kPixels = 128;
 constexpr engine::Vector2 kTipPivot{0.08f, 0.08f};
 
 std::shared_ptr<engine::Sprite> ToolSprite(std::string_view name) {
-    std::filesystem::path path = std::filesystem::path(engine::AppPaths::StreamingAssets()) / "Art";
-    path /= std::string(name) + ".svg";
-    std::shared_ptr<engine::Texture> t = engine::TextureCache::Get(path.string(), kPixels, kPixels);
-    if (!t) t = engine::Texture::Create(kPixels, kPixels, {255, 255, 255, 0});
-    return engine::Sprite::Create(t, kTipPivot, static_cast<float>(t->Width()) / DrawingArt::PencilSize);
+    return Art::LoadSquareSprite(name, kPixels, kTipPivot, DrawingArt::PencilSize);
 }
 
 }  // namespace

@@ -35,11 +35,8 @@ void GuideTemplates::BuildMetadata(engine::GameObject& root) {
 }
 
 std::shared_ptr<engine::Sprite> GuideTemplates::HandSprite() {
-    static const std::shared_ptr<engine::Sprite> sprite = [] {
-        std::shared_ptr<engine::Texture> t = Art::LoadTexture(HandPicture, kPixels, kPixels);
-        if (!t) t = engine::Texture::Create(kPixels, kPixels, {255, 255, 255, 0});
-        return engine::Sprite::Create(t, {HandTipX, HandTipY}, static_cast<float>(t->Width()) / HandSize);
-    }();
+    static const std::shared_ptr<engine::Sprite> sprite =
+        Art::LoadSquareSprite(HandPicture, kPixels, {HandTipX, HandTipY}, HandSize);
     return sprite;
 }
 

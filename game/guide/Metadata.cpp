@@ -1,7 +1,5 @@
 #include "game/guide/Metadata.h"
 
-#include <algorithm>
-#include <array>
 #include <span>
 
 #include "engine/core/GameObject.h"
@@ -78,10 +76,10 @@ void Metadata::Deserialize(const std::string& text) {
         return;
     }
     // A key that names no setting (a tool the game does not have, say "brush") is named and skipped.
-    static const std::array<std::string_view, 7> known = {"ink",   "guides", "pencil",     "blob",
-                                                          "torch", "shovel", "objectNames"};
+    // The settings are the stored fields of Data, as written for a default one.
+    static const engine::JsonValue known = engine::Json::ToJson(Data{});
     for (const auto& [key, value] : j.items())
-        if (std::find(known.begin(), known.end(), key) == known.end())
+        if (!known.contains(key))
             engine::Log::Error("Metadata data of item '" + gameObject()->Name() + "' (id '" + Id() +
                                "') names an unknown setting or tool: " + key + "; skipped");
     engine::Json::FromJson(j, data, "Metadata");

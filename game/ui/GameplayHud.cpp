@@ -42,12 +42,7 @@ constexpr int kToolPixels = 128;
 constexpr Vector2 kTipPivot{0.08f, 0.08f};
 constexpr float kRoundButton = 150.0f;
 
-Color Rgb(int r, int g, int b, int a = 255) {
-    return Color::FromBytes(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                            static_cast<uint8_t>(a));
-}
-
-const Color kNavy = Rgb(43, 53, 80);
+const Color kNavy = Color::FromBytes(43, 53, 80);
 
 // A HUD picture rasterised at w × h pixels, shared by every image that shows it at that size.
 std::shared_ptr<Sprite> Picture(std::string_view name, int w, int h) {
@@ -130,7 +125,7 @@ ButtonTool* BuildToolButton(GameObject& root, Vector2 iconOffset = {}) {
     auto* button = root.AddComponent<ButtonEx>();
     button->SetTargetGraphic(background);
     // Tool buttons go off while the pointer works on the level; a light tint keeps that calm.
-    button->SetColors(Color::White(), Rgb(225, 225, 225), Rgb(235, 235, 235));
+    button->SetColors(Color::White(), Color::FromBytes(225, 225, 225), Color::FromBytes(235, 235, 235));
     tool->button = button;
     return tool;
 }
@@ -156,7 +151,7 @@ ParticleSystem* AddWorkEffect(Transform* tip, ToolType type, int sortingLayer) {
         fx->startLifetime = {0.3f, 0.6f};
         fx->startSpeed = {1.0f, 2.2f};
         fx->startSize = {0.05f, 0.11f};
-        fx->startColor = {Rgb(240, 205, 135), Rgb(196, 146, 80)};
+        fx->startColor = {Color::FromBytes(240, 205, 135), Color::FromBytes(196, 146, 80)};
         fx->gravityModifier = 0.6f;
         fx->sizeOverLifetime = {{0.0f, 1.0f}, {1.0f, 0.4f}};
     } else {
@@ -165,7 +160,7 @@ ParticleSystem* AddWorkEffect(Transform* tip, ToolType type, int sortingLayer) {
         fx->startLifetime = {0.5f, 0.9f};
         fx->startSpeed = {0.3f, 0.8f};
         fx->startSize = {0.10f, 0.20f};
-        fx->startColor = {Rgb(255, 255, 255, 200), Rgb(210, 236, 255, 160)};
+        fx->startColor = {Color::FromBytes(255, 255, 255, 200), Color::FromBytes(210, 236, 255, 160)};
         fx->gravityModifier = -0.15f;
         fx->sizeOverLifetime = {{0.0f, 0.6f}, {1.0f, 1.6f}};
         fx->colorOverLifetime = {{0.0f, Color::White()}, {1.0f, {1, 1, 1, 0}}};
@@ -238,11 +233,7 @@ void BuildInkBar(UIGameplayController* hud, Transform* parent) {
 std::shared_ptr<Sprite> GameplayHud::ToolSprite(std::string_view picture) {
     static std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites;
     std::shared_ptr<Sprite>& s = sprites[std::string(picture)];
-    if (!s) {
-        std::shared_ptr<Texture> t = Art::LoadTexture(picture, kToolPixels, kToolPixels);
-        if (!t) t = Texture::Create(kToolPixels, kToolPixels, {255, 255, 255, 0});
-        s = Sprite::Create(t, kTipPivot, static_cast<float>(t->Width()) / ToolSize);
-    }
+    if (!s) s = Art::LoadSquareSprite(picture, kToolPixels, kTipPivot, ToolSize);
     return s;
 }
 

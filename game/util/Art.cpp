@@ -30,4 +30,11 @@ std::shared_ptr<engine::Sprite> Art::LoadSprite(std::string_view name, float wid
                                   PixelsPerUnit * static_cast<float>(t->Height()) / static_cast<float>(h));
 }
 
+std::shared_ptr<engine::Sprite> Art::LoadSquareSprite(std::string_view name, int pixels,
+                                                      engine::Vector2 pivot, float widthUnits) {
+    std::shared_ptr<engine::Texture> t = LoadTexture(name, pixels, pixels);
+    if (!t) t = engine::Texture::Create(pixels, pixels, {255, 255, 255, 0});
+    return engine::Sprite::Create(t, pivot, static_cast<float>(t->Width()) / widthUnits);
+}
+
 }  // namespace brimful

@@ -31,6 +31,11 @@ public:
     // shows it stays drawable.
     static std::shared_ptr<engine::Sprite> LoadSprite(std::string_view name, float widthUnits,
                                                       float heightUnits);
+    // A sprite of the picture rasterised at pixels × pixels, pivoted at pivot (fractions of its size) and
+    // widthUnits world units wide. A picture that cannot be read gives a fully transparent one, so that a
+    // missing tool or hand shows nothing rather than a white square.
+    static std::shared_ptr<engine::Sprite> LoadSquareSprite(std::string_view name, int pixels,
+                                                            engine::Vector2 pivot, float widthUnits);
 };
 
 }  // namespace brimful

@@ -26,21 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage = "usage: brimful-level check FILE|DIR...\n";
 
-// The level number of a file named level_N.txt, or none.
-std::optional<int64_t> LevelNumber(const fs::path& path) {
-    const std::string name = path.filename().string();
-    constexpr std::string_view kPrefix = "level_", kPostfix = ".txt";
-    if (name.size() <= kPrefix.size() + kPostfix.size() || !name.starts_with(kPrefix) ||
-        !name.ends_with(kPostfix))
-        return std::nullopt;
-    const char* first = name.data() + kPrefix.size();
-    const char* last = name.data() + name.size() - kPostfix.size();
-    int64_t n = 0;
-    auto [end, ec] = std::from_chars(first, last, n);
-    if (ec != std::errc() || end != last) return std::nullopt;
-    return n;
-}
-
 // The level files of a folder: every level_*.txt, numbered ones by number, then the others by name.
 bool FolderLevels(const fs::path& dir, std::vector<std::string>& out, std::string& error) {
     std::vector<fs::path> files;
@@ -58,7 +43,7 @@ bool FolderLevels(const fs::path& dir, std::vector<std::string>& out, std::strin
         return false;
     }
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        std::optional<int64_t> na = LevelNumber(a), nb = LevelNumber(b);
+        std::optional<int64_t> na = level_source::LevelNumber(a), nb = level_source::LevelNumber(b);
         if (na && nb && *na != *nb) return *na < *nb;
         if (na.has_value() != nb.has_value()) return na.has_value();
         return a.filename() < b.filename();
@@ -70,12 +55,6 @@ bool FolderLevels(const fs::path& dir, std::vector<std::string>& out, std::strin
 
 double Rounded(double v) {
     return std::round(v * 10000.0) / 10000.0;
-}
-
-// A level source (JSON) rather than a level file: as LevelPlay tells them apart.
-bool IsSource(const std::string& path, const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string::npos && text[first] == '{' && fs::path(path).extension() == ".json";
 }
 
 }  // namespace
@@ -151,7 +130,7 @@ int LevelCheck::Run(const std::vector<std::string>& args, std::ostream& out, std
         Outcome outcome;
         std::string why;
         std::optional<std::string> data;
-        if (IsSource(file, texts[i])) {
+        if (level_source::IsSource(file, texts[i])) {
             std::vector<LevelRecord> records;
             if (level_source::Parse(texts[i], file, records, why))
                 for (const LevelRecord& r : records)

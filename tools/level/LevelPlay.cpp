@@ -49,8 +49,7 @@ namespace fs = std::filesystem;
 int LevelBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::string text;
     if (!InputFile::Read(path, text, error)) return 2;
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first != std::string::npos && text[first] == '{' && fs::path(path).extension() == ".json") {
+    if (level_source::IsSource(path, text)) {
         std::vector<LevelRecord> records;
         if (!level_source::Parse(text, path, records, error)) return 1;
         bytes = LevelWriter::Encode(records);
@@ -65,13 +64,10 @@ bool ParseDouble(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-// The level number of a file named like the game's level files ("level_7.txt", "level_7.json"), else 1.
+// The level number a file is played as: its own ("level_7.txt" plays as level 7), else 1.
 int64_t LevelNumberOf(const std::string& file) {
-    const std::string stem = std::filesystem::path(file).stem().string();
-    if (!stem.starts_with("level_")) return 1;
-    int64_t n = 0;
-    auto [end, ec] = std::from_chars(stem.data() + 6, stem.data() + stem.size(), n);
-    return ec == std::errc() && end == stem.data() + stem.size() && n >= 1 ? n : 1;
+    std::optional<int64_t> n = level_source::LevelNumber(file);
+    return n && *n >= 1 ? *n : 1;
 }
 
 }  // namespace

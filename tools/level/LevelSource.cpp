@@ -324,4 +324,20 @@ bool Decode(std::span<const uint8_t> bytes, const std::string& file, std::vector
     return true;
 }
 
+bool IsSource(const std::string& path, std::string_view text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '{' &&
+           std::filesystem::path(path).extension() == ".json";
+}
+
+std::optional<int64_t> LevelNumber(const std::filesystem::path& path) {
+    const std::string stem = path.stem().string();
+    constexpr std::string_view kPrefix = "level_";
+    if (stem.size() <= kPrefix.size() || !stem.starts_with(kPrefix)) return std::nullopt;
+    int64_t n = 0;
+    auto [end, ec] = std::from_chars(stem.data() + kPrefix.size(), stem.data() + stem.size(), n);
+    if (ec != std::errc() || end != stem.data() + stem.size()) return std::nullopt;
+    return n;
+}
+
 }  // namespace brimful::level_source

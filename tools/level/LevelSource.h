@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <filesystem>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,6 +39,12 @@ bool Format(const std::vector<LevelRecord>& records, const std::string& file, st
 // Reads the records of a level file. False with an error naming file and record on malformed data.
 bool Decode(std::span<const uint8_t> bytes, const std::string& file, std::vector<LevelRecord>& out,
             std::string& error);
+
+// Whether a file read as text is a level source (a JSON object in a .json file) rather than a level file.
+bool IsSource(const std::string& path, std::string_view text);
+
+// The number of a file named like the game's level files ("level_7.txt", "level_7.json"), or none.
+std::optional<int64_t> LevelNumber(const std::filesystem::path& path);
 
 // The quaternion a source's z angle stands for (computed in double precision, so the same text
 // always gives the same bits).

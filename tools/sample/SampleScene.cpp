@@ -49,11 +49,6 @@ constexpr float kGroundTop = -4.0f;
 constexpr float kBodySize = 0.8f;
 constexpr int kFirstBodies = 10;
 
-Color Rgb(int r, int g, int b, int a = 255) {
-    return Color::FromBytes(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                            static_cast<uint8_t>(a));
-}
-
 GameObject* MakeObject(const std::string& name, Vector2 position, float degrees = 0.0f,
                        Vector2 scale = {1, 1}) {
     GameObject* go = GameObject::Create(name);
@@ -78,7 +73,7 @@ void MakeCamera() {
     go->transform()->SetPosition({0, 0, -10});
     auto* cam = go->AddComponent<Camera>();
     cam->orthographicSize = kViewHalfHeight;
-    cam->backgroundColor = Rgb(222, 238, 250);
+    cam->backgroundColor = Color::FromBytes(222, 238, 250);
 }
 
 // A five-pointed star of ten triangles around its centre, textured with the checkerboard.
@@ -95,7 +90,7 @@ void MakeStarMesh(Vector2 centre) {
         Vector3 p{r * std::cos(a), r * std::sin(a), 0};
         mesh->vertices.push_back(p);
         mesh->uv.push_back({0.5f + p.x / (2 * outer), 0.5f + p.y / (2 * outer)});
-        mesh->colors.push_back(i % 2 == 0 ? Color::White() : Rgb(255, 214, 120));
+        mesh->colors.push_back(i % 2 == 0 ? Color::White() : Color::FromBytes(255, 214, 120));
     }
     for (int i = 0; i < 10; ++i) {
         mesh->triangles.push_back(0);
@@ -115,8 +110,8 @@ void MakeWave(Vector2 centre) {
     line->useWorldSpace = false;
     line->startWidth = 0.22f;
     line->endWidth = 0.08f;
-    line->startColor = Rgb(40, 120, 220);
-    line->endColor = Rgb(235, 80, 150);
+    line->startColor = Color::FromBytes(40, 120, 220);
+    line->endColor = Color::FromBytes(235, 80, 150);
     line->numCapVertices = 6;
     line->numCornerVertices = 2;
     go->AddComponent<WaveLine>(3.8f, 0.45f, 48);
@@ -129,12 +124,12 @@ void MakeTitle(Vector2 position) {
     text->text = "Brimful engine sample";
     text->fontSize = 10;
     text->characterSize = 0.62f;
-    text->color = Rgb(40, 60, 110);
+    text->color = Color::FromBytes(40, 60, 110);
     auto* sub = MakeObject("Subtitle", position + Vector2{0, -0.75f})->AddComponent<TextMesh>();
     sub->text = "bodies, mesh, line, text, particles, canvas";
     sub->fontSize = 10;
     sub->characterSize = 0.34f;
-    sub->color = Rgb(90, 110, 150);
+    sub->color = Color::FromBytes(90, 110, 150);
 }
 
 // A fountain of sparkles that rise, fall back, shrink and fade; the drop button adds a burst.
@@ -147,7 +142,7 @@ ParticleSystem* MakeFountain(Vector2 position) {
     ps->startLifetime = {1.2f, 1.8f};
     ps->startSpeed = {4.0f, 6.0f};
     ps->startSize = {0.14f, 0.3f};
-    ps->startColor = {Rgb(255, 200, 60), Rgb(255, 90, 160)};
+    ps->startColor = {Color::FromBytes(255, 200, 60), Color::FromBytes(255, 90, 160)};
     ps->gravityModifier = 0.7f;
     ps->rateOverTime = 45.0f;
     ps->simulationSpace = ParticleSystem::SimulationSpace::World;
@@ -201,23 +196,24 @@ void MakeCanvas(ParticleSystem* fountain) {
 
     RectTransform* panel = MakeRect("Panel", root->transform(), {0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, 330});
     auto* panelImage = panel->gameObject()->AddComponent<Image>();
-    panelImage->SetColor(Rgb(255, 255, 255, 215));
+    panelImage->SetColor(Color::FromBytes(255, 255, 255, 215));
     panelImage->SetRaycastTarget(false);
 
     RectTransform* labelBox = MakeRect("Label", panel->transform(), {0, 1}, {0, 1}, {40, -25}, {920, 90});
-    Text* label = MakeLabel("Text", labelBox->transform(), "", 54, TextAnchor::MiddleLeft, Rgb(40, 50, 70));
+    Text* label = MakeLabel("Text", labelBox->transform(), "", 54, TextAnchor::MiddleLeft,
+                            Color::FromBytes(40, 50, 70));
 
     // The slider: a grey track, a green fill that grows from the left, and a round handle.
     RectTransform* sliderBox =
         MakeRect("Gravity slider", panel->transform(), {0, 0}, {0, 0}, {40, 60}, {560, 70});
     auto* track = sliderBox->gameObject()->AddComponent<Image>();
-    track->SetColor(Rgb(200, 208, 220));
+    track->SetColor(Color::FromBytes(200, 208, 220));
     auto* slider = sliderBox->gameObject()->AddComponent<Slider>();
     RectTransform* fillArea = MakeFill("Fill area", sliderBox->transform(), 8);
     RectTransform* fill = RectTransform::CreateObject("Fill", fillArea->transform());
     fill->SetSizeDelta({0, 0});
     auto* fillImage = fill->gameObject()->AddComponent<Image>();
-    fillImage->SetColor(Rgb(92, 190, 110));
+    fillImage->SetColor(Color::FromBytes(92, 190, 110));
     fillImage->SetRaycastTarget(false);
     slider->SetFillRect(fill);
     RectTransform* handleArea = MakeFill("Handle area", sliderBox->transform());
@@ -237,7 +233,7 @@ void MakeCanvas(ParticleSystem* fountain) {
     RectTransform* buttonBox =
         MakeRect("Drop button", panel->transform(), {1, 0}, {1, 0}, {-40, 40}, {320, 120});
     auto* plate = buttonBox->gameObject()->AddComponent<Image>();
-    plate->SetColor(Rgb(240, 130, 60));
+    plate->SetColor(Color::FromBytes(240, 130, 60));
     auto* button = buttonBox->gameObject()->AddComponent<Button>();
     button->SetTargetGraphic(plate);
     MakeLabel("Text", buttonBox->transform(), "Drop", 60, TextAnchor::MiddleCenter, Color::White());
@@ -253,11 +249,11 @@ void SampleScene::Register(Engine& engine) {
 
 void SampleScene::Build(Scene& /*scene*/) {
     MakeCamera();
-    MakeBlock("Ground", {0, kGroundTop - 2.5f}, {12.0f, 5.0f}, 0.0f, Rgb(120, 170, 90));
+    MakeBlock("Ground", {0, kGroundTop - 2.5f}, {12.0f, 5.0f}, 0.0f, Color::FromBytes(120, 170, 90));
     // Walls just outside the view keep the bodies on the screen.
     MakeBlock("Left wall", {-4.5f - 0.5f, 0.0f}, {1.0f, 30.0f}, 0.0f, Color::Clear());
     MakeBlock("Right wall", {4.5f + 0.5f, 0.0f}, {1.0f, 30.0f}, 0.0f, Color::Clear());
-    MakeBlock("Plank", {-1.6f, -0.6f}, {3.4f, 0.25f}, -14.0f, Rgb(150, 110, 80));
+    MakeBlock("Plank", {-1.6f, -0.6f}, {3.4f, 0.25f}, -14.0f, Color::FromBytes(150, 110, 80));
     MakeTitle({0.0f, 6.9f});
     MakeStarMesh({-2.3f, 4.2f});
     ParticleSystem* fountain = MakeFountain({2.4f, 2.9f});
