@@ -136,7 +136,6 @@ private:
     bool inputDisabled_ = false;
     bool released_ = false;
     bool pipesOpened_ = false;
-    bool winPending_ = false;
     // The pointer went down on the level (not on the HUD) and has not come up yet: only such a press is
     // held and released by the tools.
     bool pressOnLevel_ = false;
