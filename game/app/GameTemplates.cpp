@@ -9,10 +9,12 @@
 #include "game/drawing/DrawingTemplates.h"
 #include "game/gameplay/MainFlow.h"
 #include "game/guide/GuideTemplates.h"
+#include "game/items/HotItem.h"
 #include "game/items/PlaceableTemplates.h"
 #include "game/items/PropTemplates.h"
 #include "game/level/GameController.h"
 #include "game/level/Global.h"
+#include "game/services/AudioManager.h"
 #include "game/water/PipeMixTemplate.h"
 #include "game/water/WaterDropTemplate.h"
 #include "game/water/WaterTemplates.h"
@@ -36,7 +38,10 @@ void GameTemplates::Register() {
                 {DrawController::LineSegmentJellyName,
                  engine::Resources::Load(DrawingTemplates::JellyLinePath)},
                 {DrawController::ColliderPoolName, engine::Resources::Load(DrawingTemplates::ColliderPath)},
+                {std::string(HotItem::SteamPoolId), engine::Resources::Load(PropTemplates::SteamPath)},
             };
+            flow->audioDigSand = AudioManager::LoadSound("dig");
+            flow->audioMeltIce = AudioManager::LoadSound("melt");
             flow->moveableItemContainer = engine::Resources::Load(PlaceableTemplates::ContainerPath);
         });
 }

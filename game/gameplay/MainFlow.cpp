@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
@@ -18,8 +19,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/drawing/DrawController.h"
 #include "game/economy/UserData.h"
+#include "game/guide/HintGestureHelper.h"
 #include "game/guide/Metadata.h"
 #include "game/guide/ToolType.h"
 #include "game/items/IMoveable.h"
@@ -31,6 +34,7 @@
 #include "game/level/Global.h"
 #include "game/level/Level.h"
 #include "game/level/Stage.h"
+#include "game/services/AudioManager.h"
 #include "game/services/CameraEx.h"
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
@@ -39,6 +43,9 @@
 #include "game/ui/HudTools.h"
 #include "game/ui/PanelCoins.h"
 #include "game/ui/UIGameplayController.h"
+#include "game/substance/Iceberg.h"
+#include "game/substance/Sandblock.h"
+#include "game/substance/SubstanceCollider.h"
 #include "game/util/Spawner.h"
 #include "game/water/Glass.h"
 #include "game/water/PipeMix.h"
@@ -56,6 +63,12 @@ engine::Component* MoveableOf(engine::Collider2D* collider) {
 }
 
 // What the level offers on the HUD, from its metadata; nothing without one.
+// The bit of a named physics layer; none when the layer has no name.
+uint32_t MaskOf(std::string_view layer) {
+    const int index = engine::LayerMask::NameToLayer(layer);
+    return index >= 0 ? engine::LayerMask::Bit(index) : 0u;
+}
+
 HudTools ToolsOf(const Metadata* meta) {
     HudTools tools;
     if (!meta) return tools;
@@ -113,11 +126,15 @@ void MainFlow::OnItemSpawned(Item* item) {
     }
     if (auto* glass = go->GetComponent<Glass>()) glasses.emplace_back(glass);
     if (auto* pipe = go->GetComponent<PipeMix>()) pipes.emplace_back(pipe);
+    if (auto* block = go->GetComponent<SubstanceSpawner>()) substanceSpawners.emplace_back(block);
     for (ISimulate* prop : go->GetComponents<ISimulate>())
         if (auto* component = dynamic_cast<engine::Component*>(prop)) dynamicItems.emplace_back(component);
 }
 
 void MainFlow::OnReady() {
+    layerMaskSubstanceCollider_ = MaskOf(SubstanceCollider::LayerName);
+    layerMaskSubstanceSpawner_ = MaskOf("Substance Spawner");
+    layerMaskHintCollider_ = MaskOf(HintGestureHelper::LayerName);
     selectedLevel_ = Level::SelectedLevel();
     UIGameplayController* hud = gameplayController.Get();
     engine::Handle<MainFlow> self(this);
@@ -141,6 +158,7 @@ void MainFlow::OnReady() {
     lastGlassesVolume_.assign(glasses.size(), 0.0f);
     if (GameHost* host = GameHost::Current()) host->TrackLevelStart(levelAttempt);
 
+    SubstanceSpawner::ClearWaters();
     if (DrawController* draw = drawController.Get()) {
         draw->TogglePencil(false);
         draw->ResetCurrentLine();
@@ -152,6 +170,8 @@ void MainFlow::OnReady() {
             if (Glass* glass = handle.Get())
                 if (SleepStart* sleep = glass->sleepStart.Get()) sleep->Simulate();
     });
+    for (auto& handle : substanceSpawners)
+        if (SubstanceSpawner* block = handle.Get()) block->Initialize();
     StartCoroutine(ReleaseProps());
     if (meta) meta->InitializeGuide(drawController.Get(), hud);
 }
@@ -164,6 +184,7 @@ engine::Routine MainFlow::ReleaseProps() {
 }
 
 void MainFlow::Update() {
+    toolSoundTimer_ += engine::Time::UnscaledDeltaTime();
     CheckWin();
     HandleInput();
 }
@@ -299,16 +320,82 @@ void MainFlow::OnHold(engine::Vector3 point) {
             }
             break;
         case ToolType::Torch:
+            Brush(point, *tool, true);
+            break;
         case ToolType::Shovel:
-            // The blocks a brush cuts come with the sand and ice; the gesture still counts for the guide.
-            if (Metadata* meta = metadata.Get()) {
-                meta->GuideGestureMouseHold();
-                meta->GuideGestureHintHelper(nullptr);
-                meta->GuidePressToolButton(tool->toolType);
-                meta->GuideGestureMouseUp();
-            }
+            Brush(point, *tool, false);
             break;
     }
+}
+
+bool MainFlow::Brush(engine::Vector3 point, ButtonTool& tool, bool ice) {
+    const engine::Vector2 p{point.x, point.y};
+    const float radius = Global::DestructorBrushSize;
+    detectedSubstances_.clear();
+    Metadata* meta = metadata.Get();
+    if (meta) meta->GuideGestureMouseHold();
+
+    // The guide's gesture targets under the brush: the last one found is the one the player traces.
+    if (meta) {
+        const int n = engine::Physics2D::OverlapCircle(p, radius, std::span<engine::Collider2D*>(collider2DDetection_),
+                                                       layerMaskHintCollider_);
+        engine::GameObject* helper = nullptr;
+        for (int i = 0; i < n; ++i)
+            if (engine::Collider2D* hit = collider2DDetection_[static_cast<size_t>(i)])
+                if (hit->GetComponent<HintGestureHelper>()) helper = hit->gameObject();
+        meta->GuideGestureHintHelper(helper);
+        meta->GuidePressToolButton(tool.toolType);
+        meta->GuideGestureMouseUp();
+    }
+
+    const int n = engine::Physics2D::OverlapCircle(p, radius, std::span<engine::Collider2D*>(collider2DDetection_));
+    for (int i = 0; i < n; ++i) {
+        engine::Collider2D* hit = collider2DDetection_[static_cast<size_t>(i)];
+        // A block is cut through its picture's outline; its water cells are what the cut sets free.
+        if (!hit || hit->GetComponent<SubstanceCollider>()) continue;
+        SubstanceSpawner* block = ice ? static_cast<SubstanceSpawner*>(hit->GetComponentInParent<Iceberg>())
+                                      : static_cast<SubstanceSpawner*>(hit->GetComponentInParent<Sandblock>());
+        DestructibleSprite* sprite = block ? block->destructibleSprite.Get() : nullptr;
+        if (!sprite) continue;
+        circlePoints_.clear();
+        for (int k = 0; k < CircleSmoothness; ++k) {
+            const float a = 2.0f * engine::Mathf::PI * static_cast<float>(k) / CircleSmoothness;
+            circlePoints_.push_back({p.x + radius * std::cos(a), p.y + radius * std::sin(a)});
+        }
+        sprite->Carve(circlePoints_);
+        detectedSubstances_.push_back(block);
+    }
+    for (SubstanceSpawner* block : detectedSubstances_)
+        ReleaseWater(p, block);
+    if (detectedSubstances_.empty()) return false;
+    if (engine::ParticleSystem* fx = tool.particleGO.Get()) fx->Play();
+    PlayToolSound(ice);
+    return true;
+}
+
+void MainFlow::ReleaseWater(engine::Vector2 point, SubstanceSpawner* block) {
+    const float radius = Global::DestructorBrushSize;
+    const int n = engine::Physics2D::OverlapCircle(point, radius, std::span<engine::Collider2D*>(collider2Ds_),
+                                                   layerMaskSubstanceCollider_);
+    for (int i = 0; i < n; ++i) {
+        engine::Collider2D* hit = collider2Ds_[static_cast<size_t>(i)];
+        auto* cell = hit ? hit->GetComponent<SubstanceCollider>() : nullptr;
+        if (!cell) continue;
+        if (cell->substanceSpawner.Get() != block) break;
+        const engine::Vector3 at = cell->transform()->Position();
+        const float dx = at.x - point.x, dy = at.y - point.y;
+        if (dx * dx + dy * dy <= radius * radius) cell->SpawnSubstance();
+    }
+}
+
+void MainFlow::PlayToolSound(bool ice) {
+    // A cut every frame would restart the clip every frame: one sound per interval while cutting.
+    if (toolSoundTimer_ < ToolSoundInterval) return;
+    AudioManager* audio = AudioManager::Existing();
+    const auto& clip = ice ? audioMeltIce : audioDigSand;
+    if (!audio || !clip) return;
+    toolSoundTimer_ = 0.0f;
+    audio->Play(clip, 0.7f);
 }
 
 void MainFlow::OnRelease() {
@@ -338,6 +425,7 @@ void MainFlow::OnRelease() {
                 break;
             case ToolType::Torch:
             case ToolType::Shovel:
+                selectedSubstance_ = {};
                 StartGame();
                 break;
         }
@@ -413,6 +501,8 @@ void MainFlow::OnApplicationFocus(bool focused) {
                 FinishLine(*draw);
                 draw->TogglePencil(false);
             }
+        } else if (tool->toolType == ToolType::Torch || tool->toolType == ToolType::Shovel) {
+            selectedSubstance_ = {};
         }
     }
     if (hud) hud->ToggleTools(false);

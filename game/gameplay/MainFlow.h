@@ -14,6 +14,7 @@
 #include "game/guide/Metadata.h"
 #include "game/items/MoveableItemContainer.h"
 #include "game/level/Flow.h"
+#include "game/substance/SubstanceSpawner.h"
 #include "game/ui/ButtonTool.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/util/Spawner.h"
@@ -70,6 +71,13 @@ public:
     std::vector<engine::Handle<PipeMix>> pipes;
     // Every spawned component that waits to be released into the simulation (an ISimulate).
     std::vector<engine::Handle<engine::Component>> dynamicItems;
+    // The level's sand and ice blocks.
+    std::vector<engine::Handle<SubstanceSpawner>> substanceSpawners;
+
+    // Points of the brush's round cut.
+    static constexpr int CircleSmoothness = 32;
+    // Seconds between two dig or melt sounds while the brush keeps cutting.
+    static constexpr float ToolSoundInterval = 0.2f;
 
     // Seconds of the quiet-water countdown left (15 s after the last change of any glass's water).
     float TimeRemaining() const;
@@ -119,6 +127,11 @@ private:
     void FinishLine(DrawController& draw);
     void StartGame();
     void PickMoveable(engine::Vector3 point);
+    // The torch (ice) or shovel (sand) at the pointer: cuts the blocks of its kind, frees their water.
+    // Returns whether anything was cut.
+    bool Brush(engine::Vector3 point, ButtonTool& tool, bool ice);
+    void ReleaseWater(engine::Vector2 point, SubstanceSpawner* block);
+    void PlayToolSound(bool ice);
     void ShowWinResult(int64_t coinsEarned);
     void FlyCoins(int64_t coins);
     engine::Routine ReleaseProps();
@@ -139,8 +152,21 @@ private:
     // The pointer went down on the level (not on the HUD) and has not come up yet: only such a press is
     // held and released by the tools.
     bool pressOnLevel_ = false;
-    // Buffers of the object pick.
+    // Buffers of the object pick, the water release and the brush (a full buffer sees the first hits).
     std::array<engine::Collider2D*, 8> pickHits_{};
+    std::array<engine::Collider2D*, 16> collider2Ds_{};
+    std::array<engine::Collider2D*, 16> collider2DDetection_{};
+    // The layers of the blocks' water cells and of the guide's gesture targets.
+    uint32_t layerMaskSubstanceCollider_ = 0;
+    uint32_t layerMaskSubstanceSpawner_ = 0;
+    uint32_t layerMaskHintCollider_ = 0;
+    // The blocks the brush cut in this frame, and the brush outline.
+    std::vector<SubstanceSpawner*> detectedSubstances_;
+    std::vector<engine::Vector2> circlePoints_;
+    // Cleared when the brush is released; nothing sets it.
+    engine::Handle<SubstanceSpawner> selectedSubstance_;
+    // Real seconds since the last tool sound.
+    float toolSoundTimer_ = ToolSoundInterval;
 };
 
 }  // namespace brimful

@@ -9,9 +9,11 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/JointAngleLimits2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/AppPaths.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/shapes/SplineShapeCollider.h"
@@ -20,12 +22,14 @@
 #include "engine/shapes/SplineShapeRenderer.h"
 #include "game/items/DynamicItem.h"
 #include "game/items/GroundShape2D.h"
+#include "game/items/HotItem.h"
 #include "game/items/ItemShape2D.h"
 #include "game/items/PlaceableTemplates.h"
 #include "game/items/Rigidbody2DStopper.h"
 #include "game/items/RotatingDynamicItem.h"
 #include "game/items/StaticItem.h"
 #include "game/util/Art.h"
+#include "game/util/ParticleController.h"
 
 namespace brimful {
 
@@ -85,6 +89,8 @@ void PropTemplates::Register() {
     RegisterBuilder(HingePlankPath, &BuildHingePlank);
     RegisterBuilder(GroundPath, &BuildGround);
     RegisterBuilder(SolidPath, &BuildSolid);
+    RegisterBuilder(HotItemPath, &BuildHotItem);
+    RegisterBuilder(SteamPath, &BuildSteam);
     // The holder and drop marker of the placeable props above.
     PlaceableTemplates::Register();
 }
@@ -150,6 +156,50 @@ void PropTemplates::BuildHingePlank(GameObject& root) {
     item->hingeJoint = hinge;
     item->spriteObject = pin;
     root.AddComponent<Rigidbody2DStopper>();
+}
+
+void PropTemplates::BuildHotItem(GameObject& root) {
+    Picture(root, "ember", {HotItemSize, HotItemSize}, kOrderProp);
+    Rigidbody2D* rb = HeldBody(root, HotItemMass);
+    // Simulate(false) of a hot item freezes its position only.
+    rb->SetConstraints(RigidbodyConstraints2D::FreezePosition);
+    // An octagon along the picture's edges: its first path is also the outline it melts.
+    auto* outline = root.AddComponent<PolygonCollider2D>();
+    const float a = HotItemSize * 0.5f * (45.0f / 48.0f), b = HotItemSize * 0.5f * (18.0f / 48.0f);
+    const Vector2 octagon[] = {{-b, a}, {b, a}, {a, b}, {a, -b}, {b, -a}, {-b, -a}, {-a, -b}, {-a, b}};
+    outline->SetPath(0, octagon);
+    outline->SetSharedMaterial({0.6f, 0.0f});
+    auto* item = root.AddComponent<HotItem>();
+    item->rigidbody = rb;
+    item->polygonCollider = outline;
+    item->data.mass = HotItemMass;
+    root.AddComponent<Rigidbody2DStopper>();
+}
+
+void PropTemplates::BuildSteam(GameObject& root) {
+    auto* life = root.AddComponent<ParticleController>();
+    life->duration = 0.9f;
+    // The puff is spawned turned -90 degrees about x; its emitter turns back so that it rises.
+    GameObject* emitter = GameObject::Create("Puff", root.transform());
+    emitter->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* fx = emitter->AddComponent<ParticleSystem>();
+    fx->loop = false;
+    fx->duration = 0.2f;
+    fx->rateOverTime = 0.0f;
+    fx->bursts = {{0.0f, 5}};
+    fx->simulationSpace = ParticleSystem::SimulationSpace::World;
+    fx->shape = ParticleSystem::Shape::Cone;
+    fx->radius = 0.06f;
+    fx->angle = 20.0f;
+    fx->startLifetime = {0.5f, 0.8f};
+    fx->startSpeed = {0.4f, 0.9f};
+    fx->startSize = {0.08f, 0.16f};
+    fx->startColor = {Color::FromBytes(255, 255, 255, 210), Color::FromBytes(214, 236, 255, 170)};
+    fx->gravityModifier = -0.05f;
+    fx->maxParticles = 12;
+    fx->sizeOverLifetime = {{0.0f, 0.6f}, {1.0f, 1.8f}};
+    fx->colorOverLifetime = {{0.0f, Color::White()}, {1.0f, {1, 1, 1, 0}}};
+    fx->sortingOrder = kOrderPin + 1;
 }
 
 std::shared_ptr<SplineShapeProfile> PropTemplates::GroundProfile() {

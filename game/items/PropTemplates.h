@@ -22,7 +22,10 @@ namespace brimful {
 // - "Items/GroundShape2D_1" a ground shape: a closed spline with a grass edge on top, a soil edge on the
 //   other sides, a soil fill and a baked collider;
 // - "Items/ItemShape2D_1" a solid item shape: a closed outline spline whose collider follows it, and a
-//   fill copy on its first child.
+//   fill copy on its first child;
+// - "Items/HotItem_1" a glowing ember that melts the ice it rests on, held kinematic until released;
+// - "Effects/hot_item_steam" the steam puff the ember gives off where it frees the ice's water (the
+//   template of the pool of that name).
 class PropTemplates {
 public:
     static constexpr std::string_view BallPath = "Items/DynamicItem_1";
@@ -32,6 +35,8 @@ public:
     static constexpr std::string_view HingePlankPath = "Items/RotatingDynamicItem_1";
     static constexpr std::string_view GroundPath = "Items/GroundShape2D_1";
     static constexpr std::string_view SolidPath = "Items/ItemShape2D_1";
+    static constexpr std::string_view HotItemPath = "Items/HotItem_1";
+    static constexpr std::string_view SteamPath = "Effects/hot_item_steam";
 
     // Sizes in world units (at scale 1).
     static constexpr float BallRadius = 0.3f;
@@ -39,10 +44,12 @@ public:
     static engine::Vector2 PlankSize() { return {3.0f, 0.25f}; }
     static constexpr float BlockSize = 1.0f;
     static constexpr float PinSize = 0.24f;
+    static constexpr float HotItemSize = 0.6f;
     // Masses of the free and hinged props.
     static constexpr float BallMass = 1.0f;
     static constexpr float BoxMass = 2.0f;
     static constexpr float PlankMass = 1.5f;
+    static constexpr float HotItemMass = 1.0f;
     // How far the hinged plank tips either way, in degrees.
     static constexpr float HingeLimit = 35.0f;
 
@@ -61,6 +68,8 @@ public:
     static void BuildHingePlank(engine::GameObject& root);
     static void BuildGround(engine::GameObject& root);
     static void BuildSolid(engine::GameObject& root);
+    static void BuildHotItem(engine::GameObject& root);
+    static void BuildSteam(engine::GameObject& root);
 
     // The shape profiles, made on first use and shared: the ground ("Ground": edge sprites GroundTopSprite
     // and GroundSideSprite over a soil fill), the solid shape's outline ("SolidOutline": edge only) and

@@ -3,6 +3,8 @@
 //   click.wav a short, soft button click
 //   coin_reward.wav  a bright rising chime, when coins start to fly
 //   coin.wav  a small metallic tink, as each coin lands
+//   dig.wav   a short crunchy scrape of a shovel in sand
+//   melt.wav  a soft sizzle of ice melting under the torch
 // Everything is synthesised here from sine tones and a seeded noise, so the output is the same on every
 // build and free to ship.
 
@@ -159,6 +161,53 @@ std::vector<double> Coin() {
     return buf;
 }
 
+// Seeded white noise in -1 .. 1, the same on every build.
+struct Noise {
+    uint32_t seed;
+    double Next() {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<double>(seed >> 8) / 8388608.0) - 1.0;
+    }
+};
+
+std::vector<double> Dig() {
+    std::vector<double> buf(static_cast<size_t>(0.22 * kRate), 0.0);
+    Noise noise{777};
+    // Low-passed noise under a quick swell and fall, with a few grain clicks riding on it: sand sliding
+    // off the blade.
+    double low = 0.0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        low += 0.18 * (noise.Next() - low);
+        double env = std::min(1.0, t / 0.02) * std::exp(-t / 0.07);
+        double grain = noise.Next();
+        double grains = std::abs(grain) > 0.985 ? grain * 0.6 : 0.0;
+        buf[i] = env * (1.6 * low + grains);
+    }
+    Normalize(buf, 0.55);
+    return buf;
+}
+
+std::vector<double> Melt() {
+    std::vector<double> buf(static_cast<size_t>(0.35 * kRate), 0.0);
+    Noise noise{4242};
+    // High-passed noise (the hiss) that swells and fades, with sparse pops of boiling drops.
+    double prev = 0.0, lowState = 0.0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double n = noise.Next();
+        double high = n - prev;
+        prev = n;
+        lowState += 0.5 * (high - lowState);
+        double env = std::min(1.0, t / 0.06) * std::exp(-t / 0.16);
+        double pop = noise.Next();
+        double pops = std::abs(pop) > 0.996 ? pop : 0.0;
+        buf[i] = env * (0.5 * lowState + 0.8 * pops);
+    }
+    Normalize(buf, 0.4);
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,7 +219,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!WriteWav(dir / "bgm.wav", Music()) || !WriteWav(dir / "click.wav", Click()) ||
-        !WriteWav(dir / "coin_reward.wav", CoinReward()) || !WriteWav(dir / "coin.wav", Coin())) {
+        !WriteWav(dir / "coin_reward.wav", CoinReward()) || !WriteWav(dir / "coin.wav", Coin()) ||
+        !WriteWav(dir / "dig.wav", Dig()) || !WriteWav(dir / "melt.wav", Melt())) {
         std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.string().c_str());
         return 1;
     }
