@@ -1,5 +1,8 @@
 #include "game/substance/DestructibleSprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/ConvexDecomposer.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/ShapeBuilder.h"
@@ -24,10 +27,16 @@ void DestructibleSprite::GenerateMesh() {
         if (!path.empty()) path.push_back(path.front());
     }
     // Convex pieces from the mesh's triangles, in local units like the paths.
+    // Slivers the simulation cannot take are left out here already (weld distance and area in local
+    // units), so that rebuilding the collider does not report them on every carve.
+    const float u =
+        std::max(std::fabs(s.x), std::fabs(s.y)) > 0.0f ? std::max(std::fabs(s.x), std::fabs(s.y)) : 1.0f;
+    const float weld = engine::ShapeBuilder::kWeldDistance / u,
+                minArea = engine::ShapeBuilder::kMinArea / (u * u);
     pieces_.clear();
     if (s.x == s.y) {
         auto result = engine::ConvexDecomposer::FromTriangulation(
-            Triangles(), static_cast<double>(precision) * (s.x != 0.0f ? s.x : 1.0f), 0.0f, 0.0f);
+            Triangles(), static_cast<double>(precision) * (s.x != 0.0f ? s.x : 1.0f), weld, minArea);
         pieces_ = std::move(result.pieces);
     } else {
         // A lossy scale turns the merged pieces; they are merged from local corners all the same.
@@ -36,7 +45,7 @@ void DestructibleSprite::GenerateMesh() {
             v.x /= s.x != 0.0f ? s.x : 1.0f;
             v.y /= s.y != 0.0f ? s.y : 1.0f;
         }
-        pieces_ = engine::ConvexDecomposer::FromTriangulation(local, precision, 0.0f, 0.0f).pieces;
+        pieces_ = engine::ConvexDecomposer::FromTriangulation(local, precision, weld, minArea).pieces;
     }
     collider->SetPaths(paths_, pieces_);
 }
