@@ -42,7 +42,7 @@ bool ConvexCcw(const std::vector<Vector2>& p) {
 }
 
 // Greedy merging of neighbouring triangles into convex polygons of at most kMaxCorners corners.
-std::vector<std::vector<Vector2>> MergeTriangles(const Triangulation& tri) {
+std::vector<std::vector<Vector2>> MergeTriangles(const Triangulation& tri, double scale) {
     // The triangulation may repeat a vertex per contour; key vertices by their exact coordinates.
     std::map<std::pair<double, double>, int> ids;
     std::vector<Vector2> verts;
@@ -51,8 +51,8 @@ std::vector<std::vector<Vector2>> MergeTriangles(const Triangulation& tri) {
         auto key = std::make_pair(tri.vertices[i].x, tri.vertices[i].y);
         auto [it, added] = ids.emplace(key, static_cast<int>(verts.size()));
         if (added)
-            verts.push_back({static_cast<float>(tri.vertices[i].x / kFixedScale),
-                             static_cast<float>(tri.vertices[i].y / kFixedScale)});
+            verts.push_back({static_cast<float>(tri.vertices[i].x / scale),
+                             static_cast<float>(tri.vertices[i].y / scale)});
         remap[i] = it->second;
     }
     std::vector<std::vector<int>> polys;
@@ -208,7 +208,13 @@ ConvexDecomposer::Result ConvexDecomposer::Decompose(const std::vector<std::vect
     clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
     Triangulation tri;
     Triangulator::Append(tree, tri);
-    for (auto& piece : MergeTriangles(tri)) {
+    return FromTriangulation(tri, kFixedScale, weldDistance, minArea);
+}
+
+ConvexDecomposer::Result ConvexDecomposer::FromTriangulation(const Triangulation& triangulation, double scale,
+                                                             float weldDistance, float minArea) {
+    Result result;
+    for (auto& piece : MergeTriangles(triangulation, scale)) {
         std::vector<Vector2> hull = Hull(piece, weldDistance, minArea);
         if (hull.empty() || hull.size() > static_cast<size_t>(kMaxCorners))
             ++result.droppedPieces;

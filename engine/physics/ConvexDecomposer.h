@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/geometry/Triangulation.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -23,6 +24,11 @@ public:
     // self-crossing paths are untangled), cut into convex pieces. Points must be finite.
     static Result Decompose(const std::vector<std::vector<Vector2>>& paths, float weldDistance,
                             float minArea);
+
+    // The area of a triangulation (its vertices divided by scale) cut into convex pieces by merging
+    // neighbouring triangles, for callers that have triangulated the area already.
+    static Result FromTriangulation(const Triangulation& triangulation, double scale, float weldDistance,
+                                    float minArea);
 
     // The convex hull of points, counter-clockwise, with corners closer than weldDistance merged and
     // collinear ones removed. Empty when fewer than three corners or less than minArea remain.

@@ -25,6 +25,7 @@ void PolygonCollider2D::SetPathCount(int count) {
         return;
     }
     paths_.resize(static_cast<size_t>(count));
+    hasPieces_ = false;
     MarkShapeDirty();
 }
 
@@ -43,6 +44,19 @@ void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
     }
     if (!CheckFinite(AllFinite(points), "point in path " + std::to_string(index))) return;
     paths_[static_cast<size_t>(index)].assign(points.begin(), points.end());
+    hasPieces_ = false;
+    MarkShapeDirty();
+}
+
+void PolygonCollider2D::SetPaths(const std::vector<std::vector<Vector2>>& paths,
+                                 const std::vector<std::vector<Vector2>>& pieces) {
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!CheckFinite(AllFinite(paths[i]), "point in path " + std::to_string(i))) return;
+    for (const auto& piece : pieces)
+        if (!CheckFinite(AllFinite(piece), "point in a convex piece")) return;
+    paths_ = paths;
+    pieces_ = pieces;
+    hasPieces_ = true;
     MarkShapeDirty();
 }
 
@@ -60,6 +74,15 @@ int PolygonCollider2D::TotalPointCount() const {
 
 void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) {
     Vector2 o = Offset();
+    if (hasPieces_) {
+        for (const auto& piece : pieces_) {
+            shiftedPiece_.assign(piece.begin(), piece.end());
+            for (Vector2& p : shiftedPiece_)
+                p += o;
+            builder.ConvexPolygon(shiftedPiece_);
+        }
+        return;
+    }
     std::vector<std::vector<Vector2>> shifted = paths_;
     // Closed outlines often repeat their first point at the end; the area does not need it.
     for (auto& path : shifted) {

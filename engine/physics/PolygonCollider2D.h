@@ -25,6 +25,14 @@ public:
     // The first path.
     const std::vector<Vector2>& Points() const { return GetPath(0); }
     void SetPoints(std::span<const Vector2> points);
+    // Sets every path at once with convex pieces already known to cover their even-odd area (object
+    // space, at most ConvexDecomposer::kMaxCorners corners each, e.g. merged from a triangulation the
+    // caller made anyway): the simulation shapes come from the pieces and the paths are not decomposed
+    // again. Any later change of a path drops the pieces. The buffers are copied, reusing their storage.
+    void SetPaths(const std::vector<std::vector<Vector2>>& paths,
+                  const std::vector<std::vector<Vector2>>& pieces);
+    // Whether the shapes come from pieces given with SetPaths.
+    bool HasPieces() const { return hasPieces_; }
     // Total number of points over all paths.
     int TotalPointCount() const;
 
@@ -33,6 +41,10 @@ protected:
 
 private:
     std::vector<std::vector<Vector2>> paths_;
+    std::vector<std::vector<Vector2>> pieces_;
+    bool hasPieces_ = false;
+    // Scratch of the piece shapes, kept between builds.
+    std::vector<Vector2> shiftedPiece_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/items/HotItem.h"
 
+#include <cmath>
 #include <span>
 
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/json/Json.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -104,8 +106,7 @@ void HotItem::Update() {
     }
 }
 
-void HotItem::CarveOutline(engine::Component& component) {
-    auto& sprite = static_cast<SpriteBoolean&>(component);
+void HotItem::CarveOutline(SpriteBoolean& sprite) {
     const engine::PolygonCollider2D* outline = polygonCollider.Get();
     if (!outline || outline->PathCount() == 0) return;
     const std::vector<Vector2>& path = outline->GetPath(0);

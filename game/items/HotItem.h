@@ -19,6 +19,8 @@ class Rigidbody2D;
 
 namespace brimful {
 
+class SpriteBoolean;
+
 // A hot prop (an ember): while it touches ice it cuts its own outline, a little enlarged, out of the
 // ice's picture, sets free the ice's water cells it overlaps with a puff of steam, and sinks no faster
 // than its top speed; touching anything else lets it fall freely.
@@ -71,7 +73,7 @@ public:
 private:
     engine::Rigidbody2D* Body();
     void ApplyBodySettings();
-    void CarveOutline(engine::Component& sprite);
+    void CarveOutline(SpriteBoolean& sprite);
 
     engine::ContactFilter2D contactFilter_;
     std::array<engine::Collider2D*, 16> colliderResults_{};
