@@ -12,14 +12,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/drawing/DrawController.h"
 #include "game/economy/UserData.h"
 #include "game/guide/HintGestureHelper.h"
@@ -38,14 +39,15 @@
 #include "game/services/CameraEx.h"
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
+#include "game/substance/DestructibleSprite.h"
+#include "game/substance/Iceberg.h"
+#include "game/substance/Sandblock.h"
+#include "game/substance/SubstanceCollider.h"
 #include "game/ui/ButtonTool.h"
 #include "game/ui/CurrencyEffectController.h"
 #include "game/ui/HudTools.h"
 #include "game/ui/PanelCoins.h"
 #include "game/ui/UIGameplayController.h"
-#include "game/substance/Iceberg.h"
-#include "game/substance/Sandblock.h"
-#include "game/substance/SubstanceCollider.h"
 #include "game/util/Spawner.h"
 #include "game/water/Glass.h"
 #include "game/water/PipeMix.h"
@@ -337,8 +339,8 @@ bool MainFlow::Brush(engine::Vector3 point, ButtonTool& tool, bool ice) {
 
     // The guide's gesture targets under the brush: the last one found is the one the player traces.
     if (meta) {
-        const int n = engine::Physics2D::OverlapCircle(p, radius, std::span<engine::Collider2D*>(collider2DDetection_),
-                                                       layerMaskHintCollider_);
+        const int n = engine::Physics2D::OverlapCircle(
+            p, radius, std::span<engine::Collider2D*>(collider2DDetection_), layerMaskHintCollider_);
         engine::GameObject* helper = nullptr;
         for (int i = 0; i < n; ++i)
             if (engine::Collider2D* hit = collider2DDetection_[static_cast<size_t>(i)])
@@ -348,13 +350,16 @@ bool MainFlow::Brush(engine::Vector3 point, ButtonTool& tool, bool ice) {
         meta->GuideGestureMouseUp();
     }
 
-    const int n = engine::Physics2D::OverlapCircle(p, radius, std::span<engine::Collider2D*>(collider2DDetection_));
+    const int n =
+        engine::Physics2D::OverlapCircle(p, radius, std::span<engine::Collider2D*>(collider2DDetection_),
+                                         Metadata::BlockQueryLayers());
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* hit = collider2DDetection_[static_cast<size_t>(i)];
         // A block is cut through its picture's outline; its water cells are what the cut sets free.
-        if (!hit || hit->GetComponent<SubstanceCollider>()) continue;
-        SubstanceSpawner* block = ice ? static_cast<SubstanceSpawner*>(hit->GetComponentInParent<Iceberg>())
-                                      : static_cast<SubstanceSpawner*>(hit->GetComponentInParent<Sandblock>());
+        if (!hit) continue;
+        SubstanceSpawner* block =
+            ice ? static_cast<SubstanceSpawner*>(hit->GetComponentInParent<Iceberg>())
+                : static_cast<SubstanceSpawner*>(hit->GetComponentInParent<Sandblock>());
         DestructibleSprite* sprite = block ? block->destructibleSprite.Get() : nullptr;
         if (!sprite) continue;
         circlePoints_.clear();
@@ -375,8 +380,8 @@ bool MainFlow::Brush(engine::Vector3 point, ButtonTool& tool, bool ice) {
 
 void MainFlow::ReleaseWater(engine::Vector2 point, SubstanceSpawner* block) {
     const float radius = Global::DestructorBrushSize;
-    const int n = engine::Physics2D::OverlapCircle(point, radius, std::span<engine::Collider2D*>(collider2Ds_),
-                                                   layerMaskSubstanceCollider_);
+    const int n = engine::Physics2D::OverlapCircle(
+        point, radius, std::span<engine::Collider2D*>(collider2Ds_), layerMaskSubstanceCollider_);
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* hit = collider2Ds_[static_cast<size_t>(i)];
         auto* cell = hit ? hit->GetComponent<SubstanceCollider>() : nullptr;

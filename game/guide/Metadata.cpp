@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -22,9 +23,11 @@
 #include "game/drawing/Line.h"
 #include "game/guide/GuideHud.h"
 #include "game/guide/HintGestureHelper.h"
-#include "game/guide/IGestureBlock.h"
 #include "game/items/HintMoveableItemContainerHelper.h"
 #include "game/level/GameController.h"
+#include "game/substance/DestructibleSprite.h"
+#include "game/substance/SubstanceCollider.h"
+#include "game/substance/SubstanceSpawner.h"
 
 namespace brimful {
 
@@ -113,20 +116,27 @@ void Metadata::InitializeGuide(DrawController* drawController, GuideHud* hud) {
         build();
 }
 
+uint32_t Metadata::BlockQueryLayers() {
+    // The water cells lie over their blocks by the dozen: counted as hits, they would fill the buffer
+    // before the outline of a second block under the pivot is reached.
+    const int cells = SubstanceCollider::Layer();
+    return engine::Physics2D::kDefaultRaycastLayers & ~(cells >= 0 ? engine::LayerMask::Bit(cells) : 0u);
+}
+
 void Metadata::BuildGestureTargets() {
     const int layer = HintGestureHelper::Layer();
     for (Guide& g : data.guides) {
         if (g.type != GuideType::Gesture) continue;
         const int n =
             engine::Physics2D::OverlapCircle({g.gestureWorldPivot.x, g.gestureWorldPivot.y}, RaycastSize,
-                                             std::span<engine::Collider2D*>(hitResult_));
+                                             std::span<engine::Collider2D*>(hitResult_), BlockQueryLayers());
         for (int i = 0; i < n; ++i) {
             engine::Collider2D* hit = hitResult_[static_cast<size_t>(i)];
-            auto* block = hit ? hit->GetComponentInParent<IGestureBlock>() : nullptr;
-            auto* blockComponent = dynamic_cast<engine::Component*>(block);
-            if (!blockComponent || g.guideSubstance.Contains(blockComponent)) continue;
+            auto* block = hit ? hit->GetComponentInParent<SubstanceSpawner>() : nullptr;
+            DestructibleSprite* sprite = block ? block->destructibleSprite.Get() : nullptr;
+            if (!sprite || g.guideSubstance.Contains(block)) continue;
             GameObject* target =
-                GameObject::Create(std::string(HintGestureHelper::ObjectName), block->GestureTargetParent());
+                GameObject::Create(std::string(HintGestureHelper::ObjectName), sprite->transform());
             target->transform()->SetLocalPosition({0, 0, 0});
             target->transform()->SetLocalRotation(engine::Quaternion::Identity());
             if (layer >= 0) target->SetLayer(layer);
@@ -134,12 +144,12 @@ void Metadata::BuildGestureTargets() {
             auto* outline = target->AddComponent<engine::PolygonCollider2D>();
             // Found by the tool input's query only; water and props pass through it.
             outline->SetIsTrigger(true);
-            if (const engine::PolygonCollider2D* source = block->GestureOutline()) {
+            if (const engine::PolygonCollider2D* source = sprite->polygonCollider.Get()) {
                 outline->SetPathCount(source->PathCount());
                 for (int p = 0; p < source->PathCount(); ++p)
                     outline->SetPath(p, source->GetPath(p));
             }
-            g.guideSubstance.push_back(blockComponent);
+            g.guideSubstance.push_back(block);
             g.hintGestureHelpers.push_back(target);
             target->SetActive(false);
         }
@@ -243,8 +253,9 @@ bool Metadata::IsStepDone(const Guide& g) {
             }
             for (const auto& ref : g.guideSubstance.items) {
                 // A block that is gone has nothing left to carve.
-                auto* block = dynamic_cast<IGestureBlock*>(ref.Get());
-                if (block && !block->IsCarved()) return false;
+                const SubstanceSpawner* block = ref.Get();
+                const DestructibleSprite* sprite = block ? block->destructibleSprite.Get() : nullptr;
+                if (sprite && !sprite->IsCarved()) return false;
             }
             return registeredHintHelper_.size() >= g.hintGestureHelpers.size();
         }

@@ -16,6 +16,7 @@
 #include "game/guide/ToolType.h"
 #include "game/level/ISerializableItem.h"
 #include "game/level/Item.h"
+#include "game/substance/SubstanceSpawner.h"
 
 namespace engine {
 class Collider2D;
@@ -56,9 +57,9 @@ public:
         engine::Vector3 gestureWorldPivot;
         // Gesture: the world points of the hand's path, in order.
         std::vector<engine::Vector3> guideGesturePath;
-        // Gesture: the blocks to work on (their IGestureBlock components) and their gesture targets;
+        // Gesture: the blocks to work on and their gesture targets;
         // both filled when the level starts.
-        SceneReferences<engine::Component> guideSubstance;
+        SceneReferences<SubstanceSpawner> guideSubstance;
         SceneReferences<engine::GameObject> hintGestureHelpers;
         // Line: the line to draw.
         Hint guideHint;
@@ -97,6 +98,9 @@ public:
 
     // Radius of the search for blocks at a Gesture step's pivot, and the most colliders it sees.
     static constexpr float RaycastSize = 0.25f;
+    // The layers the searches for blocks look at: the default query layers without the blocks' water
+    // cells (the flow's brush uses the same).
+    static uint32_t BlockQueryLayers();
     static constexpr int MaxGestureHits = 8;
     // The screen hand's offset below its target and punch, in HUD units; the world hand's, in world units.
     static constexpr float HandOffsetUI = 20.0f;

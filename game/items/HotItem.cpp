@@ -77,8 +77,8 @@ std::string HotItem::Serialize() {
 void HotItem::Update() {
     engine::PolygonCollider2D* outline = polygonCollider.Get();
     if (!outline) return;
-    const int n =
-        engine::Physics2D::OverlapCollider(outline, contactFilter_, std::span<engine::Collider2D*>(colliderResults_));
+    const int n = engine::Physics2D::OverlapCollider(outline, contactFilter_,
+                                                     std::span<engine::Collider2D*>(colliderResults_));
     if (n == 0) {
         isLimitingVelocity_ = false;
         return;

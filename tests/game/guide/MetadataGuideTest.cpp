@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +19,10 @@
 #include "game/guide/GuideHud.h"
 #include "game/guide/GuideTemplates.h"
 #include "game/guide/HintGestureHelper.h"
-#include "game/guide/IGestureBlock.h"
 #include "game/guide/Metadata.h"
+#include "game/substance/DestructibleSprite.h"
+#include "game/substance/SubstanceSpawner.h"
+#include "game/substance/SubstanceTemplates.h"
 
 using namespace engine;
 using brimful::DrawController;
@@ -50,16 +53,8 @@ public:
     Transform* GuideHandParent() const override { return parent; }
 };
 
-// A carvable block as the guide sees it: a square outline on its own object, and a carve flag.
-class FakeBlock : public Component, public brimful::IGestureBlock {
-public:
-    BRIMFUL_COMPONENT(FakeBlock)
-    bool carved = false;
-    PolygonCollider2D* outline = nullptr;
-    bool IsCarved() const override { return carved; }
-    Transform* GestureTargetParent() const override { return transform(); }
-    const PolygonCollider2D* GestureOutline() const override { return outline; }
-};
+using brimful::SubstanceSpawner;
+using brimful::SubstanceTemplates;
 
 Metadata::Guide GestureStep(ToolType tool, Vector3 pivot) {
     Metadata::Guide g(GuideType::Gesture, std::vector<Vector3>{pivot, pivot + Vector3{1, 0, 0}});
@@ -95,6 +90,7 @@ protected:
     GuideTest() {
         brimful::DrawingTemplates::Register();
         brimful::GuideTemplates::Register();
+        SubstanceTemplates::Register();
         hud.parent = RectTransform::CreateObject("Hud")->transform();
         draw = Instantiate(brimful::DrawingTemplates::ControllerPath)->GetComponent<DrawController>();
         metadata = Instantiate(brimful::GuideTemplates::MetadataPath)->GetComponent<Metadata>();
@@ -120,14 +116,22 @@ protected:
         metadata->GuideGestureMouseHold();
         metadata->GuideGestureMouseUp();
     }
-    FakeBlock* Block(Vector2 centre) {
-        GameObject* go = GameObject::Create("Block");
+    // An ice block at half its size, 0.8 x 0.48 world units.
+    SubstanceSpawner* Block(Vector2 centre) {
+        GameObject* go = Instantiate(SubstanceTemplates::TemplatePath(SubstanceTemplates::Kind::Ice, "Blue"));
         go->transform()->SetPosition({centre.x, centre.y, 0});
-        auto* block = go->AddComponent<FakeBlock>();
-        block->outline = go->AddComponent<PolygonCollider2D>();
-        std::vector<Vector2> square{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-        block->outline->SetPath(0, square);
-        return block;
+        go->transform()->SetLocalScale({0.5f, 0.5f, 1.0f});
+        return go->GetComponent<SubstanceSpawner>();
+    }
+    // A small round cut at the block's centre.
+    static void Carve(SubstanceSpawner* block) {
+        const Vector3 c = block->transform()->Position();
+        std::vector<Vector2> circle;
+        for (int k = 0; k < 16; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / 16.0f;
+            circle.push_back({c.x + 0.1f * std::cos(a), c.y + 0.1f * std::sin(a)});
+        }
+        block->destructibleSprite->Carve(circle);
     }
     Image* ScreenHand() const { return metadata->imageGuideHand.Get(); }
     bool ScreenHandShown() const { return ScreenHand() && ScreenHand()->gameObject()->ActiveSelf(); }
@@ -149,7 +153,7 @@ TEST_F(GuideTest, StoredDataKeepsFieldOrderAndWritesReferenceListsEmpty) {
     metadata->data.torch = true;
     metadata->data.objectNames = {"DynamicItem_1"};
     metadata->data.guides = {g};
-    metadata->data.guides[0].guideSubstance.push_back(metadata);
+    metadata->data.guides[0].guideSubstance.push_back(Block({5, 5}));
     metadata->data.guides[0].hintGestureHelpers.push_back(metadata->gameObject());
 
     const std::string text = metadata->Serialize();
@@ -319,20 +323,21 @@ TEST_F(GuideTest, PointerStateOnlyMovesForwardWithinAStep) {
 }
 
 TEST_F(GuideTest, GestureWithTwoTargetsNeedsBothTracedWithItsToolAReleaseAndEveryBlockCarved) {
-    FakeBlock* a = Block({0, 0});
-    FakeBlock* b = Block({0.6f, 0});
+    SubstanceSpawner* a = Block({0, 0});
+    SubstanceSpawner* b = Block({0.84f, 0});
     Frames(1);
-    Show({GestureStep(ToolType::Torch, {0.3f, 0, 0}), Metadata::Guide(GuideType::Line, SomeHint())});
+    Show({GestureStep(ToolType::Torch, {0.42f, 0, 0}), Metadata::Guide(GuideType::Line, SomeHint())});
     const Metadata::Guide& g = metadata->data.guides[0];
     ASSERT_EQ(g.guideSubstance.size(), 2u);
     ASSERT_EQ(g.hintGestureHelpers.size(), 2u);
     GameObject* ta = g.hintGestureHelpers.items[0].Get();
     GameObject* tb = g.hintGestureHelpers.items[1].Get();
     // Each target is an outline copy on its block, on the gesture layer, active while the step shows.
-    EXPECT_EQ(ta->transform()->Parent(), a->transform());
+    EXPECT_EQ(ta->transform()->Parent(), a->destructibleSprite->transform());
     EXPECT_EQ(ta->Layer(), brimful::HintGestureHelper::Layer());
     EXPECT_NE(ta->GetComponent<brimful::HintGestureHelper>(), nullptr);
-    EXPECT_EQ(ta->GetComponent<PolygonCollider2D>()->GetPath(0), a->outline->GetPath(0));
+    EXPECT_EQ(ta->GetComponent<PolygonCollider2D>()->GetPath(0),
+              a->destructibleSprite->polygonCollider->GetPath(0));
     EXPECT_TRUE(ta->ActiveSelf());
     EXPECT_TRUE(tb->ActiveSelf());
     EXPECT_TRUE(metadata->spriteGuideHand->gameObject()->ActiveSelf());
@@ -350,12 +355,12 @@ TEST_F(GuideTest, GestureWithTwoTargetsNeedsBothTracedWithItsToolAReleaseAndEver
     trace(ta, ToolType::Torch);
     EXPECT_EQ(metadata->RegisteredHintHelper().size(), 1u);
     EXPECT_FALSE(ta->ActiveSelf());
-    a->carved = true;
+    Carve(a);
     trace(tb, ToolType::Torch);
     // Both traced, but b shows no carve yet.
     EXPECT_EQ(metadata->RegisteredHintHelper().size(), 2u);
     EXPECT_EQ(metadata->GuideStepIndex(), 0);
-    b->carved = true;
+    Carve(b);
     Frames(1);
     EXPECT_EQ(metadata->GuideStepIndex(), 1);
 }
