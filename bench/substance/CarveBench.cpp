@@ -180,6 +180,7 @@ void BM_CarveWholeVersusLibraries(benchmark::State& state) {
         brimful::SubstanceSpawner::ClearWaters();
         for (auto& cell : block->substanceColliders)
             if (cell) cell->collider->SetEnabled(true);
+        engine::Physics2D::SyncTransforms();
         state.ResumeTiming();
     }
     state.counters["whole_over_libraries"] = libraries > 0.0 ? whole / libraries : 0.0;
@@ -213,6 +214,7 @@ void BM_ShovelDragFrame(benchmark::State& state) {
             brimful::SubstanceSpawner::ClearWaters();
             for (auto& cell : block->substanceColliders)
                 if (cell) cell->collider->SetEnabled(true);
+            engine::Physics2D::SyncTransforms();
             state.ResumeTiming();
         }
     }
