@@ -35,6 +35,8 @@ protected:
         // The fixture already gives a click sound in the same folder.
         fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "sounds", AssetsDir() / "Sounds",
                  fs::copy_options::recursive | fs::copy_options::skip_existing);
+        fs::copy(fs::path(BRIMFUL_BUILT_SOUNDS), AssetsDir() / "Sounds",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
         std::ofstream(AssetsDir() / ColorTemplate::AssetFile) << Colors;
         LevelRecord pipe;
         pipe.templateName = "PipeMix";
