@@ -350,9 +350,8 @@ bool MainFlow::Brush(engine::Vector3 point, ButtonTool& tool, bool ice) {
         meta->GuideGestureMouseUp();
     }
 
-    const int n =
-        engine::Physics2D::OverlapCircle(p, radius, std::span<engine::Collider2D*>(collider2DDetection_),
-                                         Metadata::BlockQueryLayers());
+    const int n = engine::Physics2D::OverlapCircle(
+        p, radius, std::span<engine::Collider2D*>(collider2DDetection_), Metadata::BlockQueryLayers());
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* hit = collider2DDetection_[static_cast<size_t>(i)];
         // A block is cut through its picture's outline; its water cells are what the cut sets free.

@@ -28,6 +28,20 @@ using engine::RigidbodyType2D;
 using engine::Vector2;
 using engine::Vector3;
 
+int HotItem::Layer() {
+    int layer = engine::LayerMask::NameToLayer(LayerName);
+    if (layer >= 0) return layer;
+    // The slots below 8 are the engine's; the game names the rest as it needs them.
+    for (int i = 8; i < engine::LayerMask::kCount; ++i) {
+        if (!engine::LayerMask::LayerToName(i).empty()) continue;
+        engine::LayerMask::Register(i, LayerName);
+        engine::Physics2D::IgnoreLayerCollision(i, engine::LayerMask::NameToLayer("Water"), true);
+        return i;
+    }
+    engine::Log::Error("No free physics layer for " + std::string(LayerName));
+    return -1;
+}
+
 void HotItem::Awake() {
     Body();
     if (!polygonCollider) polygonCollider = GetComponent<engine::PolygonCollider2D>();
@@ -119,6 +133,9 @@ void HotItem::CarveOutline(SpriteBoolean& sprite) {
         circlePoints_.push_back({x * c - y * s + at.x, x * s + y * c + at.y});
     }
     sprite.Carve(circlePoints_);
+    // The ice it rested on is gone from under it, but a body that has fallen asleep there would not
+    // notice: it is woken to sink into the hole.
+    if (engine::Rigidbody2D* rb = Body()) rb->WakeUp();
 }
 
 void HotItem::FixedUpdate() {

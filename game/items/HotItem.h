@@ -28,6 +28,12 @@ class HotItem : public Item, public ISerializableItem, public ISimulate {
 public:
     BRIMFUL_COMPONENT(HotItem)
 
+    // The physics layer of hot items: water passes through them. The ice an ember melts turns into drops
+    // right under it, and drops it could rest on would hold it up in its own hole.
+    static constexpr std::string_view LayerName = "Hot Item";
+    // The layer's index, naming a free game layer the first time (−1 when none is free).
+    static int Layer();
+
     // Pool id of the steam puff spawned at each released cell.
     static constexpr std::string_view SteamPoolId = "hot_item_steam";
 

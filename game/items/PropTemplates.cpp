@@ -159,6 +159,8 @@ void PropTemplates::BuildHingePlank(GameObject& root) {
 }
 
 void PropTemplates::BuildHotItem(GameObject& root) {
+    const int layer = HotItem::Layer();
+    if (layer >= 0) root.SetLayer(layer);
     Picture(root, "ember", {HotItemSize, HotItemSize}, kOrderProp);
     Rigidbody2D* rb = HeldBody(root, HotItemMass);
     // Simulate(false) of a hot item freezes its position only.

@@ -72,9 +72,9 @@ protected:
     engine::Log::Capture log_;
 };
 
-// The ramp of level 1 as a line hint: the stroke's points, around their middle, turned by -15 degrees.
+// The ramp of level 2 as a line hint: the stroke's points, around their middle, turned by -15 degrees.
 nlohmann::json RampGuide() {
-    nlohmann::json stroke = ReadJson(std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_1.json");
+    nlohmann::json stroke = ReadJson(std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_2.json");
     nlohmann::json points = nlohmann::json::array();
     const double cx = -0.8, cy = -0.19;
     const double a = 15.0 * 3.14159265358979 / 180.0;
@@ -91,7 +91,7 @@ nlohmann::json RampGuide() {
 
 TEST_F(CheckTest, ALevelItsGuideSolvesIsWonWithItsStarsAndInk) {
     nlohmann::json metadata = {{"ink", 10.0}, {"guides", {RampGuide()}}, {"pencil", true}};
-    std::string level = Compiled(WithMetadata("level_1", metadata, "ramp"), "level_1.txt");
+    std::string level = Compiled(WithMetadata("level_2", metadata, "ramp"), "level_1.txt");
     ASSERT_EQ(Run({"check", level}), 0) << err;
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 2u) << out;
@@ -111,13 +111,13 @@ TEST_F(CheckTest, ALevelItsGuideSolvesIsWonWithItsStarsAndInk) {
 }
 
 TEST_F(CheckTest, ALevelNotWonInTimeOrWithoutMetadataFails) {
-    // Level 5 guided by a tap alone pours only blue into its green glass; the bare level 1 has no metadata
+    // Level 6 guided by a tap alone pours only blue into its green glass; the bare level 2 has no metadata
     // item.
     nlohmann::json tap = {
         {"type", 3},
         {"guideHint", {{"position", {{"x", 0}, {"y", 0}}}, {"points", {{{"x", -4.0}, {"y", 2.0}}}}}}};
-    std::string wrong = WithMetadata("level_5", {{"ink", 5.0}, {"guides", {tap}}}, "wrong");
-    EXPECT_EQ(Run({"check", wrong, WithoutMetadata("level_1", "bare")}), 1);
+    std::string wrong = WithMetadata("level_6", {{"ink", 5.0}, {"guides", {tap}}}, "wrong");
+    EXPECT_EQ(Run({"check", wrong, WithoutMetadata("level_2", "bare")}), 1);
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 3u) << out;
     nlohmann::json lost = nlohmann::json::parse(lines[0]);
@@ -133,7 +133,7 @@ TEST_F(CheckTest, ALevelNotWonInTimeOrWithoutMetadataFails) {
 
 TEST_F(CheckTest, AFolderIsItsLevelFilesByNumberAndEachIsPlayedWithItsGuide) {
     const std::string source =
-        WithMetadata("level_1", {{"ink", 5.0}, {"guides", {{{"type", 1}, {"guideButtonType", 3}}}}}, "blue");
+        WithMetadata("level_2", {{"ink", 5.0}, {"guides", {{{"type", 1}, {"guideButtonType", 3}}}}}, "blue");
     fs::create_directories(dir / "levels");
     for (const char* name : {"level_10.txt", "level_2.txt", "level_x.txt"})
         Compiled(source, std::string("levels/") + name);
@@ -173,7 +173,7 @@ TEST_F(CheckTest, BadArgumentsAndUnreadableInputAreRefusedBeforeAnyPlay) {
     const Case cases[] = {
         {{"check"}, 2, "check needs a level file or folder"},
         {{"check", "--seconds", "3"}, 2, "unexpected argument: --seconds"},
-        {{"check", Level("level_1"), (dir / "missing.txt").string()}, 2, "missing.txt: no such file"},
+        {{"check", Level("level_2"), (dir / "missing.txt").string()}, 2, "missing.txt: no such file"},
         {{"check", (dir / "empty").string()}, 2, "no level_*.txt files"},
     };
     for (const Case& c : cases) {

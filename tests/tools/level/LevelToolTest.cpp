@@ -296,7 +296,7 @@ TEST_F(LevelToolTest, TheExecutableCompilesAndDumps) {
 // A play of a day of game time, stopped the way a user stops a program: it ends between frames with a
 // line on stderr, no outcome, and the status of a program stopped by that signal.
 TEST_F(LevelToolTest, TheExecutableEndsAPlayOnCtrlCOrSigterm) {
-    const std::string level = std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/level_1.json";
+    const std::string level = std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/level_2.json";
     for (int signal : {SIGINT, SIGTERM}) {
         const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
         SCOPED_TRACE(name);

@@ -110,28 +110,28 @@ TEST_P(PlayPourTest, TheGlassSmilesOnlyWhenThePipesGiveItsColour) {
     }
 }
 
-// Level 3 shields its blue glass from the red pipe; level 4 leads red and blue together into the purple
-// glass; level 5 pours blue alone into its green glass until a ramp brings the yellow.
+// Level 4 shields its blue glass from the red pipe; level 5 leads red and blue together into the purple
+// glass; level 6 pours blue alone into its green glass until a ramp brings the yellow.
 INSTANTIATE_TEST_SUITE_P(Levels, PlayPourTest,
-                         ::testing::Values(PourCase{"level_3", true, "Blue", 6.0, true},
-                                           PourCase{"level_4", true, "Purple", 6.0, true},
-                                           PourCase{"level_5", false, "Green", 15.0, false}),
+                         ::testing::Values(PourCase{"level_4", true, "Blue", 6.0, true},
+                                           PourCase{"level_5", true, "Purple", 6.0, true},
+                                           PourCase{"level_6", false, "Green", 15.0, false}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 TEST_F(PlayTest, AScriptedStrokeDrawsTheRampThatLeadsThePourIntoTheGlass) {
     // Started by a tap but with no ramp, the pour misses the glass.
-    nlohmann::json alone = Play(Level("level_1"), 8.0);
+    nlohmann::json alone = Play(Level("level_2"), 8.0);
     ASSERT_EQ(alone["glasses"].size(), 1u);
     EXPECT_EQ(alone["glasses"][0]["smiling"], false);
-    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_1.json";
-    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "8", "--strokes", strokes}), 0) << err;
+    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_2.json";
+    ASSERT_EQ(Run({"play", Level("level_2"), "--seconds", "8", "--strokes", strokes}), 0) << err;
     nlohmann::json drawn = nlohmann::json::parse(out);
     EXPECT_EQ(drawn["glasses"][0]["smiling"], true);
 }
 
 TEST_F(PlayTest, AnInputFilePlaysLikeTheStrokesItSpellsOut) {
-    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_1.json";
-    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "8", "--strokes", strokes}), 0) << err;
+    std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_2.json";
+    ASSERT_EQ(Run({"play", Level("level_2"), "--seconds", "8", "--strokes", strokes}), 0) << err;
     const std::string drawn = out;
     // The same stroke as clicks and a drag, with a button these plays have not: skipped with an error line.
     std::ifstream in(strokes);
@@ -140,14 +140,14 @@ TEST_F(PlayTest, AnInputFilePlaysLikeTheStrokesItSpellsOut) {
                             {{"at", 0}, {"button", "pencil"}},
                             {{"at", 0}, {"drag", stroke["points"]}}};
     std::ofstream(dir / "input.json") << input.dump();
-    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "8", "--input", (dir / "input.json").string()}), 0)
+    ASSERT_EQ(Run({"play", Level("level_2"), "--seconds", "8", "--input", (dir / "input.json").string()}), 0)
         << err;
     EXPECT_EQ(out, drawn);
     EXPECT_TRUE(log_.Contains("action 1: no button \"torch\" to click; skipped"));
 }
 
 TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
-    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "1", "--input", StartTap()}), 0) << err;
+    ASSERT_EQ(Run({"play", Level("level_2"), "--seconds", "1", "--input", StartTap()}), 0) << err;
     // One line, the keys in this order.
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1);
@@ -168,18 +168,18 @@ TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
 }
 
 TEST_F(PlayTest, APlayRepeatsExactlyAndTheCompiledFilePlaysLikeItsSource) {
-    nlohmann::json a = Play(Level("level_4"), 3.0, 7);
-    nlohmann::json b = Play(Level("level_4"), 3.0, 7);
+    nlohmann::json a = Play(Level("level_5"), 3.0, 7);
+    nlohmann::json b = Play(Level("level_5"), 3.0, 7);
     EXPECT_EQ(a, b);
     // The same level as a level file.
-    fs::path compiled = dir / "level_4.txt";
-    ASSERT_EQ(Run({"compile", Level("level_4"), "-o", compiled.string()}), 0) << err;
+    fs::path compiled = dir / "level_5.txt";
+    ASSERT_EQ(Run({"compile", Level("level_5"), "-o", compiled.string()}), 0) << err;
     EXPECT_EQ(Play(compiled.string(), 3.0, 7), a);
 }
 
 TEST_F(PlayTest, ScreenshotsArePicturesOfThePlayAtTheirTimes) {
     fs::path early = dir / "early.png", late = dir / "late.png";
-    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "2", "--input", StartTap(), "--screenshot-at",
+    ASSERT_EQ(Run({"play", Level("level_2"), "--seconds", "2", "--input", StartTap(), "--screenshot-at",
                    "0.5:" + early.string(), "--screenshot-at", "2:" + late.string()}),
               0)
         << err;
@@ -213,31 +213,31 @@ TEST_F(PlayTest, BadArgumentsAndFilesAreRefusedWithAReason) {
     std::ofstream(dir / "bad_input.json") << "[{\"at\": 0, \"button\": \"brush\"}]";
     const Case cases[] = {
         {{"play"}, 2, "play needs a level file"},
-        {{"play", Level("level_1"), "--seconds"}, 2, "--seconds needs a value"},
-        {{"play", Level("level_1"), "--seconds", "-1"}, 2, "--seconds needs a number"},
-        {{"play", Level("level_1"), "--seconds", "nan"}, 2, "--seconds needs a number"},
-        {{"play", Level("level_1"), "--seconds", "inf"}, 2, "--seconds needs a number"},
+        {{"play", Level("level_2"), "--seconds"}, 2, "--seconds needs a value"},
+        {{"play", Level("level_2"), "--seconds", "-1"}, 2, "--seconds needs a number"},
+        {{"play", Level("level_2"), "--seconds", "nan"}, 2, "--seconds needs a number"},
+        {{"play", Level("level_2"), "--seconds", "inf"}, 2, "--seconds needs a number"},
         // Past a day the frame count would overflow.
-        {{"play", Level("level_1"), "--seconds", "5e7"}, 2, "from 0 to 86400 (a day), not: 5e7"},
-        {{"play", Level("level_1"), "--seconds", "86400.01"}, 2, "from 0 to 86400"},
-        {{"play", Level("level_1"), "--seed", "x"}, 2, "--seed needs a whole number"},
-        {{"play", Level("level_1"), "--screenshot-at", "1"}, 2, "--screenshot-at needs SECONDS:PNG"},
-        {{"play", Level("level_1"), "--seconds", "1", "--screenshot-at", "2:a.png"}, 2, "after the end"},
-        {{"play", Level("level_1"), "--frames", "3"}, 2, "unexpected argument: --frames"},
+        {{"play", Level("level_2"), "--seconds", "5e7"}, 2, "from 0 to 86400 (a day), not: 5e7"},
+        {{"play", Level("level_2"), "--seconds", "86400.01"}, 2, "from 0 to 86400"},
+        {{"play", Level("level_2"), "--seed", "x"}, 2, "--seed needs a whole number"},
+        {{"play", Level("level_2"), "--screenshot-at", "1"}, 2, "--screenshot-at needs SECONDS:PNG"},
+        {{"play", Level("level_2"), "--seconds", "1", "--screenshot-at", "2:a.png"}, 2, "after the end"},
+        {{"play", Level("level_2"), "--frames", "3"}, 2, "unexpected argument: --frames"},
         {{"play", (dir / "missing.txt").string()}, 2, "missing.txt: no such file"},
         {{"play", dir.string()}, 2, ": is a folder, not a file"},
-        {{"play", Level("level_1"), "--strokes", (dir / "missing.json").string()},
+        {{"play", Level("level_2"), "--strokes", (dir / "missing.json").string()},
          2,
          "missing.json: no such file"},
-        {{"play", Level("level_1"), "--strokes", dir.string()}, 2, ": is a folder, not a file"},
-        {{"play", Level("level_1"), "--strokes", (dir / "bad_strokes.json").string()}, 1, "bad_strokes.json"},
-        {{"play", Level("level_1"), "--input", (dir / "missing.json").string()},
+        {{"play", Level("level_2"), "--strokes", dir.string()}, 2, ": is a folder, not a file"},
+        {{"play", Level("level_2"), "--strokes", (dir / "bad_strokes.json").string()}, 1, "bad_strokes.json"},
+        {{"play", Level("level_2"), "--input", (dir / "missing.json").string()},
          2,
          "missing.json: no such file"},
-        {{"play", Level("level_1"), "--input", (dir / "bad_input.json").string()},
+        {{"play", Level("level_2"), "--input", (dir / "bad_input.json").string()},
          1,
          "bad_input.json: action 1: unknown button"},
-        {{"play", Level("level_1"), "--input", "a.json", "--strokes", "b.json"},
+        {{"play", Level("level_2"), "--input", "a.json", "--strokes", "b.json"},
          2,
          "cannot be played together"},
         // Nothing to play is no play: a level without items is no level.
