@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/drawing/DrawController.h"
 #include "game/economy/UserData.h"
+#include "game/guide/MainTutorialController.h"
 #include "game/guide/Metadata.h"
 #include "game/guide/ToolType.h"
 #include "game/items/IMoveable.h"
@@ -140,6 +141,7 @@ void MainFlow::OnReady() {
     if (hud) hud->Initialize(selectedLevel_, ToolsOf(meta));
     lastGlassesVolume_.assign(glasses.size(), 0.0f);
     if (GameHost* host = GameHost::Current()) host->TrackLevelStart(levelAttempt);
+    if (MainTutorialController* tutorial = MainTutorialController::Instance()) tutorial->StartTutorial();
 
     if (DrawController* draw = drawController.Get()) {
         draw->TogglePencil(false);
@@ -469,6 +471,7 @@ void MainFlow::Win(bool delay) {
 }
 
 void MainFlow::ShowWinResult(int64_t coinsEarned) {
+    if (MainTutorialController* tutorial = MainTutorialController::Instance()) tutorial->StopTutorial();
     // Until the result screen exists, the next level follows at once.
     (void)coinsEarned;
     NextLevel();
@@ -505,6 +508,7 @@ void MainFlow::LevelRetry() {
     if (GameHost* host = GameHost::Current())
         host->TrackLevelRetry(static_cast<int>(selectedLevel_), levelAttempt, 0, "retry_button");
     ++levelAttempt;
+    if (MainTutorialController* tutorial = MainTutorialController::Instance()) tutorial->StopTutorial();
     game->Retry(false);
 }
 

@@ -47,6 +47,12 @@ protected:
         std::ofstream(path) << R"([{"at":0,"drag":[[-4.0,2.0]]}])";
         return path.string();
     }
+    // The same tap on level 1, after pressing the torch that its first-run tutorial waits for.
+    std::string TorchThenStartTap() {
+        const fs::path path = dir / "torch_tap.json";
+        std::ofstream(path) << R"([{"at":0,"button":"torch"},{"at":0,"drag":[[-4.0,2.0]]}])";
+        return path.string();
+    }
     // Plays, started by the tap, and reads the printed object.
     nlohmann::json Play(const std::string& file, double seconds, int seed = 1) {
         int rc = Run({"play", file, "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
@@ -119,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PlayPourTest,
                          [](const auto& info) { return std::string(info.param.level); });
 
 TEST_F(PlayTest, AScriptedStrokeDrawsTheRampThatLeadsThePourIntoTheGlass) {
+    PastTheTorchTutorial();
     // Started by a tap but with no ramp, the pour misses the glass.
     nlohmann::json alone = Play(Level("level_1"), 8.0);
     ASSERT_EQ(alone["glasses"].size(), 1u);
@@ -130,24 +137,25 @@ TEST_F(PlayTest, AScriptedStrokeDrawsTheRampThatLeadsThePourIntoTheGlass) {
 }
 
 TEST_F(PlayTest, AnInputFilePlaysLikeTheStrokesItSpellsOut) {
+    PastTheTorchTutorial();
     std::string strokes = std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_1.json";
     ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "8", "--strokes", strokes}), 0) << err;
     const std::string drawn = out;
     // The same stroke as clicks and a drag, with a button these plays have not: skipped with an error line.
     std::ifstream in(strokes);
     nlohmann::json stroke = nlohmann::json::parse(in)[0];
-    nlohmann::json input = {{{"at", 0}, {"button", "torch"}},
+    nlohmann::json input = {{{"at", 0}, {"button", "shovel"}},
                             {{"at", 0}, {"button", "pencil"}},
                             {{"at", 0}, {"drag", stroke["points"]}}};
     std::ofstream(dir / "input.json") << input.dump();
     ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "8", "--input", (dir / "input.json").string()}), 0)
         << err;
     EXPECT_EQ(out, drawn);
-    EXPECT_TRUE(log_.Contains("action 1: no button \"torch\" to click; skipped"));
+    EXPECT_TRUE(log_.Contains("action 1: no button \"shovel\" to click; skipped"));
 }
 
 TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {
-    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "1", "--input", StartTap()}), 0) << err;
+    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "1", "--input", TorchThenStartTap()}), 0) << err;
     // One line, the keys in this order.
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1);
@@ -179,8 +187,8 @@ TEST_F(PlayTest, APlayRepeatsExactlyAndTheCompiledFilePlaysLikeItsSource) {
 
 TEST_F(PlayTest, ScreenshotsArePicturesOfThePlayAtTheirTimes) {
     fs::path early = dir / "early.png", late = dir / "late.png";
-    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "2", "--input", StartTap(), "--screenshot-at",
-                   "0.5:" + early.string(), "--screenshot-at", "2:" + late.string()}),
+    ASSERT_EQ(Run({"play", Level("level_1"), "--seconds", "2", "--input", TorchThenStartTap(),
+                   "--screenshot-at", "0.5:" + early.string(), "--screenshot-at", "2:" + late.string()}),
               0)
         << err;
     for (const fs::path& p : {early, late}) {

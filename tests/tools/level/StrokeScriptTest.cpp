@@ -17,6 +17,7 @@
 #include "game/services/CameraEx.h"
 #include "game/util/Spawner.h"
 #include "tools/level/LevelTool.h"
+#include "tools/level/LevelToolRun.h"
 #include "tools/level/StrokeScript.h"
 
 using namespace brimful;
@@ -88,6 +89,7 @@ TEST(StrokeScriptParseTest, EachStrokeBecomesItsToolsClickAndADragAtItsStart) {
 
 // The report of a play with strokes tells the ink spent and the lines still in the level.
 TEST(StrokePlayTest, TheReportTellsTheInkAndLinesOfTheStrokes) {
+    brimful::testing::LevelToolRun::PastTheTorchTutorial();
     const std::string level = Content("levels/level_1.json");
     std::ostringstream out, err;
     ASSERT_EQ(RunLevelTool({"play", level, "--seconds", "6", "--strokes", Content("strokes/level_1.json")},
