@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/guide/GuideTemplates.h"
 #include "game/guide/Metadata.h"
 #include "game/guide/TutorialButton.h"
@@ -69,6 +71,10 @@ MainTutorialController* MainTutorialController::Create() {
     hand->SetRaycastTarget(false);
     // The fingertip is the pivot, so the hand touches the point it is given.
     if (auto sprite = GuideTemplates::HandSprite()) handRect->SetPivot(sprite->pivot());
+    // Drawn over the lifted controls it points at.
+    auto* handCanvas = handRect->gameObject()->AddComponent<engine::Canvas>();
+    handCanvas->SetOverrideSorting(true);
+    handCanvas->SetSortingOrder(HandSortingOrder);
     handRect->gameObject()->SetActive(false);
 
     auto* controller = root->gameObject()->AddComponent<MainTutorialController>();
@@ -367,6 +373,24 @@ std::vector<Vector3>& MainTutorialController::ConvertWPToSP(std::vector<Vector3>
     return points;
 }
 
+void MainTutorialController::LayOut() {
+    if (auto* ui = engine::Engine::Current().GetSystem<engine::UISystem>()) ui->UpdateLayout();
+}
+
+engine::Transform* MainTutorialController::PlaceHand(Vector3 screenPoint, float alpha) {
+    engine::Image* hand = imageHand.Get();
+    // Shown and laid out first: a rectangle placed for the first time takes its place from its anchors,
+    // not from where the Transform was put before.
+    hand->SetColor(hand->GetColor().WithAlpha(alpha));
+    hand->gameObject()->SetActive(true);
+    LayOut();
+    engine::Transform* t = hand->transform();
+    t->SetLocalScale({1, 1, 1});
+    t->SetLocalRotation(engine::Quaternion::Identity());
+    t->SetPosition(screenPoint);
+    return t;
+}
+
 void MainTutorialController::HandTouchAnimation(const GameObject* worldObject) {
     if (!worldObject) return;
     HandTouchAnimation(WorldToScreen(worldObject->transform()->Position()));
@@ -374,6 +398,8 @@ void MainTutorialController::HandTouchAnimation(const GameObject* worldObject) {
 
 void MainTutorialController::HandTouchAnimation(const engine::RectTransform* screenRect) {
     if (!screenRect) return;
+    // A control shown this frame has its place once the interface is laid out: lay it out now.
+    LayOut();
     HandTouchAnimation(screenRect->transform()->Position());
 }
 
@@ -381,16 +407,17 @@ void MainTutorialController::HandTouchAnimation(Vector3 screenPoint) {
     sequenceHand_.Kill();
     engine::Image* hand = imageHand.Get();
     if (!hand) return;
-    engine::Transform* t = hand->transform();
-    t->SetLocalScale({1, 1, 1});
-    t->SetPosition(screenPoint);
+    engine::Transform* t = PlaceHand(screenPoint, 1.0f);
+    // In the lower half of the screen (the tool row at its bottom edge) the hand comes from above,
+    // turned over, so that it is not cut off by the edge; elsewhere it points up from below.
+    const bool fromAbove = screenPoint.y < static_cast<float>(engine::Screen::Height()) * 0.5f;
+    if (fromAbove) t->SetLocalEulerAngles({0, 0, 180.0f});
+    const Vector3 offset{0, fromAbove ? -HandTouchOffset : HandTouchOffset, 0};
     // The offset and the punch are in the canvas's units, so they look the same on any screen.
-    t->SetLocalPosition(t->LocalPosition() - Vector3{0, HandTouchOffset, 0});
-    hand->SetColor(hand->GetColor().WithAlpha(1.0f));
-    hand->gameObject()->SetActive(true);
+    t->SetLocalPosition(t->LocalPosition() - offset);
     const float punch = animationDuration * 2.0f;
     sequenceHand_ = engine::Tweens::Sequence();
-    sequenceHand_.Insert(0.0f, engine::Tweens::PunchPosition(t, {0, HandTouchOffset, 0}, punch, 1, 1));
+    sequenceHand_.Insert(0.0f, engine::Tweens::PunchPosition(t, offset, punch, 1, 1));
     sequenceHand_.Insert(0.0f, engine::Tweens::PunchScale(t, Vector3{1, 1, 1} * HandPunchScale, punch, 1, 1));
     sequenceHand_.AppendInterval(HandLoopPause);
     sequenceHand_.SetLoops(-1, engine::LoopType::Restart).SetAutoKill(false).SetLink(hand->gameObject());
@@ -400,11 +427,7 @@ void MainTutorialController::HandSlideAnimation(Vector3 from, Vector3 to, float 
     sequenceHand_.Kill();
     engine::Image* hand = imageHand.Get();
     if (!hand) return;
-    engine::Transform* t = hand->transform();
-    t->SetLocalScale({1, 1, 1});
-    t->SetPosition(from);
-    hand->SetColor(hand->GetColor().WithAlpha(0.0f));
-    hand->gameObject()->SetActive(true);
+    engine::Transform* t = PlaceHand(from, 0.0f);
     auto getColor = [hand] { return hand->GetColor(); };
     auto setColor = [hand](engine::Color c) { hand->SetColor(c); };
     sequenceHand_ = engine::Tweens::Sequence();
@@ -442,11 +465,7 @@ void MainTutorialController::GuideHandGestureAnimation(const std::vector<Vector3
         hand->gameObject()->SetActive(false);
         return;
     }
-    engine::Transform* t = hand->transform();
-    t->SetLocalScale({1, 1, 1});
-    t->SetPosition(points.front());
-    hand->SetColor(hand->GetColor().WithAlpha(0.0f));
-    hand->gameObject()->SetActive(true);
+    engine::Transform* t = PlaceHand(points.front(), 0.0f);
     float length = 0.0f;
     for (size_t i = 1; i < points.size(); ++i)
         length += (points[i] - points[i - 1]).Magnitude();

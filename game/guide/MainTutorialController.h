@@ -19,6 +19,7 @@ class GameObject;
 class GraphicRaycaster;
 class Image;
 class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace brimful {
@@ -50,6 +51,8 @@ public:
     static constexpr int CanvasSortingOrder = 101;
     // The drawing order the first lifted control gets.
     static constexpr int FirstFocusSortingOrder = 102;
+    // The hand's own drawing order: over the lifted controls, below the screen fader.
+    static constexpr int HandSortingOrder = 900;
     static constexpr engine::Color DarkOverlayColor{0.0f, 0.0f, 0.0f, 0.7f};
     // The hand's offset below the point it presses, and its punch, in canvas units.
     static constexpr float HandTouchOffset = 10.0f;
@@ -132,6 +135,10 @@ private:
     void SetFlowInput(bool disabled);
     TutorialFlow* Flow() const;
     void ShowDarkening();
+    // Lays the interface out now.
+    static void LayOut();
+    // Shows the hand at a screen point with an alpha; its transform.
+    engine::Transform* PlaceHand(engine::Vector3 screenPoint, float alpha);
     static engine::GameObject* ObjectOf(TutorialButton* button);
     static bool IsShown(TutorialButton* button);
 
