@@ -66,9 +66,8 @@ protected:
         session_ = std::make_unique<brimful::LevelSession>(brimful::LevelWriter::Encode(records), level);
         std::string error;
         ASSERT_TRUE(session_->Start(E(), error)) << error;
-        engine::Resources::Register("Items/DynamicItem_7", [](engine::GameObject& root) {
-            brimful::PropTemplates::BuildBox(root);
-        });
+        engine::Resources::Register("Items/DynamicItem_7",
+                                    [](engine::GameObject& root) { brimful::PropTemplates::BuildBox(root); });
         for (int i = 0; i < 100 && !brimful::LevelSession::ReadyForInput(); ++i)
             Frames(1);
         ASSERT_TRUE(brimful::LevelSession::ReadyForInput());
