@@ -40,15 +40,6 @@ namespace brimful {
 using engine::GameObject;
 using engine::Vector3;
 
-namespace {
-
-// Checks the condition now and, while it does not hold, again after every frame.
-engine::Wait::Awaiter WaitUntil(std::function<bool()> condition) {
-    return engine::Wait::Until(std::move(condition));
-}
-
-}  // namespace
-
 MainTutorialController* MainTutorialController::Create() {
     engine::RectTransform* root = engine::RectTransform::CreateObject("MainTutorialController");
     root->gameObject()->AddComponent<engine::CanvasScaler>();
@@ -190,13 +181,13 @@ engine::Routine MainTutorialController::TutorialOne() {
         auto* b = dynamic_cast<TutorialButton*>(torchHandle.Get());
         return !b || b->IsEnable();
     };
-    if (!selected()) co_await WaitUntil(selected);
+    if (!selected()) co_await engine::Wait::Until(selected);
 
     SetFlowInput(false);
     if (auto* b = torchHandle.Get()) Unfocus(b->gameObject());
     HandSlideAnimation(WorldToScreen({0, 2.5f, 0}), WorldToScreen({0, 0.75f, 0}), animationDuration * 3.0f);
 
-    if (!isCarvingIce_) co_await WaitUntil([this] { return isCarvingIce_; });
+    if (!isCarvingIce_) co_await engine::Wait::Until([this] { return isCarvingIce_; });
     isCarvingIce_ = false;
     HideHandAnimation();
     tutorialRoutine_ = {};
@@ -228,7 +219,7 @@ engine::Routine MainTutorialController::TutorialFiftyOne() {
             return !b || b->IsEnable();
         };
     };
-    if (!isSelected(objectHandle)()) co_await WaitUntil(isSelected(objectHandle));
+    if (!isSelected(objectHandle)()) co_await engine::Wait::Until(isSelected(objectHandle));
 
     if (auto* b = objectHandle.Get()) Unfocus(b->gameObject());
     SetFlowInput(false);
@@ -260,7 +251,7 @@ engine::Routine MainTutorialController::TutorialFiftyOne() {
         MoveableItemContainer* c = containerHandle.Get();
         return c && flow && flow->SelectedMoveable() == static_cast<IMoveable*>(c);
     };
-    if (!grabbed()) co_await WaitUntil(grabbed);
+    if (!grabbed()) co_await engine::Wait::Until(grabbed);
 
     if (MoveableItemContainer* c = containerHandle.Get())
         HandSlideAnimation(WorldToScreen(c->transform()->Position()),
@@ -270,7 +261,7 @@ engine::Routine MainTutorialController::TutorialFiftyOne() {
         GameObject* m = marker_.Get();
         return !m || !m->ActiveSelf();
     };
-    if (!dropped()) co_await WaitUntil(dropped);
+    if (!dropped()) co_await engine::Wait::Until(dropped);
 
     if (engine::Image* hand = imageHand.Get()) hand->SetColor(engine::Color::White());
     TutorialButton* torch = hud ? hud->BuiltInToolButton(TorchButtonIndex) : nullptr;
@@ -283,7 +274,7 @@ engine::Routine MainTutorialController::TutorialFiftyOne() {
     Focus(ObjectOf(torch));
     if (engine::Image* icon = torch->TutorialIcon()) HandTouchAnimation(icon->GetRectTransform());
 
-    if (!isSelected(torchHandle)()) co_await WaitUntil(isSelected(torchHandle));
+    if (!isSelected(torchHandle)()) co_await engine::Wait::Until(isSelected(torchHandle));
 
     if (auto* b = torchHandle.Get()) Unfocus(b->gameObject());
     if (GameObject* m = marker_.Get()) engine::Destroy(m);
@@ -292,7 +283,7 @@ engine::Routine MainTutorialController::TutorialFiftyOne() {
     if (Metadata* m = Metadata::Instance(); m && m->data.guides.size() >= 4)
         GuideHandGestureAnimation(ConvertWPToSP(m->data.guides[3].guideGesturePath));
 
-    if (!isCarvingIce_) co_await WaitUntil([this] { return isCarvingIce_; });
+    if (!isCarvingIce_) co_await engine::Wait::Until([this] { return isCarvingIce_; });
     HideHandAnimation();
     isCarvingIce_ = false;
     tutorialRoutine_ = {};

@@ -128,6 +128,9 @@ TEST_F(TutorialTest, LevelOneFirstRunLiftsTheTorchHoldsTheInputThenSlidesTheHand
     Seconds(0.85);  // the next loop, from the top again
     EXPECT_LT((HandAt() - top).Magnitude(), 2.0f);
     EXPECT_TRUE(Tutorial()->IsRunning());
+    // The hand takes no press: one right under it reaches the level.
+    Click(HandAt());
+    EXPECT_TRUE(Started());
 
     // The flow tells it that the torch cuts ice: the hand fades out over 0.25 s and the script ends.
     Tutorial()->CarvingIce();
