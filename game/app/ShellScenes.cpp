@@ -21,6 +21,7 @@
 #include "game/app/AppController.h"
 #include "game/app/GameTemplates.h"
 #include "game/drawing/DrawingTemplates.h"
+#include "game/guide/MainTutorialController.h"
 #include "game/level/ChapterAssets.h"
 #include "game/level/GameController.h"
 #include "game/level/Global.h"
@@ -31,6 +32,7 @@
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
 #include "game/ui/GameplayHud.h"
+#include "game/ui/UIGameplayController.h"
 #include "game/ui/UIMainMenuController.h"
 #include "game/util/UiBuilder.h"
 #include "game/water/ColorTemplate.h"
@@ -122,7 +124,8 @@ void ShellScenes::BuildGameScene() {
     // The drawing controller and the HUD come before the controller builds the level, so the level's
     // flow finds them when it comes alive.
     Instantiate(DrawingTemplates::ControllerPath);
-    GameplayHud::Create();
+    UIGameplayController* hud = GameplayHud::Create();
+    MainTutorialController::Create()->SetHud(hud);
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();

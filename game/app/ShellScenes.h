@@ -38,7 +38,8 @@ public:
     // Registers both scenes and every game template (GameTemplates) with the engine.
     static void Register(engine::Engine& engine, Options options);
     // Builds the game scene's objects into the scene being built: the water camera rig, the drawing
-    // controller, the HUD, the stage and the game controller that builds the selected level.
+    // controller, the HUD, the main tutorials' controller, the stage and the game controller that builds the
+    // selected level.
     static void BuildGameScene();
     // The game camera, sized to the designed view by CameraEx.
     static void BuildCamera();

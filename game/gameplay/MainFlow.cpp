@@ -24,6 +24,7 @@
 #include "game/drawing/DrawController.h"
 #include "game/economy/UserData.h"
 #include "game/guide/HintGestureHelper.h"
+#include "game/guide/MainTutorialController.h"
 #include "game/guide/Metadata.h"
 #include "game/guide/ToolType.h"
 #include "game/items/IMoveable.h"
@@ -159,6 +160,7 @@ void MainFlow::OnReady() {
     if (hud) hud->Initialize(selectedLevel_, ToolsOf(meta));
     lastGlassesVolume_.assign(glasses.size(), 0.0f);
     if (GameHost* host = GameHost::Current()) host->TrackLevelStart(levelAttempt);
+    if (MainTutorialController* tutorial = MainTutorialController::Instance()) tutorial->StartTutorial();
 
     SubstanceSpawner::ClearWaters();
     if (DrawController* draw = drawController.Get()) {
@@ -322,7 +324,9 @@ void MainFlow::OnHold(engine::Vector3 point) {
             }
             break;
         case ToolType::Torch:
-            Brush(point, *tool, true);
+            if (Brush(point, *tool, true))
+                if (MainTutorialController* tutorial = MainTutorialController::Instance())
+                    tutorial->CarvingIce();
             break;
         case ToolType::Shovel:
             Brush(point, *tool, false);
@@ -563,6 +567,7 @@ void MainFlow::Win(bool delay) {
 }
 
 void MainFlow::ShowWinResult(int64_t coinsEarned) {
+    if (MainTutorialController* tutorial = MainTutorialController::Instance()) tutorial->StopTutorial();
     // Until the result screen exists, the next level follows at once.
     (void)coinsEarned;
     NextLevel();
@@ -599,6 +604,7 @@ void MainFlow::LevelRetry() {
     if (GameHost* host = GameHost::Current())
         host->TrackLevelRetry(static_cast<int>(selectedLevel_), levelAttempt, 0, "retry_button");
     ++levelAttempt;
+    if (MainTutorialController* tutorial = MainTutorialController::Instance()) tutorial->StopTutorial();
     game->Retry(false);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "game/drawing/DrawController.h"
 #include "game/guide/Metadata.h"
+#include "game/guide/TutorialFlow.h"
 #include "game/items/MoveableItemContainer.h"
 #include "game/level/Flow.h"
 #include "game/substance/SubstanceSpawner.h"
@@ -38,7 +39,7 @@ class Item;
 // (every glass smiling) with the quiet-water countdown, then turns the pointer into the selected tool's
 // work: drawing lines, dragging a placeable object, the torch and the shovel. The first finished stroke,
 // dig or drop starts the game and opens the pipes.
-class MainFlow : public Flow {
+class MainFlow : public Flow, public TutorialFlow {
 public:
     BRIMFUL_COMPONENT(MainFlow)
 
@@ -82,10 +83,10 @@ public:
     // Seconds of the quiet-water countdown left (15 s after the last change of any glass's water).
     float TimeRemaining() const;
     // Set by a tutorial to ignore input.
-    bool InputDisabled() const { return inputDisabled_; }
-    void SetInputDisabled(bool disabled) { inputDisabled_ = disabled; }
+    bool InputDisabled() const override { return inputDisabled_; }
+    void SetInputDisabled(bool disabled) override { inputDisabled_ = disabled; }
     // The placeable object being dragged, or nullptr.
-    IMoveable* SelectedMoveable() const;
+    IMoveable* SelectedMoveable() const override;
     // The selected tool button, or nullptr.
     ButtonTool* CurrentTool() const { return currentTool_.Get(); }
     // The holder of the placeable object that is out, and that object's name (none, empty).

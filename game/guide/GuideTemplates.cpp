@@ -5,8 +5,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/drawing/DrawingArt.h"
 #include "game/guide/Metadata.h"
+#include "game/guide/TutorialGuide.h"
 #include "game/util/Art.h"
 
 namespace brimful {
@@ -19,6 +24,24 @@ constexpr int kOrderHand = 10;
 
 void GuideTemplates::Register() {
     engine::Resources::Register(MetadataPath, &BuildMetadata);
+    engine::Resources::Register(TutorialGuidePath, &BuildTutorialGuide);
+}
+
+void GuideTemplates::BuildTutorialGuide(engine::GameObject& root) {
+    auto* guide = root.AddComponent<TutorialGuide>();
+    // A screen canvas of its own, so that the label has the HUD's fonts, rich text and spacing; the item
+    // keeps the label on its place in the level. No raycaster: the text never takes a press.
+    engine::RectTransform* surface = engine::RectTransform::CreateObject("Canvas", root.transform());
+    surface->gameObject()->AddComponent<engine::CanvasScaler>();
+    surface->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(TutorialGuideSortingOrder);
+    engine::RectTransform* box = engine::RectTransform::CreateObject("Text", surface->transform());
+    box->SetSizeDelta({TutorialGuideWidth, TutorialGuideHeight});
+    auto* label = box->gameObject()->AddComponent<engine::Text>();
+    label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    label->SetColor(engine::Color::FromBytes(50, 60, 80));
+    label->SetRaycastTarget(false);
+    guide->textLabel = label;
+    guide->ApplyData();
 }
 
 void GuideTemplates::BuildMetadata(engine::GameObject& root) {

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/drawing/DrawController.h"
 #include "game/drawing/Line.h"
+#include "game/guide/GuideGesture.h"
 #include "game/guide/GuideHud.h"
 #include "game/guide/HintGestureHelper.h"
 #include "game/items/HintMoveableItemContainerHelper.h"
@@ -57,6 +58,9 @@ std::shared_ptr<engine::Sprite> TemplateSprite(const std::string& name) {
 }  // namespace
 
 Metadata::Guide::Guide(GuideType type, const Line& line) : type(type), guideHint(line.AsHint()) {}
+
+Metadata::Guide::Guide(GuideType type, const GuideGesture& gesture)
+    : type(type), guideGesturePath(gesture.GetPath(GuideGesture::AuthoringDetail)) {}
 
 void Metadata::Awake() {
     if (instance_ && instance_.Get() != this) {

@@ -30,6 +30,7 @@ class SpriteRenderer;
 namespace brimful {
 
 class DrawController;
+class GuideGesture;
 class GuideHud;
 class Line;
 
@@ -76,6 +77,8 @@ public:
         Guide(GuideType type, Hint hint) : type(type), guideHint(std::move(hint)) {}
         // A Line step from a drawn line, in its stored form.
         Guide(GuideType type, const Line& line);
+        // A step with an authored gesture path, sampled finely (GuideGesture::AuthoringDetail).
+        Guide(GuideType type, const GuideGesture& gesture);
     };
 
     // The stored settings of the level.

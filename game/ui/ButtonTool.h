@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/guide/ToolType.h"
+#include "game/guide/TutorialButton.h"
 #include "game/ui/ToolAnimator.h"
 
 namespace engine {
@@ -20,8 +21,8 @@ namespace brimful {
 
 // One tool button of the gameplay HUD: a background that shows whether it is the selected tool, the
 // tool's icon, the in-scene sprite that follows the pointer while the tool is used, and for object
-// buttons the name of the placeable object it hands out.
-class ButtonTool : public engine::Component {
+// buttons the name of the placeable object it hands out. The main tutorials reach it as a TutorialButton.
+class ButtonTool : public engine::Component, public TutorialButton {
 public:
     BRIMFUL_COMPONENT(ButtonTool)
 
@@ -54,17 +55,19 @@ public:
     // For object buttons, the template name of the placeable object; empty for the built-in tools.
     std::string ObjectName;
 
-    bool IsEnable() const { return isEnable; }
+    bool IsEnable() const override { return isEnable; }
     bool IsObject() const { return toolType == ToolType::Object; }
 
     // Selects or deselects: the icon shows the selected icon sprite (both states; the background tells
     // them apart) and the background shows the background sprite of the state. An icon without a sprite
     // is not drawn at all, so a missing picture leaves the button plain rather than a white square.
-    void SetSelection(bool state);
+    void SetSelection(bool state) override;
     // The button's own interactable switch.
     void SetInteractable(bool state);
     // Shows the disabled veil and makes the button non-interactable for good.
     void SetDisabled();
+    // The icon the tutorial's hand points at.
+    engine::Image* TutorialIcon() const override { return image.Get(); }
 };
 
 }  // namespace brimful

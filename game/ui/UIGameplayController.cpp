@@ -353,4 +353,13 @@ engine::Transform* UIGameplayController::GuideHandParent() const {
     return nullptr;
 }
 
+TutorialButton* UIGameplayController::BuiltInToolButton(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= buttonTools.size()) return nullptr;
+    return buttonTools[static_cast<size_t>(index)].Get();
+}
+
+TutorialButton* UIGameplayController::ObjectToolButton(std::string_view name) const {
+    return GetButtonTool(name);
+}
+
 }  // namespace brimful

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/guide/GuideHud.h"
+#include "game/guide/TutorialHud.h"
 #include "game/ui/ButtonTool.h"
 #include "game/ui/HudTools.h"
 #include "game/util/Event.h"
@@ -33,8 +34,9 @@ class DrawController;
 // level allows, the pointing hand, the countdown panel, the hint, skip, retry and extra-coins buttons and
 // the slot of the coin panel. It owns which tool is selected and moves the selected tool's sprite with
 // the pointer; it decides nothing about the game. The flow feeds it the ink used, the star count and the
-// pointer, and listens to its clicks; the guide reaches its buttons through GuideHud.
-class UIGameplayController : public engine::Component, public GuideHud {
+// pointer, and listens to its clicks; the guide reaches its buttons through GuideHud and the main
+// tutorials through TutorialHud.
+class UIGameplayController : public engine::Component, public GuideHud, public TutorialHud {
 public:
     BRIMFUL_COMPONENT(UIGameplayController)
 
@@ -140,6 +142,10 @@ public:
     std::optional<engine::Vector3> ToolButtonPosition(ToolType tool) const override;
     std::optional<engine::Vector3> ObjectButtonPosition(const std::string& name) const override;
     engine::Transform* GuideHandParent() const override;
+
+    // --- TutorialHud ---
+    TutorialButton* BuiltInToolButton(int index) const override;
+    TutorialButton* ObjectToolButton(std::string_view name) const override;
 
     // Hides the ink bar and the hand, runs the skip check and reads the hint count, and wires the
     // retry, hint, skip and extra-coins buttons.

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "game/app/GuideInput.h"
 #include "game/app/LevelSession.h"
 #include "game/drawing/DrawController.h"
 #include "game/gameplay/MainFlow.h"
@@ -152,6 +153,15 @@ protected:
         Up(Screen(world.back()));
     }
     void Seconds(double s) { Frames(static_cast<int>(s / 0.02 + 0.5)); }
+    // A first run of level 1 holds the input until the torch is pressed (the torch tutorial): presses
+    // it, then gives the tool the HUD had selected back.
+    void PassTorchTutorial() {
+        brimful::ButtonTool* before = Hud()->SelectedTool();
+        ClickButton("torch");
+        if (before && before->toolType != brimful::ToolType::Torch)
+            ClickButton(
+                brimful::GuideInput::ToolButton(static_cast<int>(before->toolType), before->ObjectName));
+    }
 
     std::unique_ptr<brimful::LevelSession> session_;
 };

@@ -23,6 +23,7 @@ TEST_F(FlowTest, APressOnAHudButtonNeitherStartsTheGameNorReachesTheTool) {
         SCOPED_TRACE(selected);
         Restart();
         Play({Metadata(kPencilAndTorch), Pipe()});
+        PassTorchTutorial();
         ClickButton(selected);
         ASSERT_EQ(Flow()->CurrentTool()->toolType,
                   std::string(selected) == "pencil" ? ToolType::Pencil : ToolType::Torch);
@@ -51,6 +52,7 @@ TEST_F(FlowTest, TheTorchAndTheShovelStartTheGameAndOpenThePipesWithNothingToCut
         SCOPED_TRACE(tool);
         Restart();
         Play({Metadata(std::string(R"({"ink":10,")") + tool + R"(":true})"), Pipe()});
+        if (std::string(tool) == "torch") PassTorchTutorial();
         ASSERT_NE(Flow()->CurrentTool(), nullptr);
         Down(Screen(kFree));
         EXPECT_TRUE(Started());
@@ -78,6 +80,7 @@ TEST_F(FlowTest, ThePipesOpenWithTheFirstFinishedLineOnly) {
     level.push_back(Pipe());
     level.push_back(Metadata(kPencilAndTorch));
     Play(level);
+    PassTorchTutorial();
     // A tap on the shelf starts no line: the game starts, the water waits.
     Click(Screen({2.5f, -3.25f, 0}));
     EXPECT_TRUE(Started());
@@ -140,6 +143,7 @@ TEST_F(FlowTest, OneHolderIsOutAtATime) {
 
 TEST_F(FlowTest, LosingFocusFinishesTheLineBeingDrawn) {
     Play({Metadata(kPencilAndTorch), Pipe()});
+    PassTorchTutorial();
     Down(Screen(kFree));
     MoveTo(Screen(kFree + engine::Vector3{0.5f, 0, 0}));
     MoveTo(Screen(kFree + engine::Vector3{1.0f, 0.2f, 0}));

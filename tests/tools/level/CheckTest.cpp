@@ -72,6 +72,19 @@ protected:
     engine::Log::Capture log_;
 };
 
+// Whether the shipped level offers the pencil, the jelly, the torch or the shovel.
+bool OffersABuiltInTool(int level) {
+    nlohmann::json source = ReadJson(std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/level_" +
+                                     std::to_string(level) + ".json");
+    for (const auto& item : source["items"])
+        if (item["template"] == "Metadata") {
+            const auto& m = item["components"]["Brimful.Metadata"];
+            for (const char* tool : {"pencil", "blob", "torch", "shovel"})
+                if (m.value(tool, false)) return true;
+        }
+    return false;
+}
+
 // The ramp of level 2 as a line hint: the stroke's points, around their middle, turned by -15 degrees.
 nlohmann::json RampGuide() {
     nlohmann::json stroke = ReadJson(std::string(BRIMFUL_SOURCE_DIR) + "/content/strokes/level_2.json");
@@ -91,7 +104,7 @@ nlohmann::json RampGuide() {
 
 TEST_F(CheckTest, ALevelItsGuideSolvesIsWonWithItsStarsAndInk) {
     nlohmann::json metadata = {{"ink", 10.0}, {"guides", {RampGuide()}}, {"pencil", true}};
-    std::string level = Compiled(WithMetadata("level_2", metadata, "ramp"), "level_1.txt");
+    std::string level = Compiled(WithMetadata("level_2", metadata, "ramp"), "level_2.txt");
     ASSERT_EQ(Run({"check", level}), 0) << err;
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 2u) << out;
@@ -213,8 +226,11 @@ TEST_F(CheckTest, EveryShippedLevelIsWonByItsGuideAndByNoTapAlone) {
         ASSERT_EQ(Run({"play", level, "--seconds", "20", "--input", tap.string()}), 0) << err;
         nlohmann::json j = nlohmann::json::parse(out);
         EXPECT_FALSE(j["won"].get<bool>()) << out;
-        // The tap started the game: the pipes poured.
-        EXPECT_GT(j["drops"].get<int>(), 0) << out;
+        // The tap started the game with the level's first tool and the pipes poured; a level whose only
+        // tools are objects to place cannot be started by a tap.
+        if (OffersABuiltInTool(n)) {
+            EXPECT_GT(j["drops"].get<int>(), 0) << out;
+        }
     }
 }
 

@@ -136,14 +136,14 @@ TEST_F(PlayTest, AnInputFilePlaysLikeTheStrokesItSpellsOut) {
     // The same stroke as clicks and a drag, with a button these plays have not: skipped with an error line.
     std::ifstream in(strokes);
     nlohmann::json stroke = nlohmann::json::parse(in)[0];
-    nlohmann::json input = {{{"at", 0}, {"button", "torch"}},
+    nlohmann::json input = {{{"at", 0}, {"button", "shovel"}},
                             {{"at", 0}, {"button", "pencil"}},
                             {{"at", 0}, {"drag", stroke["points"]}}};
     std::ofstream(dir / "input.json") << input.dump();
     ASSERT_EQ(Run({"play", Level("level_2"), "--seconds", "8", "--input", (dir / "input.json").string()}), 0)
         << err;
     EXPECT_EQ(out, drawn);
-    EXPECT_TRUE(log_.Contains("action 1: no button \"torch\" to click; skipped"));
+    EXPECT_TRUE(log_.Contains("action 1: no button \"shovel\" to click; skipped"));
 }
 
 TEST_F(PlayTest, TheOutcomeIsOneJsonLineWithItsKeysInOrder) {

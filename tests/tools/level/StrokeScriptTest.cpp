@@ -88,9 +88,9 @@ TEST(StrokeScriptParseTest, EachStrokeBecomesItsToolsClickAndADragAtItsStart) {
 
 // The report of a play with strokes tells the ink spent and the lines still in the level.
 TEST(StrokePlayTest, TheReportTellsTheInkAndLinesOfTheStrokes) {
-    const std::string level = Content("levels/level_1.json");
+    const std::string level = Content("levels/level_2.json");
     std::ostringstream out, err;
-    ASSERT_EQ(RunLevelTool({"play", level, "--seconds", "6", "--strokes", Content("strokes/level_1.json")},
+    ASSERT_EQ(RunLevelTool({"play", level, "--seconds", "6", "--strokes", Content("strokes/level_2.json")},
                            out, err),
               0)
         << err.str();
