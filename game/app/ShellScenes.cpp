@@ -31,6 +31,7 @@
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
 #include "game/ui/GameplayHud.h"
+#include "game/ui/ResultScreen.h"
 #include "game/ui/UIMainMenuController.h"
 #include "game/util/UiBuilder.h"
 #include "game/water/ColorTemplate.h"
@@ -123,6 +124,7 @@ void ShellScenes::BuildGameScene() {
     // flow finds them when it comes alive.
     Instantiate(DrawingTemplates::ControllerPath);
     GameplayHud::Create();
+    ResultScreen::Create();
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();

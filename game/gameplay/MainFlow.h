@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/level/Flow.h"
 #include "game/ui/ButtonTool.h"
 #include "game/ui/UIGameplayController.h"
+#include "game/ui/UIResultController.h"
 #include "game/util/Spawner.h"
 #include "game/water/Glass.h"
 #include "game/water/PipeMix.h"
@@ -56,6 +58,7 @@ public:
     // --- set in the scene ---
     engine::Handle<DrawController> drawController;
     engine::Handle<UIGameplayController> gameplayController;
+    engine::Handle<UIResultController> resultController;
     // The dig and melt sounds of the tools.
     std::shared_ptr<engine::AudioClip> audioDigSand;
     std::shared_ptr<engine::AudioClip> audioMeltIce;
@@ -70,6 +73,14 @@ public:
     std::vector<engine::Handle<PipeMix>> pipes;
     // Every spawned component that waits to be released into the simulation (an ISimulate).
     std::vector<engine::Handle<engine::Component>> dynamicItems;
+    // The level's tutorial text items: a level with any shows its guide by itself.
+    std::vector<engine::Handle<engine::Component>> tutorialGuides;
+
+    // --- what the flow asks of the main tutorial (none: no tutorial runs) ---
+    // Whether the main tutorial is running now; its level then shows no guide of its own.
+    std::function<bool()> isTutorialRunning;
+    // Stops the main tutorial (when the result comes).
+    std::function<void()> stopTutorial;
 
     // Seconds of the quiet-water countdown left (15 s after the last change of any glass's water).
     float TimeRemaining() const;
@@ -90,13 +101,23 @@ public:
 
     // The star rating of the ink left: 3 above 66 %, 2 above 33 %, else 1 (a budget of 0 gives 1).
     int32_t GetStarReceived() const;
-    // Runs the win sequence once: pays a first completion, records it and selects the next level; then,
-    // after 2 s of real time when delay is set, goes on to the next level.
+    // Runs the win sequence once: pays a first completion (coins and an egg point), records it and selects
+    // the next level, all written to the save at once; then, after 2 s of real time when delay is set (a
+    // natural win; at once for a skip), fades to the result screen.
     void Win(bool delay);
-    // Reloads the game scene on the selected level (selected by the win).
+    // The result screen's Next: reloads the game scene on the selected level (selected by the win).
     void NextLevel();
-    // Reloads the level for another attempt.
-    void LevelRetry();
+    // Reloads the level for another attempt (isLosing: the retry after a lost level).
+    void LevelRetry(bool isLosing = false);
+    // The hint button: spends a hint, or plays a rewarded video when there are none, and reloads the level
+    // showing its guide. While the guide already shows, a message box says there are no more hints.
+    void ShowHint();
+    // Shows the level's guide at no cost.
+    void ShowFreeHint();
+    // The skip button: a rewarded video, then the level is won at once.
+    void SkipLevel();
+    // Whether the level is an authored one that carries tutorial guides.
+    bool HasTutorialGuides() const;
 
     // The HUD's tool-click callback: selects the tool and puts a placeable object's holder out.
     void SelectTool(ButtonTool* tool);
@@ -120,7 +141,9 @@ private:
     void StartGame();
     void PickMoveable(engine::Vector3 point);
     void ShowWinResult(int64_t coinsEarned);
-    void FlyCoins(int64_t coins);
+    void ProcessHint();
+    void CheckTutorial();
+    void SetHelpButtons();
     engine::Routine ReleaseProps();
     engine::Vector3 PointerWorld() const;
 
