@@ -55,7 +55,7 @@ engine::SequenceHandle PanelInk::Show(float inkValue, int totalStar) {
                                                   if (engine::Image* im = h.Get()) im->SetColor(c);
                                               },
                                               1.0f, d * 0.5f)
-                                     .FromValue(engine::Color{1, 1, 1, 0.25f}));
+                                     .FromValue(0.25f));
         }
         if (place)
             sequence_.Insert(at, Tweens::Scale(place->transform(), 1.0f, d * 0.5f).SetEase(Ease::OutBack));

@@ -134,7 +134,7 @@ void EggBar(Transform* panel, float y, std::string_view egg, std::string_view fi
     RectTransform* area = UiBuilder::Fill("Amount", trough->transform());
     area->SetOffsetMin({0, 4});
     *label = ShadowedLabel("Label", area->transform(), "0/5", 46, Color::White(), 4.0f);
-    PictureAt("Egg", panel, {0.5f, 0.5f}, {-290, y + 6}, {130, 150}, egg);
+    PictureAt("Egg", panel, {0.5f, 0.5f}, {-300, y + 4}, {96, 111}, egg);
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ UIResultController* ResultScreen::Create() {
     coins->transform()->SetLocalScale({0.75f, 0.75f, 1.0f});
 
     // --- the coins of the win ---
-    RectTransform* badge = At("Coin Reward", top, {0.5f, 1.0f}, {0, -1150}, {380, 130});
+    RectTransform* badge = At("Coin Reward", top, {0.5f, 1.0f}, {0, -1110}, {380, 130});
     AddPicture(badge, "result_coin_badge");
     PictureAt("Coin", badge->transform(), {0.0f, 0.5f}, {66, 4}, {110, 110}, "coin");
     RectTransform* badgeText = UiBuilder::Fill("Text Area", badge->transform());
@@ -206,21 +206,21 @@ UIResultController* ResultScreen::Create() {
     Text* coinsText = ShadowedLabel("Label", badgeText->transform(), "+ 100", 70, Color::White(), 5.0f);
 
     // --- the egg bars ---
-    RectTransform* eggs = At("Egg Progress", top, {0.5f, 1.0f}, {0, -1390}, {860, 300});
+    RectTransform* eggs = At("Egg Progress", top, {0.5f, 1.0f}, {0, -1320}, {860, 260});
     AddPicture(eggs, "result_egg_panel");
     Image* normalBar = nullptr;
     Image* goldenBar = nullptr;
     Text* normalText = nullptr;
     Text* goldenText = nullptr;
-    EggBar(eggs->transform(), 62, "egg_normal", "result_bar_fill_normal", &normalBar, &normalText);
-    EggBar(eggs->transform(), -68, "egg_golden", "result_bar_fill_golden", &goldenBar, &goldenText);
+    EggBar(eggs->transform(), 56, "egg_normal", "result_bar_fill_normal", &normalBar, &normalText);
+    EggBar(eggs->transform(), -62, "egg_golden", "result_bar_fill_golden", &goldenBar, &goldenText);
 
     // --- the buttons ---
     RectTransform* placeMultiplier = nullptr;
     RectTransform* placeNext = nullptr;
     RectTransform* placeRetry = nullptr;
     RectTransform* placeShop = nullptr;
-    ButtonEx* multiplier = PillButton("Button Multiplier", top, {0, 310}, {520, 150}, "result_button_video",
+    ButtonEx* multiplier = PillButton("Button Multiplier", top, {0, 330}, {520, 150}, "result_button_video",
                                       "CLAIM x3", 62, &placeMultiplier);
     PictureAt("Video", placeMultiplier->transform(), {1.0f, 1.0f}, {-18, -10}, {96, 72}, "hud_video");
     ButtonEx* next =

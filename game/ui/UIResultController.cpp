@@ -61,9 +61,7 @@ TweenHandle FadeGraphic(engine::Graphic* g, float from, float alpha, float durat
                                      if (engine::Graphic* gg = h.Get()) gg->SetColor(c);
                                  },
                                  alpha, duration);
-    Color c = g ? g->GetColor() : Color::White();
-    c.a = from;
-    t.FromValue(c).SetTarget(g);
+    t.FromValue(from).SetTarget(g);
     return t;
 }
 
