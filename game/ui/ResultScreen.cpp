@@ -264,7 +264,6 @@ UIResultController* ResultScreen::Create() {
     result->textNormalSurpriseEggProgressAmount = normalText;
     result->imageGoldenSurpriseEggProgressBar = goldenBar;
     result->textGoldenSurpriseEggProgressAmount = goldenText;
-    result->resultSFX = AudioManager::LoadSound(CelebrationSound);
     result->particleConfetti = confetti;
     return result;
 }

@@ -14,8 +14,6 @@ class ResultScreen {
 public:
     // Drawn above the HUD (1) and below the fader and the coin effect.
     static constexpr int SortingOrder = 5;
-    // The celebration sound in the sounds folder.
-    static constexpr std::string_view CelebrationSound = "result";
 
     // Builds the screen and returns its controller (its canvas off until Show).
     static UIResultController* Create();

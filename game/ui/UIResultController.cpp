@@ -177,6 +177,7 @@ void UIResultController::Show(int starReceived, float inkValue, bool isWatchedCo
     (void)isWatchedCompleteStars;
     starReceived_ = starReceived;
     inkValue_ = inkValue;
+    if (!resultSFX) resultSFX = AudioManager::LoadSound(CelebrationSound);
     if (!IsVisible()) SetVisibility(true);
     if (coinsEarned_ == 0) {
         SetShown(buttonMultiplier.Get(), false);

@@ -38,6 +38,8 @@ public:
     // The rewarded video of the multiplier, and what it multiplies by.
     static constexpr const char* MultiplierPlacementID = "rv_coins_multiplier";
     static constexpr int64_t Multiplier = 3;
+    // The celebration sound of the sounds folder, loaded on the first Show when the scene gave none.
+    static constexpr const char* CelebrationSound = "result";
 
     // The steps of the timeline, in the order they come, as told by onStep.
     enum class Step {
