@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -188,6 +190,44 @@ TEST_F(GameRunTest, AHintWithNoHintsPlaysAVideoAndTheSkipThatFollowsWinsTheLevel
     EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 200);
     EXPECT_EQ(brimful::Level::CompletedLevels(), 2);
     EXPECT_EQ(brimful::Level::SelectedLevel(), 3);
+}
+
+TEST_F(GameRunTest, AGameKilledDuringTheWinLeavesTheSaveWhollyBeforeOrWhollyAfterIt) {
+    std::ofstream(dir_ / "guide.json") << Level1GuideAsInput();
+    // Killed as the win is reported (between the pay and the save), and a little after it.
+    for (int afterMs : {0, 300}) {
+        SCOPED_TRACE(afterMs);
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        const std::string errFile = (dir_ / "stderr.txt").string();
+        testsupport::ChildProgram game({BRIMFUL_EXE, "--headless", "--frames", "100000000", "--data-dir",
+                                        (dir_ / "data").string(), "--input", (dir_ / "guide.json").string()},
+                                       (dir_ / "stdout.txt").string(), errFile);
+        ASSERT_TRUE(game.Started());
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (testsupport::ChildProgram::Text(errFile).find("TrackLevelComplete") == std::string::npos &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        game.Signal(SIGKILL);
+        game.Wait();
+        ASSERT_NE(testsupport::ChildProgram::Text(errFile).find("TrackLevelComplete"), std::string::npos);
+        // Killed at once, the run may not have saved anything yet; a little later the win must be saved.
+        if (!fs::exists(dir_ / "data" / "save.dat")) {
+            EXPECT_EQ(afterMs, 0) << "the win was not saved";
+            continue;
+        }
+        SecurePrefs::Reset();
+        OpenSave();
+        const bool paid = SecurePrefs::GetLong(brimful::Global::UserCoins) == 200;
+        EXPECT_EQ(brimful::Level::CompletedLevels() == 1, paid);
+        EXPECT_EQ(brimful::Level::SelectedLevel() == 2, paid);
+        EXPECT_EQ(SecurePrefs::GetInt(brimful::Global::UserNormalEggProgress) == 1, paid);
+        if (afterMs > 0) {
+            EXPECT_TRUE(paid);
+        }
+        SecurePrefs::Reset();
+    }
 }
 
 TEST_F(GameRunTest, LevelSelectsTheLevelBeforeStartUp) {
