@@ -1,9 +1,12 @@
 #include "game/ui/ResultScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ButtonEx.h"
+#include "game/ui/CurrencyEffectController.h"
 #include "game/ui/PanelCoins.h"
 #include "game/ui/ResultConfetti.h"
 #include "game/ui/TextShadow.h"
@@ -35,8 +39,15 @@ namespace {
 const Color kNavy = Color::FromBytes(43, 53, 80);
 const Color kCream = Color::FromBytes(255, 246, 214);
 
-// A picture rasterised at w × h pixels, shared by every image that shows it at that size.
-std::shared_ptr<Sprite> Picture(std::string_view name, int w, int h) {
+// Screen pixels per canvas unit, set when the screen is built. Pictures are rasterised at the pixel size
+// they are drawn at, so that the software renderer copies them pixel for pixel instead of scaling them
+// every frame.
+float g_pixelsPerUnit = 1.0f;
+
+// A picture drawn at w × h canvas units, shared by every image that shows it at that size.
+std::shared_ptr<Sprite> Picture(std::string_view name, int units_w, int units_h) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(units_w) * g_pixelsPerUnit)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(units_h) * g_pixelsPerUnit)));
     static std::unordered_map<std::string, std::weak_ptr<Sprite>> cache;
     const std::string key = std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
     if (std::shared_ptr<Sprite> s = cache[key].lock()) return s;
@@ -141,7 +152,9 @@ void EggBar(Transform* panel, float y, std::string_view egg, std::string_view fi
 
 UIResultController* ResultScreen::Create() {
     RectTransform* root = RectTransform::CreateObject("Result Screen");
-    root->gameObject()->AddComponent<CanvasScaler>();
+    auto* scaler = root->gameObject()->AddComponent<CanvasScaler>();
+    g_pixelsPerUnit = scaler->ScaleFactorFor(static_cast<float>(engine::Screen::Width()),
+                                             static_cast<float>(engine::Screen::Height()));
     auto* canvas = root->gameObject()->AddComponent<Canvas>();
     canvas->SetSortingOrder(SortingOrder);
     root->gameObject()->AddComponent<GraphicRaycaster>();
@@ -151,7 +164,7 @@ UIResultController* ResultScreen::Create() {
     // in place.
     RectTransform* backdrop = UiBuilder::Fill("Backdrop", top);
     auto* back = backdrop->gameObject()->AddComponent<Image>();
-    back->SetSprite(Picture("result_backdrop", 540, 960));
+    back->SetSprite(Picture("result_backdrop", 1080, 1920));
     // It takes every press, so that nothing behind the screen is reached.
     back->SetRaycastTarget(true);
 
@@ -160,11 +173,6 @@ UIResultController* ResultScreen::Create() {
     RectTransform* rays = At("Rays", top, {0.5f, 1.0f}, {0, kTrophyY}, {1000, 1000});
     Image* raysImage = AddPicture(rays, "result_rays");
     raysImage->SetColor({1, 1, 1, 0.55f});
-    Tweens::LocalRotateZ(rays->transform(), 360.0f, 24.0f)
-        .SetEase(Ease::Linear)
-        .FromValue(0.0f)
-        .SetLoops(-1, LoopType::Restart)
-        .SetUnscaledTime(true);
 
     // The leaves grow from their stems, low beside the trophy's foot, and swing up into place.
     RectTransform* leafLeft =
@@ -234,6 +242,17 @@ UIResultController* ResultScreen::Create() {
     RectTransform* confettiArea = At("Confetti", top, {0.5f, 1.0f}, {0, kTrophyY - 60}, {10, 10});
     auto* confetti = confettiArea->gameObject()->AddComponent<ResultConfetti>();
     confetti->pieceSprite = Picture("result_confetti", 26, 16);
+
+    // The coin flight's pictures are rasterised now, while the scene is built, rather than in the middle
+    // of the timeline: a copy of each of its templates is made once and thrown away.
+    CurrencyEffectController* effect = CurrencyEffectController::Instance();
+    for (const CurrencyEffectController::Currency& record : effect->currencies)
+        for (const Prefab* prefab : {&record.icon, &record.panel})
+            if (*prefab) {
+                GameObject* copy = Instantiate(*prefab, effect->transform());
+                copy->SetActive(false);
+                Destroy(copy);
+            }
 
     auto* result = root->gameObject()->AddComponent<UIResultController>();
     result->canvas = canvas;

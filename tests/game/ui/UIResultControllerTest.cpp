@@ -12,6 +12,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/economy/UserData.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/level/GameHost.h"
@@ -19,6 +22,7 @@
 #include "game/store/SecurePrefs.h"
 #include "game/ui/IRewardPanel.h"
 #include "game/ui/PanelCoins.h"
+#include "game/ui/PanelInk.h"
 #include "game/ui/ResultScreen.h"
 #include "game/ui/UIResultController.h"
 
@@ -240,6 +244,40 @@ TEST_F(ResultTimelineTest, RetrySelectsTheLevelJustWonNotTheNextOne) {
     screen_->LevelRetry();
     EXPECT_EQ(brimful::Level::SelectedLevel(), 4);
     EXPECT_EQ(host_.retries, (std::vector<std::string>{"4/2/1/ui_result"}));
+}
+
+}  // namespace
+
+namespace {
+
+class PanelInkTest : public enginetest::EngineTest {
+protected:
+    PanelInkTest() : enginetest::EngineTest(1.0 / 60.0) {}
+};
+
+// The ink panel widget: the bar runs to the ink share, the earned stars drop in one after another.
+TEST_F(PanelInkTest, TheBarRunsToTheClampedShareAndOnlyTheEarnedStarsComeIn) {
+    engine::RectTransform* root = engine::RectTransform::CreateObject("Ink");
+    auto* panel = root->gameObject()->AddComponent<brimful::PanelInk>();
+    engine::RectTransform* bar = engine::RectTransform::CreateObject("Bar", root->transform());
+    auto* slider = bar->gameObject()->AddComponent<engine::Slider>();
+    slider->SetMaxValue(1.0f);
+    panel->inkSlider = slider;
+    for (int i = 0; i < 3; ++i) {
+        engine::RectTransform* star = engine::RectTransform::CreateObject("Star", root->transform());
+        panel->stars.emplace_back(star);
+        panel->starsImage.emplace_back(star->gameObject()->AddComponent<engine::Image>());
+    }
+    panel->Show(1.5f, 2);
+    EXPECT_FLOAT_EQ(panel->Duration(), 1.25f);
+    Frames(90);
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const bool earned = i < 2;
+        EXPECT_FLOAT_EQ(panel->starsImage[i]->GetColor().a, earned ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(panel->stars[i]->transform()->LocalScale().x, earned ? 1.0f : 2.0f);
+    }
 }
 
 }  // namespace
