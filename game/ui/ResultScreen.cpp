@@ -22,7 +22,6 @@
 #include "engine/ui/Text.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ButtonEx.h"
-#include "game/ui/CurrencyEffectController.h"
 #include "game/ui/PanelCoins.h"
 #include "game/ui/ResultConfetti.h"
 #include "game/ui/TextShadow.h"
@@ -242,17 +241,6 @@ UIResultController* ResultScreen::Create() {
     RectTransform* confettiArea = At("Confetti", top, {0.5f, 1.0f}, {0, kTrophyY - 60}, {10, 10});
     auto* confetti = confettiArea->gameObject()->AddComponent<ResultConfetti>();
     confetti->pieceSprite = Picture("result_confetti", 26, 16);
-
-    // The coin flight's pictures are rasterised now, while the scene is built, rather than in the middle
-    // of the timeline: a copy of each of its templates is made once and thrown away.
-    CurrencyEffectController* effect = CurrencyEffectController::Instance();
-    for (const CurrencyEffectController::Currency& record : effect->currencies)
-        for (const Prefab* prefab : {&record.icon, &record.panel})
-            if (*prefab) {
-                GameObject* copy = Instantiate(*prefab, effect->transform());
-                copy->SetActive(false);
-                Destroy(copy);
-            }
 
     auto* result = root->gameObject()->AddComponent<UIResultController>();
     result->canvas = canvas;

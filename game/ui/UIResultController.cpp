@@ -131,6 +131,7 @@ void UIResultController::Initialize(int64_t currentLevel) {
 
 void UIResultController::SetCoinsEarned(int64_t value) {
     coinsEarned_ = value;
+    if (value != 0) PrepareCoinFlight();
     if (PanelCoins* panel = panelCoins.Get()) panel->valueToBeAdded += value;
     if (engine::Text* label = textCoinRewardsCount.Get()) label->SetTextFormat("+ {0}", value);
 }
@@ -327,6 +328,21 @@ void UIResultController::ScaleInButtons(engine::SequenceHandle* seq, float at) {
         else
             t.SetUnscaledTime(true);
     }
+}
+
+void UIResultController::PrepareCoinFlight() {
+    if (coinFlightPrepared_) return;
+    coinFlightPrepared_ = true;
+    // The flight's pictures are rasterised now, behind the fade, rather than in the middle of the
+    // timeline: a copy of each of its templates is made once and thrown away.
+    CurrencyEffectController* effect = CurrencyEffectController::Instance();
+    for (const CurrencyEffectController::Currency& record : effect->currencies)
+        for (const engine::Prefab* prefab : {&record.icon, &record.panel})
+            if (*prefab) {
+                engine::GameObject* copy = engine::Instantiate(*prefab, effect->transform());
+                copy->SetActive(false);
+                engine::Destroy(copy);
+            }
 }
 
 void UIResultController::CoinRewardRoutine(int64_t count, std::function<void()> done) {

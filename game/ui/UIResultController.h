@@ -144,6 +144,8 @@ private:
     // Flies count coins from the coin badge to the coin panel with input blocked; then after 1 s
     // unblocks input and runs done.
     void CoinRewardRoutine(int64_t count, std::function<void()> done);
+    // Readies the coin flight's pictures before the timeline needs them.
+    void PrepareCoinFlight();
     void ShowReward(std::vector<SurpriseEgg> eggs);
     engine::Routine RewardRoutine(std::vector<SurpriseEgg> eggs);
     void ShowButtons(bool shown);
@@ -166,8 +168,7 @@ private:
     int goldenSurpriseEggProgressCount_ = 0;
     int starReceived_ = 0;
     float inkValue_ = 0.0f;
-    engine::Handle<engine::Component> rewardRoutineOwner_;
-    bool rewardRunning_ = false;
+    bool coinFlightPrepared_ = false;
     engine::SequenceHandle sequence_;
 };
 
