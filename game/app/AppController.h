@@ -89,8 +89,8 @@ public:
     // The publisher kit's level restart, with {"placement_id": placementID} as additional data.
     void TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID) override;
     // Design events "skip_level:" and "hint:" with the selected level's progression name.
-    void TrackSkipLevel();
-    void TrackHint();
+    void TrackSkipLevel() override;
+    void TrackHint() override;
     // Reports a tutorial level once, in increasing order, and never for repeated levels beyond the
     // authored ones; the level reported last is kept under "user_tutorial".
     void TrackTutorial(int64_t level) override;

@@ -31,7 +31,7 @@ std::optional<ToolType> InputScript::ToolOf(std::string_view button) {
 
 bool InputScript::IsButton(std::string_view name) {
     if (ToolOf(name)) return true;
-    for (std::string_view b : {"retry", "hint", "skip"})
+    for (std::string_view b : {"retry", "hint", "skip", "next", "replay", "shop", "multiplier"})
         if (name == b) return true;
     constexpr std::string_view kObject = "object:";
     return name.size() > kObject.size() && name.starts_with(kObject);

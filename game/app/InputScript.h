@@ -19,7 +19,8 @@ namespace brimful {
 // The file is a list of actions, each either a button click or a drag:
 //   [{"at":0.5,"button":"pencil"}, {"at":1.0,"drag":[[x,y],[x,y],...]}, ...]
 // "at" is seconds of play before the action starts (0 or more); "button" is one of "pencil", "blob",
-// "torch", "shovel", "object:NAME" (the button of the placeable object NAME), "retry", "hint", "skip";
+// "torch", "shovel", "object:NAME" (the button of the placeable object NAME), "retry", "hint", "skip" on the
+// HUD, or "next", "replay", "shop", "multiplier" on the result screen;
 // "drag" points are world units. An action due while another is running waits for it (see InputPlayer).
 class InputScript {
 public:

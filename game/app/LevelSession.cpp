@@ -21,6 +21,7 @@
 #include "game/store/SecurePrefsSettings.h"
 #include "game/ui/ButtonTool.h"
 #include "game/ui/UIGameplayController.h"
+#include "game/ui/UIResultController.h"
 
 namespace brimful {
 
@@ -89,6 +90,15 @@ bool LevelSession::ReadyForInput() {
 }
 
 std::optional<engine::Vector2> LevelSession::ButtonScreenPosition(const std::string& button) {
+    // The result screen's buttons, while it is open.
+    if (button == "next" || button == "replay" || button == "shop" || button == "multiplier") {
+        UIResultController* result = engine::Engine::Current().FindObjectOfType<UIResultController>();
+        if (!result || !result->IsVisible()) return std::nullopt;
+        if (button == "next") return ScreenCentre(result->buttonNext.Get());
+        if (button == "replay") return ScreenCentre(result->buttonRetry.Get());
+        if (button == "shop") return ScreenCentre(result->buttonShop.Get());
+        return ScreenCentre(result->buttonMultiplier.Get());
+    }
     UIGameplayController* hud = engine::Engine::Current().FindObjectOfType<UIGameplayController>();
     if (!hud) return std::nullopt;
     if (button == "retry") return ScreenCentre(hud->buttonRetry.Get());

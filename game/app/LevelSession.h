@@ -45,9 +45,9 @@ public:
     // Whether a level is there to be played by a person: built, its props released and the screen
     // uncovered. Scripted input starts counting its time from then.
     static bool ReadyForInput();
-    // The screen position (game-picture pixels) of a HUD button by its input name: "pencil", "blob",
-    // "torch", "shovel", "object:NAME", "retry", "hint", "skip"; none when the HUD has no such button
-    // shown.
+    // The screen position (game-picture pixels) of a button by its input name: on the HUD "pencil",
+    // "blob", "torch", "shovel", "object:NAME", "retry", "hint", "skip"; on the open result screen "next",
+    // "replay", "shop", "multiplier"; none when no such button is shown.
     static std::optional<engine::Vector2> ButtonScreenPosition(const std::string& button);
     // The world position of the picture of the placeable object's holder, once its button was clicked.
     static std::optional<engine::Vector2> HolderWorldPosition(const std::string& objectName);

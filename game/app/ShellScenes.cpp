@@ -32,6 +32,7 @@
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
 #include "game/ui/GameplayHud.h"
+#include "game/ui/ResultScreen.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIMainMenuController.h"
 #include "game/util/UiBuilder.h"
@@ -126,6 +127,7 @@ void ShellScenes::BuildGameScene() {
     Instantiate(DrawingTemplates::ControllerPath);
     UIGameplayController* hud = GameplayHud::Create();
     MainTutorialController::Create()->SetHud(hud);
+    ResultScreen::Create();
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();

@@ -1,11 +1,14 @@
 #include "game/economy/Reward.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/economy/Cosmetics.h"
 #include "game/economy/SurpriseEgg.h"
 #include "game/economy/UserData.h"
 
@@ -39,32 +42,53 @@ bool ParseInt(std::string_view text, int64_t& out) {
 
 }  // namespace
 
-void Reward::Validate() {
+bool Reward::Validate() {
     switch (type) {
         case Type::Currency: {
             std::vector<std::string_view> parts = Split(data, '-');
-            if (parts.size() != 4 || parts[0] != "coins") return;
+            if (parts.size() != 4 || parts[0] != "coins") return true;
             int64_t min = 0, max = 0, step = 0;
-            // A range that cannot be drawn from is a fault of the table that wrote it; the reward then keeps
-            // its amount rather than paying something made up.
+            // A range that cannot be drawn from is a fault of the table that wrote it; the reward then pays
+            // nothing rather than something made up.
             if (!ParseInt(parts[1], min) || !ParseInt(parts[2], max) || !ParseInt(parts[3], step) ||
-                step <= 0 || max < min) {
-                engine::Log::Error("Reward: cannot read the coin range \"" + data + "\"");
-                return;
+                step <= 0 || max < min || max > INT32_MAX || min < INT32_MIN) {
+                engine::Log::Error("Reward: cannot read the coin range \"" + data + "\"; it grants nothing");
+                amount = 0;
+                return false;
             }
-            int64_t steps = (max - min) / step;
-            int r = engine::Random::Range(0, static_cast<int>(steps) + 1);
+            const int64_t steps = (max - min) / step;
+            const int r =
+                engine::Random::Range(0, static_cast<int>(std::min<int64_t>(steps, INT32_MAX - 1)) + 1);
             amount = static_cast<int32_t>(min + step * r);
-            return;
+            return true;
         }
-        case Type::Cosmetic:
-            // "glass" (any glass the player can unlock, or its price when all are owned) and "glass-rv" (a
-            // glass otherwise unlocked by video) become a concrete glass skin id once the cosmetics catalogue
-            // exists; until then the description stays as it is.
-            return;
+        case Type::Cosmetic: {
+            std::vector<std::string_view> parts = Split(data, '-');
+            if (parts[0] != "glass") return true;
+            if (parts.size() == 2 && parts[1] == "rv") {
+                data = Cosmetics::GetUnlockableRVGlass();
+                return true;
+            }
+            if (parts.size() == 1) {
+                data = Cosmetics::GetUnlockableGlass();
+                if (Cosmetics::HasItem(Cosmetics::Type::Glass, data)) {
+                    amount = std::max(0, Cosmetics::GetGlass(data).GetPrice());
+                    type = Type::Currency;
+                    data = "coins";
+                }
+                return true;
+            }
+            if (!Cosmetics::IsGlass(data)) {
+                engine::Log::Error("Reward: no glass skin \"" + data + "\"; it grants nothing");
+                amount = 0;
+                return false;
+            }
+            return true;
+        }
         case Type::Egg:
-            return;
+            return true;
     }
+    return true;
 }
 
 void Reward::Claim() const {
@@ -77,10 +101,18 @@ void Reward::Claim() const {
                 UserData::AddHints(amount);
             return;
         }
-        case Type::Cosmetic:
-            // Unlocking the glass skin, or paying its price when it is owned already, belongs to the
-            // cosmetics catalogue; until it exists a cosmetic reward gives nothing.
+        case Type::Cosmetic: {
+            if (FirstPart(data) != "glass") return;
+            if (!Cosmetics::IsGlass(data)) {
+                engine::Log::Error("Reward: no glass skin \"" + data + "\" to unlock; nothing granted");
+                return;
+            }
+            if (!Cosmetics::HasItem(Cosmetics::Type::Glass, data))
+                Cosmetics::UnlockItem(Cosmetics::Type::Glass, data);
+            else
+                UserData::AddCoins(std::max(0, Cosmetics::GetGlass(data).GetPrice()));
             return;
+        }
         case Type::Egg:
             if (std::optional<SurpriseEgg> egg = SurpriseEgg::FromData(data)) egg->ClaimRewards();
             return;

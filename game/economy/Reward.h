@@ -26,11 +26,17 @@ struct Reward {
     Reward(Type type, std::string data, int32_t amount) : type(type), data(std::move(data)), amount(amount) {}
 
     // Turns the description into a concrete prize: a coin range "coins-min-max-step" draws an amount (a
-    // random multiple of step from min to max, both included) and keeps its data. Other rewards stay as
-    // they are. A range that cannot be read is logged and left unchanged.
-    void Validate();
+    // random multiple of step from min to max, both included) and keeps its data; "glass" becomes a skin
+    // the player can still unlock (or its price in coins when every one is owned), "glass-rv" a skin
+    // otherwise unlocked by video. Other rewards stay as they are. A description that cannot be read (a
+    // range with a part that is not a number, a step of 0 or less, min above max, an unknown skin id) is
+    // refused: an error line names it, its amount becomes 0 so that it grants nothing, and the result is
+    // false.
+    bool Validate();
     // Pays the reward out: Currency "coins" or "hints" (the part before the first '-') adds amount to the
-    // wallet, any other currency gives nothing; an Egg claims the egg read from data.
+    // wallet, any other currency gives nothing; a Cosmetic skin id unlocks that skin, or pays its price in
+    // coins (never below 0) when it is owned already; an unknown skin gives nothing; an Egg claims the
+    // egg read from data.
     void Claim() const;
 
     bool operator==(const Reward&) const = default;

@@ -1,25 +1,32 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "game/economy/SurpriseEgg.h"
 
 namespace brimful {
 
-// The player's wallet: the coin balance, the number of hints and the progress towards the next normal and
-// golden surprise egg. Values live in the settings store and are cached after their first read; every
-// change is written through to the store at once. A cache that the store has replaced since (a loaded
-// save, a reset) is read again.
+// The player's wallet: the coin balance, the number of hints, the progress towards the next normal and
+// golden surprise egg, and the eggs earned and not yet hatched. Values live in the settings store and are
+// cached after their first read; every change is written through to the store at once. A cache that the
+// store has replaced since (a loaded save, a reset) is read again.
 class UserData {
 public:
+    // The store key of the eggs earned and not yet taken: a JSON list of the eggs' stored forms.
+    static constexpr std::string_view PendingEggsKey = "surprise_eggs_pending";
+
     // The cached values; absent keys read as 0.
     static int64_t Coins();
     static int64_t Hints();
     static int32_t NormalEggProgress();
     static int32_t GoldenEggProgress();
 
-    // Adds value (negative spends; nothing is clamped) to the stored amount and returns the new one.
+    // Adds value (negative spends) to the stored amount and returns the new one. The amount is not kept
+    // from going below 0 (callers check before spending), but it stops at the ends of int64 instead of
+    // wrapping round.
     static int64_t AddCoins(int64_t value);
     static int64_t AddHints(int64_t value);
     // AddCoins of the first-completion reward (100).
@@ -44,9 +51,12 @@ public:
     static void SetGoldenEggProgress(int32_t value) { SetEggProgress(SurpriseEgg::Type::Golden, value); }
 
     // Takes the eggs earned and not yet taken: every normal egg, then every golden one, each kind in the
-    // order earned. The pending eggs are then gone, so a second read right after is empty. They are not
-    // stored: eggs not taken before the process ends are lost.
+    // order earned. The pending eggs are then gone, so a second read right after is empty. Pending eggs
+    // are kept in the store, so that an egg earned by a win is still there after a restart; a stored egg
+    // that cannot be read is dropped with an error line and the others stay.
     static std::vector<SurpriseEgg> SurpriseEggRewards();
+    // How many eggs wait, without taking them.
+    static size_t PendingSurpriseEggCount();
     // Forgets the cache and the pending eggs (tests).
     static void Reset();
 };

@@ -8,7 +8,6 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -27,10 +27,12 @@
 #include "game/guide/MainTutorialController.h"
 #include "game/guide/Metadata.h"
 #include "game/guide/ToolType.h"
+#include "game/guide/TutorialGuide.h"
 #include "game/items/IMoveable.h"
 #include "game/items/ISimulate.h"
 #include "game/items/MoveableItemContainer.h"
 #include "game/items/SleepStart.h"
+#include "game/level/Chapter.h"
 #include "game/level/GameController.h"
 #include "game/level/GameHost.h"
 #include "game/level/Global.h"
@@ -45,10 +47,10 @@
 #include "game/substance/Sandblock.h"
 #include "game/substance/SubstanceCollider.h"
 #include "game/ui/ButtonTool.h"
-#include "game/ui/CurrencyEffectController.h"
 #include "game/ui/HudTools.h"
 #include "game/ui/PanelCoins.h"
 #include "game/ui/UIGameplayController.h"
+#include "game/ui/UIResultController.h"
 #include "game/util/Spawner.h"
 #include "game/water/Glass.h"
 #include "game/water/PipeMix.h"
@@ -105,6 +107,7 @@ void MainFlow::Awake() {
     engine::Engine& engine = engine::Engine::Current();
     if (!drawController) drawController = engine.FindObjectOfType<DrawController>();
     if (!gameplayController) gameplayController = engine.FindObjectOfType<UIGameplayController>();
+    if (!resultController) resultController = engine.FindObjectOfType<UIResultController>();
     // Made before the stage spawns anything, so that the level's items find their pools.
     spawner_ = std::make_unique<Spawner>(transform());
     spawner_->SetAsDefault();
@@ -129,6 +132,7 @@ void MainFlow::OnItemSpawned(Item* item) {
     }
     if (auto* glass = go->GetComponent<Glass>()) glasses.emplace_back(glass);
     if (auto* pipe = go->GetComponent<PipeMix>()) pipes.emplace_back(pipe);
+    if (auto* guide = go->GetComponent<TutorialGuide>()) tutorialGuides.emplace_back(guide);
     if (auto* block = go->GetComponent<SubstanceSpawner>()) substanceSpawners.emplace_back(block);
     for (ISimulate* prop : go->GetComponents<ISimulate>())
         if (auto* component = dynamic_cast<engine::Component*>(prop)) dynamicItems.emplace_back(component);
@@ -146,11 +150,24 @@ void MainFlow::OnReady() {
             if (MainFlow* flow = self.Get()) flow->SelectTool(tool);
         };
         hud->onRetryClicked.Subscribe([self] {
-            if (MainFlow* flow = self.Get()) flow->LevelRetry();
+            if (MainFlow* flow = self.Get()) flow->LevelRetry(false);
+        });
+        hud->onHintClicked.Subscribe([self] {
+            if (MainFlow* flow = self.Get()) flow->ShowHint();
+        });
+        hud->onSkipClicked.Subscribe([self] {
+            if (MainFlow* flow = self.Get()) flow->SkipLevel();
         });
         // The HUD asks for videos through the flow, which reaches the application through the game host.
         hud->onRewardedAdRequested.Subscribe([](std::string placement, std::function<void()> onComplete) {
             if (GameHost* host = GameHost::Current()) host->ShowRewardedAds(placement, std::move(onComplete));
+        });
+    }
+    if (UIResultController* result = resultController.Get()) {
+        result->Initialize(selectedLevel_);
+        result->levelAttempt = levelAttempt;
+        result->onNextClicked.Subscribe([self] {
+            if (MainFlow* flow = self.Get()) flow->NextLevel();
         });
     }
     PipeMix::ClearWaters();
@@ -178,6 +195,49 @@ void MainFlow::OnReady() {
         if (SubstanceSpawner* block = handle.Get()) block->Initialize();
     StartCoroutine(ReleaseProps());
     if (meta) meta->InitializeGuide(drawController.Get(), hud);
+    SetHelpButtons();
+    CheckTutorial();
+}
+
+bool MainFlow::HasTutorialGuides() const {
+    return std::any_of(tutorialGuides.begin(), tutorialGuides.end(), [](const auto& h) { return h.Get(); });
+}
+
+void MainFlow::SetHelpButtons() {
+    UIGameplayController* hud = gameplayController.Get();
+    if (!hud) return;
+    GameHost* host = GameHost::Current();
+    Chapter* chapter = host ? host->MainChapter() : nullptr;
+    const bool repeated = chapter && selectedLevel_ > chapter->LevelCountFromAllChapters();
+    engine::GameObject* hint = hud->buttonLevelHint ? hud->buttonLevelHint->gameObject() : nullptr;
+    engine::GameObject* skip = hud->buttonSkipLevel ? hud->buttonSkipLevel->gameObject() : nullptr;
+    // A tutorial level guides the player by itself: neither help is offered there.
+    const bool tutorial = HasTutorialGuides() && !repeated;
+    if (hint) hint->SetActive(!tutorial && !isUsingHint);
+    if (skip) skip->SetActive(!tutorial && isUsingHint);
+}
+
+void MainFlow::CheckTutorial() {
+    bool showTutorial = HasTutorialGuides();
+    GameHost* host = GameHost::Current();
+    Chapter* chapter = host ? host->MainChapter() : nullptr;
+    if (chapter && selectedLevel_ > chapter->LevelCountFromAllChapters()) {
+        // A repeated level plays without its tutorial texts.
+        showTutorial = false;
+        for (auto& handle : tutorialGuides)
+            if (engine::Component* guide = handle.Get()) guide->gameObject()->SetActive(false);
+    }
+    // The main tutorial guides the player its own way.
+    if (const MainTutorialController* main = MainTutorialController::Instance(); main && main->IsTutorial())
+        return;
+    if (!showTutorial && !isUsingHint) return;
+    // A frame later, once the level's own start-up has run.
+    GameController* game = GameController::Instance();
+    if (!game) return;
+    engine::Handle<MainFlow> self(this);
+    game->DelayedAction(engine::Time::DeltaTime(), true, [self] {
+        if (MainFlow* flow = self.Get()) flow->ShowFreeHint();
+    });
 }
 
 engine::Routine MainFlow::ReleaseProps() {
@@ -526,7 +586,10 @@ int32_t MainFlow::GetStarReceived() const {
 void MainFlow::Win(bool delay) {
     GameController* game = GameController::Instance();
     if (!game || game->IsGameEnded()) return;
+    GameHost* host = GameHost::Current();
+    if (host && HasTutorialGuides()) host->TrackTutorial(selectedLevel_);
     UIGameplayController* hud = gameplayController.Get();
+    UIResultController* result = resultController.Get();
     if (DrawController* draw = drawController.Get()) {
         draw->TogglePencil(false);
         draw->ResetCurrentLine();
@@ -538,21 +601,33 @@ void MainFlow::Win(bool delay) {
     int64_t coinsEarned = 0;
     if (Level::GetScore(selectedLevel_) == 0.0f) {
         UserData::AddCoinsUponLevelCompletion();
+        const int32_t normal = UserData::NormalEggProgress();
+        const int32_t golden = UserData::GoldenEggProgress();
         UserData::AddEggProgress(1);
+        // A bar that did not simply go up by one wrapped over: it completed an egg.
+        const bool gotNormal = UserData::NormalEggProgress() != normal + 1;
+        const bool gotGolden = UserData::GoldenEggProgress() != golden + 1;
+        if (result) result->SetEggProgress(normal, golden, gotNormal, gotGolden);
         coinsEarned = Global::CoinsRewardUponLevelCompletion;
-        // Until the result screen exists the new coins fly to the HUD's panel during the wait, which holds
-        // them back until they land.
-        FlyCoins(coinsEarned);
+        // The HUD's counter keeps showing the old amount; the result screen's own panel counts them up.
+        if (hud)
+            if (PanelCoins* coins = hud->panelCoins.Get()) coins->valueToBeAdded += coinsEarned;
+        if (result) result->SetShowSpinWheel(selectedLevel_ % 3 == 0);
+    } else if (result) {
+        result->UpdateEggText();
     }
     game->gameState = GameState::End;
 
     Level::Complete(selectedLevel_, 1.0f, 0.0f);
-    if (GameHost* host = GameHost::Current()) host->TrackLevelComplete(levelAttempt);
+    if (host) host->TrackLevelComplete(levelAttempt);
     Level::Select(selectedLevel_ + 1);
     GameController::SetGameInfo(Level::Main, selectedLevel_ + 1, {});
     levelAttempt = 1;
     isUsingHint = false;
     if (Metadata* meta = metadata.Get()) meta->GuideGestureMouseUp();
+    // The pay, the completion and the next level reach the save file together: a run killed from here on
+    // finds the save either wholly before the win or wholly after it.
+    if (VogController* vog = VogController::Existing()) vog->SaveProgress();
 
     engine::Handle<MainFlow> self(this);
     if (delay) {
@@ -568,22 +643,42 @@ void MainFlow::Win(bool delay) {
 
 void MainFlow::ShowWinResult(int64_t coinsEarned) {
     if (MainTutorialController* tutorial = MainTutorialController::Instance()) tutorial->StopTutorial();
-    // Until the result screen exists, the next level follows at once.
-    (void)coinsEarned;
-    NextLevel();
-}
-
-void MainFlow::FlyCoins(int64_t coins) {
-    PanelCoins* panel = PanelCoins::Instance();
-    if (!panel) {
-        engine::Log::Warning("No coin panel to fly the won coins to");
-        return;
-    }
-    // From the middle of the screen, where the level was won, to the HUD's coin panel.
-    const engine::Vector2 centre{static_cast<float>(engine::Screen::Width()) * 0.5f,
-                                 static_cast<float>(engine::Screen::Height()) * 0.55f};
-    CurrencyEffectController::Instance()->SpawnCurrency(static_cast<int>(coins), centre, panel, true, "",
-                                                        std::nullopt, std::nullopt, nullptr);
+    GameHost* host = GameHost::Current();
+    if (host && host->InterstitialTriggerPoint() == 1)
+        host->ShowInterstitialAds(static_cast<int>(selectedLevel_), "level_complete", nullptr);
+    engine::Handle<MainFlow> self(this);
+    PanelFade::Instance()->Show([self, coinsEarned] {
+        MainFlow* flow = self.Get();
+        if (!flow) return;
+        UIGameplayController* hud = flow->gameplayController.Get();
+        if (hud) {
+            hud->ToggleTools(false);
+            hud->Hide();
+        }
+        // The level goes away behind the black: its stage, the water of its pipes and every line.
+        if (GameController* game = GameController::Instance())
+            if (Stage* stage = game->stage.Get()) stage->gameObject()->SetActive(false);
+        PipeMix::ClearWaters();
+        SubstanceSpawner::ClearWaters();
+        if (DrawController* draw = flow->drawController.Get()) draw->ClearLines();
+        UIResultController* result = flow->resultController.Get();
+        if (!result) {
+            engine::Log::Warning("No result screen: on to the next level");
+            flow->NextLevel();
+            return;
+        }
+        result->SetCoinsEarned(coinsEarned);
+        const Metadata* meta = flow->metadata.Get();
+        const float budget = meta ? meta->data.ink : 0.0f;
+        const float inkLeft = hud && hud->ink ? hud->ink->Value() : 0.0f;
+        const int stars = flow->GetStarReceived();
+        const float share = budget > 0.0f ? inkLeft / budget : 0.0f;
+        PanelFade::Instance()->Hide([self, stars, share] {
+            MainFlow* f = self.Get();
+            if (!f) return;
+            if (UIResultController* r = f->resultController.Get()) r->Show(stars, share, false);
+        });
+    });
 }
 
 void MainFlow::NextLevel() {
@@ -598,14 +693,82 @@ void MainFlow::NextLevel() {
     if (GameController* game = GameController::Instance()) game->Retry(true);
 }
 
-void MainFlow::LevelRetry() {
+void MainFlow::LevelRetry(bool isLosing) {
     GameController* game = GameController::Instance();
     if (!game || game->IsRetrying()) return;
-    if (GameHost* host = GameHost::Current())
-        host->TrackLevelRetry(static_cast<int>(selectedLevel_), levelAttempt, 0, "retry_button");
     ++levelAttempt;
     if (MainTutorialController* tutorial = MainTutorialController::Instance()) tutorial->StopTutorial();
-    game->Retry(false);
+    Level::Select(selectedLevel_);
+    GameController::SetGameInfo(Level::Main, selectedLevel_, {});
+    if (DrawController* draw = drawController.Get()) {
+        draw->TogglePencil(false);
+        draw->ResetCurrentLine();
+    }
+    GameHost* host = GameHost::Current();
+    if (host)
+        host->TrackLevelRetry(static_cast<int>(selectedLevel_), levelAttempt,
+                              static_cast<int>(Level::GetScore(selectedLevel_)),
+                              std::string(isLosing ? Global::PlacementIDLose : Global::PlacementIDGameplay));
+    game->Retry(true);
+    if (host)
+        host->ShowInterstitialAds(static_cast<int>(selectedLevel_),
+                                  isLosing ? "retry_level_lose" : "retry_button_gameplay", nullptr);
+}
+
+void MainFlow::ShowHint() {
+    GameController* game = GameController::Instance();
+    if (!game || game->IsGameEnded() || game->IsRetrying()) return;
+    if (const Metadata* meta = metadata.Get(); meta && meta->IsGuideActivated()) {
+        engine::PlatformServices::ShowMessageBox("Hint", "No more hints available", {"Ok"});
+        return;
+    }
+    if (UserData::Hints() <= 0) {
+        GameHost* host = GameHost::Current();
+        if (!host) return;
+        engine::Handle<MainFlow> self(this);
+        host->ShowRewardedAds(std::string(Global::RewardedAdsPlacementID), [self] {
+            if (MainFlow* flow = self.Get()) flow->ProcessHint();
+        });
+        return;
+    }
+    UserData::AddHints(-1);
+    ProcessHint();
+}
+
+void MainFlow::ProcessHint() {
+    isUsingHint = true;
+    if (GameHost* host = GameHost::Current()) host->TrackHint();
+    if (DrawController* draw = drawController.Get()) {
+        draw->TogglePencil(false);
+        draw->ResetCurrentLine();
+    }
+    if (GameController* game = GameController::Instance()) game->Retry(true);
+}
+
+void MainFlow::ShowFreeHint() {
+    GameController* game = GameController::Instance();
+    if (game && game->IsGameEnded()) return;
+    isUsingHint = true;
+    if (DrawController* draw = drawController.Get()) {
+        draw->TogglePencil(false);
+        draw->ResetCurrentLine();
+    }
+    if (Metadata* meta = metadata.Get()) meta->ActivatingGuide();
+}
+
+void MainFlow::SkipLevel() {
+    GameController* game = GameController::Instance();
+    if (!game || game->IsGameEnded()) return;
+    GameHost* host = GameHost::Current();
+    if (!host) return;
+    engine::Handle<MainFlow> self(this);
+    host->ShowRewardedAds("rv_skip_level_button", [self] {
+        MainFlow* flow = self.Get();
+        if (!flow) return;
+        if (GameController* g = GameController::Instance(); !g || g->IsGameEnded()) return;
+        if (GameHost* h = GameHost::Current()) h->TrackSkipLevel();
+        flow->Win(false);
+    });
 }
 
 }  // namespace brimful

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/substance/SubstanceSpawner.h"
 #include "game/ui/ButtonTool.h"
 #include "game/ui/UIGameplayController.h"
+#include "game/ui/UIResultController.h"
 #include "game/util/Spawner.h"
 #include "game/water/Glass.h"
 #include "game/water/PipeMix.h"
@@ -58,6 +60,7 @@ public:
     // --- set in the scene ---
     engine::Handle<DrawController> drawController;
     engine::Handle<UIGameplayController> gameplayController;
+    engine::Handle<UIResultController> resultController;
     // The dig and melt sounds of the tools.
     std::shared_ptr<engine::AudioClip> audioDigSand;
     std::shared_ptr<engine::AudioClip> audioMeltIce;
@@ -79,6 +82,8 @@ public:
     static constexpr int CircleSmoothness = 32;
     // Seconds between two dig or melt sounds while the brush keeps cutting.
     static constexpr float ToolSoundInterval = 0.2f;
+    // The level's tutorial text items: a level with any shows its guide by itself.
+    std::vector<engine::Handle<engine::Component>> tutorialGuides;
 
     // Seconds of the quiet-water countdown left (15 s after the last change of any glass's water).
     float TimeRemaining() const;
@@ -99,13 +104,23 @@ public:
 
     // The star rating of the ink left: 3 above 66 %, 2 above 33 %, else 1 (a budget of 0 gives 1).
     int32_t GetStarReceived() const;
-    // Runs the win sequence once: pays a first completion, records it and selects the next level; then,
-    // after 2 s of real time when delay is set, goes on to the next level.
+    // Runs the win sequence once: pays a first completion (coins and an egg point), records it and selects
+    // the next level, all written to the save at once; then, after 2 s of real time when delay is set (a
+    // natural win; at once for a skip), fades to the result screen.
     void Win(bool delay);
-    // Reloads the game scene on the selected level (selected by the win).
+    // The result screen's Next: reloads the game scene on the selected level (selected by the win).
     void NextLevel();
-    // Reloads the level for another attempt.
-    void LevelRetry();
+    // Reloads the level for another attempt (isLosing: the retry after a lost level).
+    void LevelRetry(bool isLosing = false);
+    // The hint button: spends a hint, or plays a rewarded video when there are none, and reloads the level
+    // showing its guide. While the guide already shows, a message box says there are no more hints.
+    void ShowHint();
+    // Shows the level's guide at no cost.
+    void ShowFreeHint();
+    // The skip button: a rewarded video, then the level is won at once.
+    void SkipLevel();
+    // Whether the level is an authored one that carries tutorial guides.
+    bool HasTutorialGuides() const;
 
     // The HUD's tool-click callback: selects the tool and puts a placeable object's holder out.
     void SelectTool(ButtonTool* tool);
@@ -134,7 +149,9 @@ private:
     void ReleaseWater(engine::Vector2 point, SubstanceSpawner* block);
     void PlayToolSound(bool ice);
     void ShowWinResult(int64_t coinsEarned);
-    void FlyCoins(int64_t coins);
+    void ProcessHint();
+    void CheckTutorial();
+    void SetHelpButtons();
     engine::Routine ReleaseProps();
     engine::Vector3 PointerWorld() const;
 

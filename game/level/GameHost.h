@@ -41,6 +41,9 @@ public:
     virtual void TrackLevelComplete(int attemptNum) { (void)attemptNum; }
     virtual void TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID);
     virtual void TrackTutorial(int64_t level) { (void)level; }
+    // Design events of a hint taken and a level skipped on the selected level.
+    virtual void TrackHint() {}
+    virtual void TrackSkipLevel() {}
 
     // The host that runs now, or nullptr.
     static GameHost* Current() { return current_; }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using brimful::SecurePrefs;
+
+// When the scripted player presses the result screen's Next after winning level 1, and how many frames the
+// two-level run lasts.
+constexpr double kNextAt = 14.0;
+constexpr int kTwoLevelsFrames = 2100;
 
 class GameRunTest : public ::testing::Test {
 protected:
@@ -103,9 +110,11 @@ TEST_F(GameRunTest, TheFirstRunOpensLevelOneAndALaterRunTheMenu) {
     EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 100);
 }
 
-// Level 1's guide, as the input a player would give: its clicks and drags.
-std::string Level1GuideAsInput() {
-    std::ifstream in(std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/level_1.json");
+// A level's guide as the input a player would give (its clicks and drags), each action from offset
+// seconds on, appended to input.
+void AppendGuideAsInput(int level, double offset, nlohmann::json& input) {
+    std::ifstream in(std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/level_" + std::to_string(level) +
+                     ".json");
     const nlohmann::json source = nlohmann::json::parse(in);
     std::string metadata;
     for (const nlohmann::json& item : source["items"])
@@ -113,18 +122,22 @@ std::string Level1GuideAsInput() {
     std::vector<brimful::InputScript::Action> actions;
     std::string error;
     EXPECT_TRUE(brimful::GuideInput::FromMetadata(metadata, 1.0 / 60.0, actions, error)) << error;
-    nlohmann::json input = nlohmann::json::array();
+    EXPECT_FALSE(actions.empty());
     for (const auto& a : actions) {
         if (a.IsClick()) {
-            input.push_back({{"at", a.at}, {"button", a.button}});
+            input.push_back({{"at", offset + a.at}, {"button", a.button}});
             continue;
         }
         nlohmann::json drag = nlohmann::json::array();
         for (const auto& p : a.drag)
             drag.push_back({p.x, p.y});
-        input.push_back({{"at", a.at}, {"drag", drag}});
+        input.push_back({{"at", offset + a.at}, {"drag", drag}});
     }
-    EXPECT_FALSE(input.empty());
+}
+
+std::string Level1GuideAsInput() {
+    nlohmann::json input = nlohmann::json::array();
+    AppendGuideAsInput(1, 0.0, input);
     return input.dump();
 }
 
@@ -138,6 +151,83 @@ TEST_F(GameRunTest, AFirstRunPlayedAlongLevelOnesGuideWinsItAndMovesOnToLevelTwo
     EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 200);
     EXPECT_EQ(brimful::Level::CompletedLevels(), 1);
     EXPECT_EQ(brimful::Level::SelectedLevel(), 2);
+}
+
+TEST_F(GameRunTest, WinningLevelOneThenNextThenLevelTwoPaysBothAndFillsTheEggBarsTwice) {
+    // Level 1 is won a few seconds in; its result's buttons are there 2 s + the fades + the timeline
+    // later; Next shows an interstitial (it closes by itself after its 3 s) and reloads, and level 2 is
+    // played along its guide once the ad is gone.
+    nlohmann::json input = nlohmann::json::array();
+    AppendGuideAsInput(1, 0.0, input);
+    input.push_back({{"at", kNextAt}, {"button", "next"}});
+    AppendGuideAsInput(2, kNextAt + 4.5, input);
+    std::ofstream(dir_ / "two.json") << input.dump();
+    ASSERT_EQ(Run(kTwoLevelsFrames, "two.png", "--input '" + (dir_ / "two.json").string() + "'"), 0) << log_;
+    EXPECT_FALSE(Logged("Input: action")) << log_;
+    EXPECT_TRUE(Logged("Level 2 of type main built")) << log_;
+    EXPECT_TRUE(Logged("TrackLevelComplete level 2")) << log_;
+    OpenSave();
+    EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 300);
+    EXPECT_EQ(SecurePrefs::GetInt(brimful::Global::UserNormalEggProgress), 2);
+    EXPECT_EQ(SecurePrefs::GetInt(brimful::Global::UserGoldenEggProgress), 2);
+    EXPECT_EQ(brimful::Level::CompletedLevels(), 2);
+    EXPECT_EQ(brimful::Level::SelectedLevel(), 3);
+}
+
+TEST_F(GameRunTest, AHintWithNoHintsPlaysAVideoAndTheSkipThatFollowsWinsTheLevel) {
+    // Level 2 (no tutorial): the hint's video plays (3 s), the level reloads with its guide and the
+    // skip button; the skip's video plays and the level is won.
+    std::ofstream(dir_ / "hint.json") << R"([{"at":0.5,"button":"hint"},{"at":6.0,"button":"skip"}])";
+    ASSERT_EQ(Run(900, "skip.png", "--level 2 --input '" + (dir_ / "hint.json").string() + "'"), 0) << log_;
+    EXPECT_FALSE(Logged("Input: action")) << log_;
+    EXPECT_TRUE(Logged("\"placementId\":\"rv_hint_level_button\"")) << log_;
+    EXPECT_TRUE(Logged("hint:level002")) << log_;
+    EXPECT_TRUE(Logged("\"placementId\":\"rv_skip_level_button\"")) << log_;
+    EXPECT_TRUE(Logged("skip_level:level002")) << log_;
+    EXPECT_FALSE(Logged("[error]")) << log_;
+    OpenSave();
+    EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserHints), 0);
+    EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 200);
+    EXPECT_EQ(brimful::Level::CompletedLevels(), 2);
+    EXPECT_EQ(brimful::Level::SelectedLevel(), 3);
+}
+
+TEST_F(GameRunTest, AGameKilledDuringTheWinLeavesTheSaveWhollyBeforeOrWhollyAfterIt) {
+    std::ofstream(dir_ / "guide.json") << Level1GuideAsInput();
+    // Killed as the win is reported (between the pay and the save), and a little after it.
+    for (int afterMs : {0, 300}) {
+        SCOPED_TRACE(afterMs);
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        const std::string errFile = (dir_ / "stderr.txt").string();
+        testsupport::ChildProgram game({BRIMFUL_EXE, "--headless", "--frames", "100000000", "--data-dir",
+                                        (dir_ / "data").string(), "--input", (dir_ / "guide.json").string()},
+                                       (dir_ / "stdout.txt").string(), errFile);
+        ASSERT_TRUE(game.Started());
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (testsupport::ChildProgram::Text(errFile).find("TrackLevelComplete") == std::string::npos &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        game.Signal(SIGKILL);
+        game.Wait();
+        ASSERT_NE(testsupport::ChildProgram::Text(errFile).find("TrackLevelComplete"), std::string::npos);
+        // Killed at once, the run may not have saved anything yet; a little later the win must be saved.
+        if (!fs::exists(dir_ / "data" / "save.dat")) {
+            EXPECT_EQ(afterMs, 0) << "the win was not saved";
+            continue;
+        }
+        SecurePrefs::Reset();
+        OpenSave();
+        const bool paid = SecurePrefs::GetLong(brimful::Global::UserCoins) == 200;
+        EXPECT_EQ(brimful::Level::CompletedLevels() == 1, paid);
+        EXPECT_EQ(brimful::Level::SelectedLevel() == 2, paid);
+        EXPECT_EQ(SecurePrefs::GetInt(brimful::Global::UserNormalEggProgress) == 1, paid);
+        if (afterMs > 0) {
+            EXPECT_TRUE(paid);
+        }
+        SecurePrefs::Reset();
+    }
 }
 
 TEST_F(GameRunTest, LevelSelectsTheLevelBeforeStartUp) {

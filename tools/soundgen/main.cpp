@@ -5,6 +5,7 @@
 //   coin.wav  a small metallic tink, as each coin lands
 //   dig.wav   a short crunchy scrape of a shovel in sand
 //   melt.wav  a soft sizzle of ice melting under the torch
+//   result.wav  the fanfare of a won level: a rising arpeggio to a held major chord with a shimmer
 // Everything is synthesised here from sine tones and a seeded noise, so the output is the same on every
 // build and free to ship.
 
@@ -208,6 +209,39 @@ std::vector<double> Melt() {
     return buf;
 }
 
+// A brass-like note: a few harmonics that swell in quickly and ring for its length.
+void AddHorn(std::vector<double>& buf, double startSec, double lengthSec, double hz, double gain) {
+    const auto start = static_cast<size_t>(startSec * kRate);
+    const auto count = static_cast<size_t>(lengthSec * kRate);
+    for (size_t i = 0; i < count && start + i < buf.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double env = std::min(1.0, t / 0.02) * std::exp(-t / (lengthSec * 0.6));
+        double tail = lengthSec - t;
+        if (tail < 0.06) env *= tail / 0.06;
+        // A slight vibrato keeps a held note alive.
+        double phase = 2.0 * kPi * hz * t + 0.004 * std::sin(2.0 * kPi * 5.5 * t) * hz;
+        double v = std::sin(phase) + 0.5 * std::sin(2.0 * phase) + 0.25 * std::sin(3.0 * phase) +
+                   0.12 * std::sin(4.0 * phase);
+        buf[start + i] += gain * env * v;
+    }
+}
+
+std::vector<double> Result() {
+    std::vector<double> buf(static_cast<size_t>(1.8 * kRate), 0.0);
+    // G, C, E, G rising, then the C major chord held, with the coin tinks sparkling over it.
+    const int run[] = {67, 72, 76, 79};
+    for (int i = 0; i < 4; ++i)
+        AddHorn(buf, 0.09 * i, 0.22, NoteHz(run[i]), 0.30);
+    for (int note : {72, 76, 79, 84})
+        AddHorn(buf, 0.38, 1.35, NoteHz(note), 0.20);
+    AddHorn(buf, 0.38, 1.35, NoteHz(48), 0.25);
+    const int sparkle[] = {96, 100, 103, 108, 103, 108};
+    for (int i = 0; i < 6; ++i)
+        AddTink(buf, 0.42 + 0.07 * i, NoteHz(sparkle[i]), 0.10, 0.10);
+    Normalize(buf, 0.75);
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,7 +254,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     if (!WriteWav(dir / "bgm.wav", Music()) || !WriteWav(dir / "click.wav", Click()) ||
         !WriteWav(dir / "coin_reward.wav", CoinReward()) || !WriteWav(dir / "coin.wav", Coin()) ||
-        !WriteWav(dir / "dig.wav", Dig()) || !WriteWav(dir / "melt.wav", Melt())) {
+        !WriteWav(dir / "result.wav", Result()) || !WriteWav(dir / "dig.wav", Dig()) ||
+        !WriteWav(dir / "melt.wav", Melt())) {
         std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.string().c_str());
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EconomyFixture.h"
+#include "game/economy/Cosmetics.h"
 #include "game/economy/Reward.h"
 #include "game/economy/SurpriseEgg.h"
 #include "game/economy/SurpriseEggs.h"
@@ -56,8 +57,8 @@ TEST_F(RewardTest, ValidateLeavesEverythingButReadableCoinRangesAlone) {
         {RT::Currency, "hints", 1},
         {RT::Currency, "coins-50-150", 7},
         {RT::Currency, "gems-50-150-50", 7},
-        {RT::Cosmetic, "glass", 1},
-        {RT::Cosmetic, "glass-rv", 1},
+        {RT::Cosmetic, "glass-angel", 1},
+        {RT::Cosmetic, "hat", 1},
         {RT::Egg, R"({"type":0,"rewards":[]})", 1},
     };
     for (const Reward& r : unchanged) {
@@ -67,13 +68,47 @@ TEST_F(RewardTest, ValidateLeavesEverythingButReadableCoinRangesAlone) {
     }
     EXPECT_EQ(log_.Count(engine::Log::Level::Error), 0);
 
-    // Ranges that cannot be drawn from keep their amount and say why.
-    for (const char* bad : {"coins-50-abc-50", "coins-50-150-0", "coins-150-50-50", "coins-50-150-x"}) {
-        Reward r(RT::Currency, bad, 7);
-        r.Validate();
-        EXPECT_EQ(r.amount, 7) << bad;
+    // Descriptions that cannot be read are refused with an error naming them, and then grant nothing.
+    const Reward refused[] = {
+        {RT::Currency, "coins-50-abc-50", 7}, {RT::Currency, "coins-50-x-50", 7},
+        {RT::Currency, "coins-50-150-0", 7},  {RT::Currency, "coins-150-50-50", 7},
+        {RT::Currency, "coins-50-150-x", 7},  {RT::Cosmetic, "glass-unicorn", 1},
+    };
+    for (const Reward& bad : refused) {
+        SCOPED_TRACE(bad.data);
+        log_.Clear();
+        Reward r = bad;
+        EXPECT_FALSE(r.Validate());
+        EXPECT_EQ(r.amount, 0);
+        ASSERT_EQ(log_.Count(engine::Log::Level::Error), 1);
+        EXPECT_TRUE(log_.Contains(bad.data));
+        r.Claim();
+        EXPECT_EQ(UserData::Coins(), 0);
+        EXPECT_EQ(UserData::Hints(), 0);
+        EXPECT_FALSE(Cosmetics::HasItem(Cosmetics::Type::Glass, "glass-unicorn"));
     }
-    EXPECT_EQ(log_.Count(engine::Log::Level::Error), 4);
+}
+
+TEST_F(RewardTest, GlassRewardsBecomeASkinThePlayerCanStillGetOrItsPrice) {
+    Cosmetics::Initialize();
+    // A video skin for the first egg's "glass-rv"; a priced skin for "glass".
+    for (int i = 0; i < 20; ++i) {
+        Reward rv(RT::Cosmetic, "glass-rv", 1);
+        EXPECT_TRUE(rv.Validate());
+        EXPECT_EQ(Cosmetics::GetGlass(rv.data).GetPrice(), -1) << rv.data;
+        Reward priced(RT::Cosmetic, "glass", 1);
+        EXPECT_TRUE(priced.Validate());
+        EXPECT_EQ(priced.type, RT::Cosmetic);
+        EXPECT_GT(Cosmetics::GetGlass(priced.data).GetPrice(), 0) << priced.data;
+    }
+    // With every priced skin owned, "glass" pays the price of one of them in coins.
+    for (const CosmeticGlass& g : Cosmetics::AllGlasses())
+        if (g.GetPrice() > 0) Cosmetics::UnlockItem(Cosmetics::Type::Glass, g.Id());
+    Reward owned(RT::Cosmetic, "glass", 1);
+    EXPECT_TRUE(owned.Validate());
+    EXPECT_EQ(owned.type, RT::Currency);
+    EXPECT_EQ(owned.data, "coins");
+    EXPECT_TRUE(owned.amount == 250 || owned.amount == 500 || owned.amount == 1000) << owned.amount;
 }
 
 TEST_F(RewardTest, ClaimPaysCoinsAndHintsByTheFirstPartOfTheData) {
@@ -85,12 +120,15 @@ TEST_F(RewardTest, ClaimPaysCoinsAndHintsByTheFirstPartOfTheData) {
         {{RT::Currency, "hints", 2}, 0, 2},
         {{RT::Currency, "coins-50-150-50", 150}, 150, 0},  // a validated range
         {{RT::Currency, "gems", 5}, 0, 0},
-        {{RT::Cosmetic, "glass", 1}, 0, 0},  // cosmetics pay nothing yet
+        {{RT::Cosmetic, "glass-bear", 1}, 0, 0},  // unlocked, not paid
+        {{RT::Cosmetic, "glass-boy", 1}, 0, 0},   // owned already: its price, 0
+        {{RT::Cosmetic, "glass-unicorn", 1}, 0, 0},
     };
     for (const Case& c : cases) {
         UserData::Reset();
         SecurePrefs::Reset();
         SecurePrefs::Init("0123456789abcdef", "fedcba9876543210");
+        Cosmetics::Initialize();
         c.reward.Claim();
         EXPECT_EQ(UserData::Coins(), c.coins) << c.reward.data;
         EXPECT_EQ(UserData::Hints(), c.hints) << c.reward.data;
@@ -98,10 +136,10 @@ TEST_F(RewardTest, ClaimPaysCoinsAndHintsByTheFirstPartOfTheData) {
 }
 
 TEST_F(RewardTest, AnEggIsStoredAsJsonAndReadBackValidated) {
-    SurpriseEgg egg(ET::Golden, {{RT::Currency, "coins-500-1000-50", 0}, {RT::Cosmetic, "glass", 1}});
+    SurpriseEgg egg(ET::Golden, {{RT::Currency, "coins-500-1000-50", 0}, {RT::Cosmetic, "glass-bear", 1}});
     const std::string data = egg.ToData();
     EXPECT_EQ(data, R"({"type":1,"rewards":[{"type":0,"data":"coins-500-1000-50","amount":0},)"
-                    R"({"type":1,"data":"glass","amount":1}]})");
+                    R"({"type":1,"data":"glass-bear","amount":1}]})");
 
     std::optional<SurpriseEgg> back = SurpriseEgg::FromData(data);
     ASSERT_TRUE(back);

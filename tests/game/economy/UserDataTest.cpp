@@ -1,7 +1,11 @@
+#include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "EconomyFixture.h"
+#include "engine/json/JsonValue.h"
+#include "game/economy/Cosmetics.h"
 #include "game/economy/SurpriseEggs.h"
 #include "game/economy/UserData.h"
 #include "game/level/Global.h"
@@ -71,8 +75,13 @@ TEST_F(UserDataTest, EarnedEggsAreDrawnAndValidated) {
     UserData::AddNormalEggProgress(10);
     std::vector<SurpriseEgg> first = UserData::SurpriseEggRewards();
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first[0].rewards, SurpriseEggs::FirstNormalEggRewards());
-    EXPECT_EQ(first[1].rewards, SurpriseEggs::FirstNormalEggRewards());
+    for (const SurpriseEgg& egg : first) {
+        ASSERT_EQ(egg.rewards.size(), 3u);
+        EXPECT_EQ(egg.rewards[0], SurpriseEggs::FirstNormalEggRewards()[0]);
+        EXPECT_EQ(egg.rewards[1], SurpriseEggs::FirstNormalEggRewards()[1]);
+        // The video skin became one of the skins unlocked by video.
+        EXPECT_EQ(Cosmetics::GetGlass(egg.rewards[2].data).GetPrice(), -1) << egg.rewards[2].data;
+    }
 
     // Once one is claimed, eggs come from the table with their coin range drawn.
     first[0].ClaimRewards();
@@ -106,3 +115,55 @@ TEST_F(UserDataTest, SpendingMoreCoinsThanThereAreGoesBelowZeroAndIsStored) {
 }
 
 }  // namespace
+
+TEST_F(UserDataTest, CoinsStopAtTheEndsOfInt64InsteadOfWrapping) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    UserData::AddCoins(kMax - 50);
+    EXPECT_EQ(UserData::AddCoins(100), kMax);
+    EXPECT_EQ(UserData::AddCoinsUponLevelCompletion(), kMax);
+    EXPECT_EQ(SecurePrefs::GetLong("coins"), kMax);
+    EXPECT_EQ(UserData::AddCoins(-10), kMax - 10);
+    UserData::AddCoins(kMin);
+    EXPECT_EQ(UserData::AddCoins(kMin), kMin);
+}
+
+TEST_F(UserDataTest, PendingEggsAreKeptInTheStoreAndADamagedOneIsDroppedAlone) {
+    UserData::AddNormalEggProgress(10);
+    UserData::AddGoldenEggProgress(30);
+    ASSERT_EQ(UserData::PendingSurpriseEggCount(), 3u);
+    const std::string stored = SecurePrefs::GetString(UserData::PendingEggsKey);
+    ASSERT_FALSE(stored.empty());
+
+    // A later run (a new cache) finds them as they were earned, amounts and all.
+    const std::vector<SurpriseEgg> before = [] {
+        std::vector<SurpriseEgg> taken = UserData::SurpriseEggRewards();
+        return taken;
+    }();
+    SecurePrefs::SetString(UserData::PendingEggsKey, stored);
+    UserData::Reset();
+    EXPECT_EQ(UserData::SurpriseEggRewards(), before);
+    EXPECT_FALSE(SecurePrefs::HasKey(UserData::PendingEggsKey));
+
+    // One damaged egg of three: an error names it and the other two survive, in order.
+    engine::JsonValue list = engine::JsonValue::parse(stored);
+    list[1] = "{\"type\":\"golden\"";
+    SecurePrefs::SetString(UserData::PendingEggsKey, list.dump());
+    UserData::Reset();
+    log_.Clear();
+    std::vector<SurpriseEgg> kept = UserData::SurpriseEggRewards();
+    EXPECT_EQ(log_.Count(engine::Log::Level::Error), 1);
+    EXPECT_TRUE(log_.Contains("pending surprise egg 2"));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], before[0]);
+    EXPECT_EQ(kept[1], before[2]);
+
+    // A list that is not a list is dropped whole, with an error, and nothing is lost beyond it.
+    SecurePrefs::SetString(UserData::PendingEggsKey, "not a list");
+    UserData::Reset();
+    log_.Clear();
+    EXPECT_TRUE(UserData::SurpriseEggRewards().empty());
+    EXPECT_EQ(log_.Count(engine::Log::Level::Error), 1);
+    UserData::AddNormalEggProgress(5);
+    EXPECT_EQ(UserData::PendingSurpriseEggCount(), 1u);
+}

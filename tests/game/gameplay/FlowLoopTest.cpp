@@ -94,7 +94,7 @@ TEST_F(FlowTest, OnlyAStartedGameWithEverySmilingGlassInTheSimulationIsWon) {
     EXPECT_TRUE(Game()->IsGameEnded());
 }
 
-TEST_F(FlowTest, AWinPaysAFirstCompletionOnlyAndGoesOnAfterTwoSecondsOfRealTime) {
+TEST_F(FlowTest, AWinPaysAFirstCompletionOnlyAndShowsTheResultAfterTwoSecondsOfRealTime) {
     struct Case {
         bool completedBefore;
         int64_t coins;
@@ -126,10 +126,19 @@ TEST_F(FlowTest, AWinPaysAFirstCompletionOnlyAndGoesOnAfterTwoSecondsOfRealTime)
         const size_t lines = Draw()->Lines().size();
         Drag({kFree, kFree + engine::Vector3{1, 0, 0}, kFree + engine::Vector3{2, 0, 0}});
         EXPECT_EQ(Draw()->Lines().size(), lines);
-        // 2 s of real time, then the fade to the next level.
+        // 2 s of real time, then the fade to the result screen; its Next goes on to the next level.
+        brimful::UIResultController* result = Flow()->resultController.Get();
+        ASSERT_NE(result, nullptr);
         Seconds(1.9);
+        EXPECT_FALSE(result->IsVisible());
+        Seconds(0.8);
+        EXPECT_TRUE(result->IsVisible());
+        EXPECT_FALSE(Hud()->canvas->Enabled());
+        EXPECT_EQ(result->CoinsEarned(), c.coins);
+        Seconds(4.0);
         EXPECT_EQ(session_->ReloadRequests(), 0);
-        Seconds(0.6);
+        ClickButton("next");
+        Frames(20);
         EXPECT_EQ(session_->ReloadRequests(), 1);
         // One win per level.
         EXPECT_EQ(brimful::UserData::Coins(), c.coins);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/math/Color.h"
+#include "game/economy/CosmeticItem.h"
+
+namespace brimful {
+
+// A glass skin of the catalogue: the outline picture and the four face pictures the glasses wear, and
+// a tint (white for every skin). The pictures are named here; the art and its loading come with the
+// shop.
+class CosmeticGlass : public CosmeticItem {
+public:
+    // Every field given.
+    CosmeticGlass(std::string id, int32_t price, engine::Color color, std::string resourcesName,
+                  std::string faceSadEyesOpened, std::string faceSadEyesClosed, std::string faceExcited,
+                  std::string faceHappy)
+        : CosmeticItem(std::move(id), price),
+          resourcesName(std::move(resourcesName)),
+          color(color),
+          faceSadEyesOpened(std::move(faceSadEyesOpened)),
+          faceSadEyesClosed(std::move(faceSadEyesClosed)),
+          faceHappy(std::move(faceHappy)),
+          faceExcited(std::move(faceExcited)) {}
+    // The faces from a theme: theme + "_default", "_blink", "_curious" and "_happy".
+    CosmeticGlass(std::string id, int32_t price, engine::Color color, std::string resourcesName,
+                  const std::string& theme)
+        : CosmeticGlass(std::move(id), price, color, std::move(resourcesName), theme + "_default",
+                        theme + "_blink", theme + "_curious", theme + "_happy") {}
+    // As above, with the outline theme + "_ornament_outline".
+    CosmeticGlass(std::string id, int32_t price, engine::Color color, const std::string& theme)
+        : CosmeticGlass(std::move(id), price, color, theme + "_ornament_outline", theme) {}
+
+    // Shown exactly when the player owns the skin.
+    bool IsVisible() const override;
+
+    // The outline picture's name (below the glass folder) and the tint.
+    std::string resourcesName;
+    engine::Color color = engine::Color::White();
+    // The face pictures' names (below the face folder).
+    std::string faceSadEyesOpened;
+    std::string faceSadEyesClosed;
+    std::string faceHappy;
+    std::string faceExcited;
+    // Effect names (below the effect folder); no skin has any.
+    std::string fxIdle;
+    std::string fxHappy;
+};
+
+}  // namespace brimful

@@ -1,0 +1,278 @@
+#include "game/ui/ResultScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/LoopType.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/services/AudioManager.h"
+#include "game/services/ButtonEx.h"
+#include "game/ui/PanelCoins.h"
+#include "game/ui/ResultConfetti.h"
+#include "game/ui/TextShadow.h"
+#include "game/ui/UIResultController.h"
+#include "game/util/Art.h"
+#include "game/util/UiBuilder.h"
+
+namespace brimful {
+
+using namespace engine;
+
+namespace {
+
+const Color kNavy = Color::FromBytes(43, 53, 80);
+const Color kCream = Color::FromBytes(255, 246, 214);
+
+// Screen pixels per canvas unit, set when the screen is built. Pictures are rasterised at the pixel size
+// they are drawn at, so that the software renderer copies them pixel for pixel instead of scaling them
+// every frame.
+float g_pixelsPerUnit = 1.0f;
+
+// A picture drawn at w × h canvas units, shared by every image that shows it at that size.
+std::shared_ptr<Sprite> Picture(std::string_view name, int units_w, int units_h) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(units_w) * g_pixelsPerUnit)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(units_h) * g_pixelsPerUnit)));
+    static std::unordered_map<std::string, std::weak_ptr<Sprite>> cache;
+    const std::string key = std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (std::shared_ptr<Sprite> s = cache[key].lock()) return s;
+    std::shared_ptr<Sprite> s = Sprite::Create(Art::LoadTexture(name, w, h));
+    cache[key] = s;
+    return s;
+}
+
+// A rectangle anchored at one point of its parent and placed there by its pivot.
+RectTransform* At(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                  Vector2 pivot = {0.5f, 0.5f}) {
+    return UiBuilder::Box(name, parent, anchor, anchor, pivot, position, size);
+}
+
+Image* AddPicture(RectTransform* rt, std::string_view picture, bool raycast = false) {
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    const Vector2 size = rt->Size();
+    image->SetSprite(Picture(picture, static_cast<int>(size.x), static_cast<int>(size.y)));
+    image->SetRaycastTarget(raycast);
+    return image;
+}
+
+Image* PictureAt(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                 std::string_view picture, Vector2 pivot = {0.5f, 0.5f}) {
+    return AddPicture(At(name, parent, anchor, position, size, pivot), picture);
+}
+
+Text* LabelOn(const std::string& name, Transform* parent, const std::string& text, float size, Color color) {
+    Text* label = UiBuilder::Label(name, parent, text, size, color);
+    label->SetFontStyle(Text::FontStyle::Bold);
+    label->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    return label;
+}
+
+// A label with a dark copy a little below it, so that white text stands out on any colour.
+Text* ShadowedLabel(const std::string& name, Transform* parent, const std::string& text, float size,
+                    Color color, float drop = 6.0f) {
+    RectTransform* shadowArea = UiBuilder::Fill(name + " Shadow", parent);
+    shadowArea->SetOffsetMin({0, -drop});
+    shadowArea->SetOffsetMax({0, -drop});
+    Text* shadow = LabelOn("Text", shadowArea->transform(), text, size, Color{0.09f, 0.12f, 0.22f, 0.55f});
+    RectTransform* area = UiBuilder::Fill(name, parent);
+    Text* label = LabelOn("Text", area->transform(), text, size, color);
+    // The shadow follows the label's text.
+    auto* follow = area->gameObject()->AddComponent<TextShadow>();
+    follow->source = label;
+    follow->shadow = shadow;
+    return label;
+}
+
+// A pill button with a label (and optionally an icon on its left): the placement is scaled in by the
+// timeline, the body takes the pointer.
+ButtonEx* PillButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+                     std::string_view body, const std::string& text, float textSize,
+                     RectTransform** placement) {
+    RectTransform* place = At(name, parent, {0.5f, 0.0f}, position, size);
+    *placement = place;
+    Image* plate = AddPicture(place, body, true);
+    RectTransform* area = UiBuilder::Fill("Text Area", place->transform());
+    area->SetOffsetMin({0, 14});
+    ShadowedLabel("Label", area->transform(), text, textSize, Color::White(), 5.0f);
+    auto* button = place->gameObject()->AddComponent<ButtonEx>();
+    button->SetTargetGraphic(plate);
+    return button;
+}
+
+ButtonEx* RoundButton(const std::string& name, Transform* parent, Vector2 position, std::string_view body,
+                      std::string_view icon, RectTransform** placement) {
+    constexpr float kSize = 170.0f;
+    RectTransform* place = At(name, parent, {0.5f, 0.0f}, position, {kSize, kSize});
+    *placement = place;
+    Image* plate = AddPicture(place, body, true);
+    PictureAt("Icon", place->transform(), {0.5f, 0.5f}, {0, 6}, {kSize, kSize}, icon);
+    auto* button = place->gameObject()->AddComponent<ButtonEx>();
+    button->SetTargetGraphic(plate);
+    return button;
+}
+
+// One egg row of the progress panel: the egg, the trough with its filled bar, and the label on the bar.
+void EggBar(Transform* panel, float y, std::string_view egg, std::string_view fill, Image** bar,
+            Text** label) {
+    constexpr Vector2 kBar{560, 74};
+    RectTransform* trough = At("Bar", panel, {0.5f, 0.5f}, {60, y}, kBar);
+    AddPicture(trough, "result_bar_back");
+    RectTransform* fillArea = UiBuilder::Fill("Fill", trough->transform());
+    fillArea->SetOffsetMin({10, 10});
+    fillArea->SetOffsetMax({-10, -10});
+    auto* image = fillArea->gameObject()->AddComponent<Image>();
+    image->SetSprite(Picture(fill, static_cast<int>(kBar.x - 20), static_cast<int>(kBar.y - 20)));
+    image->SetType(Image::Type::Filled);
+    image->SetFillMethod(Image::FillMethod::Horizontal);
+    image->SetFillAmount(0.0f);
+    image->SetRaycastTarget(false);
+    *bar = image;
+    RectTransform* area = UiBuilder::Fill("Amount", trough->transform());
+    area->SetOffsetMin({0, 4});
+    *label = ShadowedLabel("Label", area->transform(), "0/5", 46, Color::White(), 4.0f);
+    PictureAt("Egg", panel, {0.5f, 0.5f}, {-300, y + 4}, {96, 111}, egg);
+}
+
+}  // namespace
+
+UIResultController* ResultScreen::Create() {
+    RectTransform* root = RectTransform::CreateObject("Result Screen");
+    auto* scaler = root->gameObject()->AddComponent<CanvasScaler>();
+    g_pixelsPerUnit = scaler->ScaleFactorFor(static_cast<float>(engine::Screen::Width()),
+                                             static_cast<float>(engine::Screen::Height()));
+    auto* canvas = root->gameObject()->AddComponent<Canvas>();
+    canvas->SetSortingOrder(SortingOrder);
+    root->gameObject()->AddComponent<GraphicRaycaster>();
+    Transform* top = root->transform();
+
+    // The screen is built whole first and its controller added last, so that it wakes with every piece
+    // in place.
+    RectTransform* backdrop = UiBuilder::Fill("Backdrop", top);
+    auto* back = backdrop->gameObject()->AddComponent<Image>();
+    back->SetSprite(Picture("result_backdrop", 1080, 1920));
+    // It takes every press, so that nothing behind the screen is reached.
+    back->SetRaycastTarget(true);
+
+    // --- the trophy on its rays, between the leaves ---
+    constexpr float kTrophyY = -780.0f;
+    RectTransform* rays = At("Rays", top, {0.5f, 1.0f}, {0, kTrophyY}, {1000, 1000});
+    Image* raysImage = AddPicture(rays, "result_rays");
+    raysImage->SetColor({1, 1, 1, 0.55f});
+
+    // The leaves grow from their stems, low beside the trophy's foot, and swing up into place.
+    RectTransform* leafLeft =
+        At("Leaf Left", top, {0.5f, 1.0f}, {-90, kTrophyY - 210}, {300, 420}, {1.0f, 0.0f});
+    Image* leafLeftImage = AddPicture(leafLeft, "result_leaf_left");
+    RectTransform* leafRight =
+        At("Leaf Right", top, {0.5f, 1.0f}, {90, kTrophyY - 210}, {300, 420}, {0.0f, 0.0f});
+    Image* leafRightImage = AddPicture(leafRight, "result_leaf_right");
+    RectTransform* trophy = At("Trophy", top, {0.5f, 1.0f}, {0, kTrophyY}, {440, 480});
+    AddPicture(trophy, "result_trophy");
+
+    // --- the banner and its white flash ---
+    RectTransform* bannerGroup = At("Banner", top, {0.5f, 1.0f}, {0, -380}, {920, 250});
+    auto* bannerAlpha = bannerGroup->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* banner = UiBuilder::Fill("Complete", bannerGroup->transform());
+    Image* bannerImage = AddPicture(banner, "result_banner");
+    RectTransform* bannerText = UiBuilder::Fill("Text Area", banner->transform());
+    bannerText->SetOffsetMin({0, 70});
+    bannerText->SetOffsetMax({0, -20});
+    ShadowedLabel("Label", bannerText->transform(), "COMPLETE!", 92, kCream, 7.0f);
+    RectTransform* flash = UiBuilder::Fill("Flash", bannerGroup->transform());
+    Image* flashImage = AddPicture(flash, "result_banner_flash");
+
+    RectTransform* levelArea = At("Level", top, {0.5f, 1.0f}, {0, -150}, {600, 110});
+    Text* levelText = ShadowedLabel("Text", levelArea->transform(), "Level 1", 84, Color::White());
+
+    // The coin panel of the screen itself, where the flown coins land.
+    RectTransform* coinSlot = At("PanelCoins", top, {1.0f, 1.0f}, {-165, -112}, {290, 90});
+    PanelCoins* coins = PanelCoins::Create(coinSlot);
+    coins->transform()->SetLocalScale({0.75f, 0.75f, 1.0f});
+
+    // --- the coins of the win ---
+    RectTransform* badge = At("Coin Reward", top, {0.5f, 1.0f}, {0, -1110}, {380, 130});
+    AddPicture(badge, "result_coin_badge");
+    PictureAt("Coin", badge->transform(), {0.0f, 0.5f}, {66, 4}, {110, 110}, "coin");
+    RectTransform* badgeText = UiBuilder::Fill("Text Area", badge->transform());
+    badgeText->SetOffsetMin({110, 8});
+    badgeText->SetOffsetMax({-20, 0});
+    Text* coinsText = ShadowedLabel("Label", badgeText->transform(), "+ 100", 70, Color::White(), 5.0f);
+
+    // --- the egg bars ---
+    RectTransform* eggs = At("Egg Progress", top, {0.5f, 1.0f}, {0, -1320}, {860, 260});
+    AddPicture(eggs, "result_egg_panel");
+    Image* normalBar = nullptr;
+    Image* goldenBar = nullptr;
+    Text* normalText = nullptr;
+    Text* goldenText = nullptr;
+    EggBar(eggs->transform(), 56, "egg_normal", "result_bar_fill_normal", &normalBar, &normalText);
+    EggBar(eggs->transform(), -62, "egg_golden", "result_bar_fill_golden", &goldenBar, &goldenText);
+
+    // --- the buttons ---
+    RectTransform* placeMultiplier = nullptr;
+    RectTransform* placeNext = nullptr;
+    RectTransform* placeRetry = nullptr;
+    RectTransform* placeShop = nullptr;
+    ButtonEx* multiplier = PillButton("Button Multiplier", top, {0, 330}, {520, 150}, "result_button_video",
+                                      "CLAIM x3", 62, &placeMultiplier);
+    PictureAt("Video", placeMultiplier->transform(), {1.0f, 1.0f}, {-18, -10}, {96, 72}, "hud_video");
+    ButtonEx* next =
+        PillButton("Button Next", top, {0, 130}, {460, 170}, "result_button_next", "NEXT", 80, &placeNext);
+    ButtonEx* retry =
+        RoundButton("Button Retry", top, {-380, 130}, "hud_round_button", "hud_retry", &placeRetry);
+    ButtonEx* shop =
+        RoundButton("Button Shop", top, {380, 130}, "hud_round_button", "result_shop", &placeShop);
+
+    // --- confetti over everything but the buttons ---
+    RectTransform* confettiArea = At("Confetti", top, {0.5f, 1.0f}, {0, kTrophyY - 60}, {10, 10});
+    auto* confetti = confettiArea->gameObject()->AddComponent<ResultConfetti>();
+    confetti->pieceSprite = Picture("result_confetti", 26, 16);
+
+    auto* result = root->gameObject()->AddComponent<UIResultController>();
+    result->canvas = canvas;
+    result->resultLevelText = levelText;
+    result->rectTrophy = trophy;
+    result->rectLeafLeft = leafLeft;
+    result->imageLeafLeft = leafLeftImage;
+    result->rectLeafRight = leafRight;
+    result->imageLeafRight = leafRightImage;
+    result->canvasBanner = bannerAlpha;
+    result->rectBannerComplete = banner;
+    result->imageRectBanner = bannerImage;
+    result->rectBannerCompleteFade = flash;
+    result->imageRectBannerFade = flashImage;
+    result->rectButtonNext = placeNext;
+    result->rectButtonRetry = placeRetry;
+    result->rectButtonMultiplier = placeMultiplier;
+    result->rectButtonShop = placeShop;
+    result->buttonNext = next;
+    result->buttonRetry = retry;
+    result->buttonShop = shop;
+    result->buttonMultiplier = multiplier;
+    result->textCoinRewardsCount = coinsText;
+    result->rectCurrencyEffectMarker = badge;
+    result->panelCoins = coins;
+    result->rectTransformSurpriseEggProgress = eggs;
+    result->imageNormalSurpriseEggProgressBar = normalBar;
+    result->textNormalSurpriseEggProgressAmount = normalText;
+    result->imageGoldenSurpriseEggProgressBar = goldenBar;
+    result->textGoldenSurpriseEggProgressAmount = goldenText;
+    result->particleConfetti = confetti;
+    return result;
+}
+
+}  // namespace brimful
