@@ -1,10 +1,9 @@
 #include "engine/physics/ConvexDecomposer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/geometry/Clipper.h"
@@ -41,88 +40,157 @@ bool ConvexCcw(const std::vector<Vector2>& p) {
     return true;
 }
 
-// Greedy merging of neighbouring triangles into convex polygons of at most kMaxCorners corners.
-std::vector<std::vector<Vector2>> MergeTriangles(const Triangulation& tri, double scale) {
-    // The triangulation may repeat a vertex per contour; key vertices by their exact coordinates.
-    std::map<std::pair<double, double>, int> ids;
+// A convex piece while triangles are merged: its corners (vertex ids, counter-clockwise) and, for the
+// edge from corner i to corner i + 1, the triangle on the other side (-1 on the outline).
+struct Piece {
+    std::array<int, ConvexDecomposer::kMaxCorners> corner{};
+    std::array<int, ConvexDecomposer::kMaxCorners> across{};
+    int count = 0;
+};
+
+// Greedy merging of neighbouring triangles into convex polygons of at most kMaxCorners corners. The
+// triangles are taken in an order fixed by their places alone (not by the order the triangulation lists
+// them in), so that a change in one place of a large area leaves the pieces elsewhere as they were.
+void MergeTriangles(const Triangulation& tri, double scale, std::vector<std::vector<Vector2>>& out) {
+    // The triangulation may repeat a vertex per contour; vertices with the same coordinates get one id.
+    const size_t nv = tri.vertices.size();
+    std::vector<int> order(nv);
+    for (size_t i = 0; i < nv; ++i)
+        order[i] = static_cast<int>(i);
+    auto less = [&](int a, int b) {
+        const Triangulation::Point& p = tri.vertices[static_cast<size_t>(a)];
+        const Triangulation::Point& q = tri.vertices[static_cast<size_t>(b)];
+        return p.x < q.x || (p.x == q.x && p.y < q.y);
+    };
+    std::sort(order.begin(), order.end(), less);
+    std::vector<int> remap(nv);
     std::vector<Vector2> verts;
-    std::vector<int> remap(tri.vertices.size());
-    for (size_t i = 0; i < tri.vertices.size(); ++i) {
-        auto key = std::make_pair(tri.vertices[i].x, tri.vertices[i].y);
-        auto [it, added] = ids.emplace(key, static_cast<int>(verts.size()));
-        if (added)
-            verts.push_back({static_cast<float>(tri.vertices[i].x / scale),
-                             static_cast<float>(tri.vertices[i].y / scale)});
-        remap[i] = it->second;
+    verts.reserve(nv);
+    for (size_t k = 0; k < nv; ++k) {
+        const int i = order[k];
+        if (k == 0 || less(order[k - 1], i)) {
+            const Triangulation::Point& p = tri.vertices[static_cast<size_t>(i)];
+            verts.push_back({static_cast<float>(p.x / scale), static_cast<float>(p.y / scale)});
+        }
+        remap[static_cast<size_t>(i)] = static_cast<int>(verts.size()) - 1;
     }
-    std::vector<std::vector<int>> polys;
+    // Vertex ids follow the coordinates, so each triangle starts at its smallest id and the triangles are
+    // sorted by their corner ids.
+    std::vector<std::array<int, 3>> tris;
+    tris.reserve(tri.TriangleCount());
     for (size_t t = 0; t < tri.TriangleCount(); ++t) {
-        int a = remap[static_cast<size_t>(tri.indices[t * 3])];
-        int b = remap[static_cast<size_t>(tri.indices[t * 3 + 1])];
-        int c = remap[static_cast<size_t>(tri.indices[t * 3 + 2])];
-        if (a == b || b == c || a == c) continue;
-        polys.push_back({a, b, c});
+        std::array<int, 3> v = {remap[static_cast<size_t>(tri.indices[t * 3])],
+                                remap[static_cast<size_t>(tri.indices[t * 3 + 1])],
+                                remap[static_cast<size_t>(tri.indices[t * 3 + 2])]};
+        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
+        std::rotate(v.begin(), std::min_element(v.begin(), v.end()), v.end());
+        tris.push_back(v);
     }
+    std::sort(tris.begin(), tris.end());
+    // The triangle across each edge: directed edges (a, b) sorted, each found again as (b, a).
+    struct Edge {
+        uint64_t key;
+        int tri;
+    };
     auto edgeKey = [](int a, int b) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
     };
-    std::unordered_map<uint64_t, int> owner;
-    for (size_t p = 0; p < polys.size(); ++p)
+    std::vector<Edge> edges;
+    edges.reserve(tris.size() * 3);
+    for (size_t t = 0; t < tris.size(); ++t)
         for (size_t k = 0; k < 3; ++k)
-            owner[edgeKey(polys[p][k], polys[p][(k + 1) % 3])] = static_cast<int>(p);
-    std::vector<bool> alive(polys.size(), true);
-    auto points = [&](const std::vector<int>& idx) {
-        std::vector<Vector2> out;
-        out.reserve(idx.size());
-        for (int i : idx)
-            out.push_back(verts[static_cast<size_t>(i)]);
-        return out;
+            edges.push_back({edgeKey(tris[t][k], tris[t][(k + 1) % 3]), static_cast<int>(t)});
+    std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.key < y.key; });
+    auto triangleWith = [&](uint64_t key) {
+        auto it = std::lower_bound(edges.begin(), edges.end(), key,
+                                   [](const Edge& e, uint64_t k) { return e.key < k; });
+        return it != edges.end() && it->key == key ? it->tri : -1;
     };
+    std::vector<Piece> pieces(tris.size());
+    for (size_t t = 0; t < tris.size(); ++t) {
+        Piece& p = pieces[t];
+        p.count = 3;
+        for (size_t k = 0; k < 3; ++k) {
+            p.corner[k] = tris[t][k];
+            p.across[k] = triangleWith(edgeKey(tris[t][(k + 1) % 3], tris[t][k]));
+        }
+    }
+    // Which piece holds each triangle now (union-find with path halving).
+    std::vector<int> holder(tris.size());
+    for (size_t t = 0; t < tris.size(); ++t)
+        holder[t] = static_cast<int>(t);
+    auto find = [&](int t) {
+        while (holder[static_cast<size_t>(t)] != t) {
+            holder[static_cast<size_t>(t)] = holder[static_cast<size_t>(holder[static_cast<size_t>(t)])];
+            t = holder[static_cast<size_t>(t)];
+        }
+        return t;
+    };
+    std::vector<bool> alive(tris.size(), true);
+    std::vector<Vector2> ring;
+    ring.reserve(ConvexDecomposer::kMaxCorners);
 
-    for (size_t p = 0; p < polys.size(); ++p) {
+    for (size_t p = 0; p < pieces.size(); ++p) {
         if (!alive[p]) continue;
         bool merged = true;
         while (merged) {
             merged = false;
-            std::vector<int>& P = polys[p];
-            for (size_t k = 0; k < P.size() && !merged; ++k) {
-                int a = P[k], b = P[(k + 1) % P.size()];
-                auto it = owner.find(edgeKey(b, a));
-                if (it == owner.end()) continue;
-                int q = it->second;
+            Piece& P = pieces[p];
+            for (int k = 0; k < P.count && !merged; ++k) {
+                if (P.across[static_cast<size_t>(k)] < 0) continue;
+                const int q = find(P.across[static_cast<size_t>(k)]);
                 if (q == static_cast<int>(p) || !alive[static_cast<size_t>(q)]) continue;
-                const std::vector<int>& Q = polys[static_cast<size_t>(q)];
-                if (P.size() + Q.size() - 2 > static_cast<size_t>(ConvexDecomposer::kMaxCorners)) continue;
-                // P without the shared edge runs b … a; Q runs a … b the other way round.
-                std::vector<int> m;
-                size_t n = P.size();
-                for (size_t s = 0; s < n; ++s)
-                    m.push_back(P[(k + 1 + s) % n]);  // b … a
-                size_t qa = static_cast<size_t>(std::find(Q.begin(), Q.end(), a) - Q.begin());
-                for (size_t s = 1; s + 1 < Q.size(); ++s)
-                    m.push_back(Q[(qa + s) % Q.size()]);
-                // A vertex used twice would make a pinched ring, not a polygon.
-                std::vector<int> sorted = m;
-                std::sort(sorted.begin(), sorted.end());
-                if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) continue;
-                if (!ConvexCcw(points(m))) continue;
-                owner.erase(edgeKey(a, b));
-                owner.erase(edgeKey(b, a));
-                for (size_t s = 0; s < Q.size(); ++s) {
-                    uint64_t key = edgeKey(Q[s], Q[(s + 1) % Q.size()]);
-                    auto o = owner.find(key);
-                    if (o != owner.end() && o->second == q) o->second = static_cast<int>(p);
+                const Piece& Q = pieces[static_cast<size_t>(q)];
+                if (P.count + Q.count - 2 > ConvexDecomposer::kMaxCorners) continue;
+                const int a = P.corner[static_cast<size_t>(k)];
+                const int b = P.corner[static_cast<size_t>((k + 1) % P.count)];
+                // Q holds the shared edge the other way round: b to a.
+                int qb = -1;
+                for (int j = 0; j < Q.count; ++j)
+                    if (Q.corner[static_cast<size_t>(j)] == b &&
+                        Q.corner[static_cast<size_t>((j + 1) % Q.count)] == a)
+                        qb = j;
+                if (qb < 0) continue;
+                // P without the shared edge runs b … a; Q then runs on from a back to b.
+                Piece m;
+                for (int s = 0; s < P.count; ++s) {
+                    const int i = (k + 1 + s) % P.count;
+                    m.corner[static_cast<size_t>(m.count)] = P.corner[static_cast<size_t>(i)];
+                    m.across[static_cast<size_t>(m.count)] = P.across[static_cast<size_t>(i)];
+                    ++m.count;
                 }
+                // The last corner copied is a; its edge continues into Q.
+                for (int s = 1; s < Q.count; ++s) {
+                    const int j = (qb + 1 + s) % Q.count;  // from the corner after a on
+                    m.across[static_cast<size_t>(m.count - 1)] =
+                        Q.across[static_cast<size_t>((j + Q.count - 1) % Q.count)];
+                    if (s + 1 == Q.count) break;  // back at b: already the first corner
+                    m.corner[static_cast<size_t>(m.count)] = Q.corner[static_cast<size_t>(j)];
+                    ++m.count;
+                }
+                // A vertex used twice would make a pinched ring, not a polygon.
+                bool pinched = false;
+                for (int i = 0; i < m.count && !pinched; ++i)
+                    for (int j = i + 1; j < m.count && !pinched; ++j)
+                        pinched = m.corner[static_cast<size_t>(i)] == m.corner[static_cast<size_t>(j)];
+                if (pinched) continue;
+                ring.clear();
+                for (int s = 0; s < m.count; ++s)
+                    ring.push_back(verts[static_cast<size_t>(m.corner[static_cast<size_t>(s)])]);
+                if (!ConvexCcw(ring)) continue;
                 alive[static_cast<size_t>(q)] = false;
-                P = std::move(m);
+                holder[static_cast<size_t>(q)] = static_cast<int>(p);
+                P = m;
                 merged = true;
             }
         }
     }
-    std::vector<std::vector<Vector2>> out;
-    for (size_t p = 0; p < polys.size(); ++p)
-        if (alive[p]) out.push_back(points(polys[p]));
-    return out;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        if (!alive[p]) continue;
+        out.emplace_back();
+        for (int s = 0; s < pieces[p].count; ++s)
+            out.back().push_back(verts[static_cast<size_t>(pieces[p].corner[static_cast<size_t>(s)])]);
+    }
 }
 }  // namespace
 
@@ -134,19 +202,30 @@ bool ConvexDecomposer::IsConvex(const std::vector<Vector2>& path) {
 
 std::vector<Vector2> ConvexDecomposer::Hull(const std::vector<Vector2>& points, float weldDistance,
                                             float minArea) {
+    std::vector<Vector2> hull;
+    HullInto(points, weldDistance, minArea, hull);
+    return hull;
+}
+
+void ConvexDecomposer::HullInto(const std::vector<Vector2>& points, float weldDistance, float minArea,
+                                std::vector<Vector2>& hull) {
+    // The welded corners live in a buffer kept per thread, so that hulls made piece after piece do not
+    // allocate.
+    thread_local std::vector<Vector2> kept;
+    kept.clear();
+    hull.clear();
     // Weld against every corner kept so far, as the simulation itself does when it takes a polygon.
-    std::vector<Vector2> kept;
     float weld2 = weldDistance * weldDistance;
     for (const Vector2& v : points) {
         bool unique =
             std::none_of(kept.begin(), kept.end(), [&](Vector2 k) { return (k - v).SqrMagnitude() < weld2; });
         if (unique) kept.push_back(v);
     }
-    if (kept.size() < 3) return {};
+    if (kept.size() < 3) return;
     // Monotone chain; collinear points are left out.
     std::sort(kept.begin(), kept.end(),
               [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<Vector2> hull(kept.size() * 2);
+    hull.resize(kept.size() * 2);
     size_t k = 0;
     for (size_t i = 0; i < kept.size(); ++i) {
         while (k >= 2 && Cross(hull[k - 2], hull[k - 1], kept[i]) <= 0)
@@ -173,8 +252,7 @@ std::vector<Vector2> ConvexDecomposer::Hull(const std::vector<Vector2>& points, 
             }
         }
     }
-    if (hull.size() < 3 || Area(hull) < minArea) return {};
-    return hull;
+    if (hull.size() < 3 || Area(hull) < minArea) hull.clear();
 }
 
 ConvexDecomposer::Result ConvexDecomposer::Decompose(const std::vector<std::vector<Vector2>>& paths,
@@ -214,12 +292,15 @@ ConvexDecomposer::Result ConvexDecomposer::Decompose(const std::vector<std::vect
 ConvexDecomposer::Result ConvexDecomposer::FromTriangulation(const Triangulation& triangulation, double scale,
                                                              float weldDistance, float minArea) {
     Result result;
-    for (auto& piece : MergeTriangles(triangulation, scale)) {
-        std::vector<Vector2> hull = Hull(piece, weldDistance, minArea);
+    std::vector<std::vector<Vector2>> merged;
+    MergeTriangles(triangulation, scale, merged);
+    std::vector<Vector2> hull;
+    for (const auto& piece : merged) {
+        HullInto(piece, weldDistance, minArea, hull);
         if (hull.empty() || hull.size() > static_cast<size_t>(kMaxCorners))
             ++result.droppedPieces;
         else
-            result.pieces.push_back(std::move(hull));
+            result.pieces.push_back(hull);
     }
     return result;
 }

@@ -33,6 +33,9 @@ public:
     // The convex hull of points, counter-clockwise, with corners closer than weldDistance merged and
     // collinear ones removed. Empty when fewer than three corners or less than minArea remain.
     static std::vector<Vector2> Hull(const std::vector<Vector2>& points, float weldDistance, float minArea);
+    // The same into hull, reusing its storage (hull must not be points).
+    static void HullInto(const std::vector<Vector2>& points, float weldDistance, float minArea,
+                         std::vector<Vector2>& hull);
 
     // Whether the closed path is convex (no turn the other way beyond rounding) in either orientation.
     static bool IsConvex(const std::vector<Vector2>& path);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,52 @@ namespace engine {
 namespace {
 b2Vec2 B2(Vector2 v) {
     return {v.x, v.y};
+}
+
+// Folds the bits of a float into a running hash.
+uint64_t Mix(uint64_t h, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (h ^ bits) * 0x100000001b3ull;
+}
+
+// A hash of what a reused shape must match; 0 for shapes that are never reused (chains).
+uint64_t ShapeKey(const b2Shape& shape, float density, float friction, float restitution, bool sensor) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    h = Mix(h, density);
+    h = Mix(h, friction);
+    h = Mix(h, restitution);
+    h = Mix(h, sensor ? 1.0f : 0.0f);
+    h = Mix(h, shape.m_radius);
+    if (shape.GetType() == b2Shape::e_polygon) {
+        const auto& p = static_cast<const b2PolygonShape&>(shape);
+        for (int32 i = 0; i < p.m_count; ++i) {
+            h = Mix(h, p.m_vertices[i].x);
+            h = Mix(h, p.m_vertices[i].y);
+        }
+        return h | 1u;
+    }
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& c = static_cast<const b2CircleShape&>(shape);
+        return Mix(Mix(h, c.m_p.x), c.m_p.y) | 1u;
+    }
+    return 0;
+}
+
+bool SameShape(const b2Shape& a, const b2Shape& b) {
+    if (a.GetType() != b.GetType() || a.m_radius != b.m_radius) return false;
+    if (a.GetType() == b2Shape::e_circle) {
+        const auto& ca = static_cast<const b2CircleShape&>(a);
+        const auto& cb = static_cast<const b2CircleShape&>(b);
+        return ca.m_p == cb.m_p;
+    }
+    if (a.GetType() != b2Shape::e_polygon) return false;
+    const auto& pa = static_cast<const b2PolygonShape&>(a);
+    const auto& pb = static_cast<const b2PolygonShape&>(b);
+    if (pa.m_count != pb.m_count) return false;
+    for (int32 i = 0; i < pa.m_count; ++i)
+        if (!(pa.m_vertices[i] == pb.m_vertices[i])) return false;
+    return true;
 }
 }  // namespace
 
@@ -42,6 +89,48 @@ void ShapeBuilder::Warn(const std::string& text) const {
     Log::Warning(std::string(type) + " on " + collider_.gameObject()->Name() + ": " + text);
 }
 
+void ShapeBuilder::ReuseCurrentShapes() {
+    spares_.clear();
+    for (b2Fixture* f : collider_.fixtures_) {
+        uint64_t key =
+            ShapeKey(*f->GetShape(), f->GetDensity(), f->GetFriction(), f->GetRestitution(), f->IsSensor());
+        spares_.push_back({key, f});
+    }
+    collider_.fixtures_.clear();
+    std::sort(spares_.begin(), spares_.end(), [](const Spare& a, const Spare& b) { return a.key < b.key; });
+}
+
+b2Fixture* ShapeBuilder::TakeSpare(const b2Shape& shape, float density, uint64_t key) {
+    if (key == 0 || spares_.empty()) return nullptr;
+    auto it = std::lower_bound(spares_.begin(), spares_.end(), key,
+                               [](const Spare& s, uint64_t k) { return s.key < k; });
+    for (; it != spares_.end() && it->key == key; ++it) {
+        b2Fixture* f = it->fixture;
+        if (f && f->GetDensity() == density && SameShape(*f->GetShape(), shape)) {
+            it->fixture = nullptr;
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+void ShapeBuilder::DropUnusedShapes() {
+    std::vector<b2Fixture*> unused;
+    for (const Spare& s : spares_)
+        if (s.fixture) unused.push_back(s.fixture);
+    spares_.clear();
+    if (unused.empty()) return;
+    std::sort(unused.begin(), unused.end());
+    auto isUnused = [&](b2Fixture* f) { return std::binary_search(unused.begin(), unused.end(), f); };
+    // Bodies resting on a shape that goes would otherwise sleep on in the air.
+    for (b2ContactEdge* e = host_->GetContactList(); e; e = e->next) {
+        if (isUnused(e->contact->GetFixtureA()) || isUnused(e->contact->GetFixtureB()))
+            if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
+    }
+    for (b2Fixture* f : unused)
+        host_->DestroyFixture(f);
+}
+
 void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     b2FixtureDef def;
     def.shape = &shape;
@@ -50,8 +139,17 @@ void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     def.restitution = collider_.material_.bounciness;
     def.isSensor = collider_.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
-    collider_.fixtures_.push_back(host_->CreateFixture(&def));
     ++count_;
+    if (!spares_.empty()) {
+        uint64_t key = ShapeKey(shape, def.density, def.friction, def.restitution, def.isSensor);
+        if (b2Fixture* kept = TakeSpare(shape, def.density, key)) {
+            collider_.fixtures_.push_back(kept);
+            return;
+        }
+    }
+    b2Fixture* f = host_->CreateFixture(&def);
+    collider_.fixtures_.push_back(f);
+    made_.push_back(f);
 }
 
 void ShapeBuilder::Circle(Vector2 center, float radius) {
@@ -67,11 +165,12 @@ void ShapeBuilder::Circle(Vector2 center, float radius) {
 }
 
 void ShapeBuilder::ConvexPolygon(const std::vector<Vector2>& corners, float radius) {
-    std::vector<Vector2> body;
-    body.reserve(corners.size());
+    std::vector<Vector2>& body = corners_;
+    body.clear();
     for (Vector2 c : corners)
         body.push_back(ToBody(c));
-    std::vector<Vector2> hull = ConvexDecomposer::Hull(body, kWeldDistance, kMinArea);
+    std::vector<Vector2>& hull = hull_;
+    ConvexDecomposer::HullInto(body, kWeldDistance, kMinArea, hull);
     if (hull.empty()) {
         Warn("dropped a polygon without area");
         return;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/math/Vector2.h"
 
 class b2Body;
+class b2Fixture;
 class b2Shape;
 struct b2Vec2;
 
@@ -42,9 +44,25 @@ public:
     // Number of simulation shapes made.
     int Count() const { return count_; }
 
+    // Sets the collider's current simulation shapes aside before it adds its shapes again: a polygon or
+    // circle added exactly as one of them was (same corners in the body's frame, same mass and surface)
+    // keeps that simulation shape, and the touches on it, instead of being made anew.
+    void ReuseCurrentShapes();
+    // Destroys the shapes set aside that were not added again, waking the bodies that touched them.
+    void DropUnusedShapes();
+    // The simulation shapes made anew by this builder (not kept from before).
+    const std::vector<b2Fixture*>& Made() const { return made_; }
+
 private:
+    struct Spare {
+        uint64_t key;
+        b2Fixture* fixture;
+    };
+
     Vector2 ToBody(Vector2 local) const;
     void AddShape(const b2Shape& shape, bool massless);
+    // A kept shape equal to shape with these properties, taken out of the spares (nullptr when none).
+    b2Fixture* TakeSpare(const b2Shape& shape, float density, uint64_t key);
     void Warn(const std::string& text) const;
 
     Collider2D& collider_;
@@ -54,6 +72,10 @@ private:
     Vector2 hostPosition_;
     float hostCos_ = 1.0f, hostSin_ = 0.0f;
     int count_ = 0;
+    std::vector<Spare> spares_;  // sorted by key
+    std::vector<b2Fixture*> made_;
+    // Scratch of ConvexPolygon, reused for every piece of one build.
+    std::vector<Vector2> corners_, hull_;
 };
 
 }  // namespace engine
