@@ -51,10 +51,25 @@ struct Piece {
 // Greedy merging of neighbouring triangles into convex polygons of at most kMaxCorners corners. The
 // triangles are taken in an order fixed by their places alone (not by the order the triangulation lists
 // them in), so that a change in one place of a large area leaves the pieces elsewhere as they were.
-void MergeTriangles(const Triangulation& tri, double scale, std::vector<std::vector<Vector2>>& out) {
+void MergeTriangles(const Triangulation& tri, double scale, float weldDistance, float minArea,
+                    ConvexDecomposer::Result& result) {
+    // Working storage kept per thread: a carve merges thousands of triangles, many times a second.
+    struct Edge {
+        int to;   // the vertex it runs to
+        int tri;  // the triangle it belongs to
+    };
+    thread_local struct {
+        std::vector<int> order, remap, holder, first, fill;
+        std::vector<Vector2> verts, ring, hull;
+        std::vector<std::array<int, 3>> tris;
+        std::vector<Edge> edges;
+        std::vector<Piece> pieces;
+        std::vector<char> alive;
+    } scratch;
     // The triangulation may repeat a vertex per contour; vertices with the same coordinates get one id.
     const size_t nv = tri.vertices.size();
-    std::vector<int> order(nv);
+    std::vector<int>& order = scratch.order;
+    order.resize(nv);
     for (size_t i = 0; i < nv; ++i)
         order[i] = static_cast<int>(i);
     auto less = [&](int a, int b) {
@@ -63,9 +78,10 @@ void MergeTriangles(const Triangulation& tri, double scale, std::vector<std::vec
         return p.x < q.x || (p.x == q.x && p.y < q.y);
     };
     std::sort(order.begin(), order.end(), less);
-    std::vector<int> remap(nv);
-    std::vector<Vector2> verts;
-    verts.reserve(nv);
+    std::vector<int>& remap = scratch.remap;
+    remap.resize(nv);
+    std::vector<Vector2>& verts = scratch.verts;
+    verts.clear();
     for (size_t k = 0; k < nv; ++k) {
         const int i = order[k];
         if (k == 0 || less(order[k - 1], i)) {
@@ -76,8 +92,8 @@ void MergeTriangles(const Triangulation& tri, double scale, std::vector<std::vec
     }
     // Vertex ids follow the coordinates, so each triangle starts at its smallest id and the triangles are
     // sorted by their corner ids.
-    std::vector<std::array<int, 3>> tris;
-    tris.reserve(tri.TriangleCount());
+    std::vector<std::array<int, 3>>& tris = scratch.tris;
+    tris.clear();
     for (size_t t = 0; t < tri.TriangleCount(); ++t) {
         std::array<int, 3> v = {remap[static_cast<size_t>(tri.indices[t * 3])],
                                 remap[static_cast<size_t>(tri.indices[t * 3 + 1])],
@@ -87,37 +103,47 @@ void MergeTriangles(const Triangulation& tri, double scale, std::vector<std::vec
         tris.push_back(v);
     }
     std::sort(tris.begin(), tris.end());
-    // The triangle across each edge: directed edges (a, b) sorted, each found again as (b, a).
-    struct Edge {
-        uint64_t key;
-        int tri;
-    };
-    auto edgeKey = [](int a, int b) {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
-    };
-    std::vector<Edge> edges;
-    edges.reserve(tris.size() * 3);
-    for (size_t t = 0; t < tris.size(); ++t)
-        for (size_t k = 0; k < 3; ++k)
-            edges.push_back({edgeKey(tris[t][k], tris[t][(k + 1) % 3]), static_cast<int>(t)});
-    std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.key < y.key; });
-    auto triangleWith = [&](uint64_t key) {
-        auto it = std::lower_bound(edges.begin(), edges.end(), key,
-                                   [](const Edge& e, uint64_t k) { return e.key < k; });
-        return it != edges.end() && it->key == key ? it->tri : -1;
-    };
-    std::vector<Piece> pieces(tris.size());
-    for (size_t t = 0; t < tris.size(); ++t) {
+    // The triangle across each edge: every edge listed under the vertex it starts from (counted first,
+    // then filled in), so that the other side of a to b is found among the few edges leaving b.
+    const size_t nt = tris.size();
+    std::vector<int>& first = scratch.first;
+    first.assign(verts.size() + 1, 0);
+    for (const auto& t : tris)
+        for (int v : t)
+            ++first[static_cast<size_t>(v) + 1];
+    for (size_t v = 0; v < verts.size(); ++v)
+        first[v + 1] += first[v];
+    std::vector<Edge>& edges = scratch.edges;
+    edges.resize(nt * 3);
+    std::vector<int>& fill = scratch.fill;
+    fill.assign(first.begin(), first.end() - 1);
+    for (size_t t = 0; t < nt; ++t)
+        for (int k = 0; k < 3; ++k) {
+            const int from = tris[t][static_cast<size_t>(k)];
+            edges[static_cast<size_t>(fill[static_cast<size_t>(from)]++)] = {
+                tris[t][static_cast<size_t>((k + 1) % 3)], static_cast<int>(t)};
+        }
+    std::vector<Piece>& pieces = scratch.pieces;
+    pieces.assign(nt, Piece{});
+    for (size_t t = 0; t < nt; ++t) {
         Piece& p = pieces[t];
         p.count = 3;
         for (size_t k = 0; k < 3; ++k) {
-            p.corner[k] = tris[t][k];
-            p.across[k] = triangleWith(edgeKey(tris[t][(k + 1) % 3], tris[t][k]));
+            const int a = tris[t][k], b = tris[t][(k + 1) % 3];
+            p.corner[k] = a;
+            p.across[k] = -1;
+            for (int e = first[static_cast<size_t>(b)]; e < first[static_cast<size_t>(b) + 1]; ++e) {
+                if (edges[static_cast<size_t>(e)].to == a) {
+                    p.across[k] = edges[static_cast<size_t>(e)].tri;
+                    break;
+                }
+            }
         }
     }
     // Which piece holds each triangle now (union-find with path halving).
-    std::vector<int> holder(tris.size());
-    for (size_t t = 0; t < tris.size(); ++t)
+    std::vector<int>& holder = scratch.holder;
+    holder.resize(nt);
+    for (size_t t = 0; t < nt; ++t)
         holder[t] = static_cast<int>(t);
     auto find = [&](int t) {
         while (holder[static_cast<size_t>(t)] != t) {
@@ -126,9 +152,9 @@ void MergeTriangles(const Triangulation& tri, double scale, std::vector<std::vec
         }
         return t;
     };
-    std::vector<bool> alive(tris.size(), true);
-    std::vector<Vector2> ring;
-    ring.reserve(ConvexDecomposer::kMaxCorners);
+    std::vector<char>& alive = scratch.alive;
+    alive.assign(tris.size(), 1);
+    std::vector<Vector2>& ring = scratch.ring;
 
     for (size_t p = 0; p < pieces.size(); ++p) {
         if (!alive[p]) continue;
@@ -174,23 +200,39 @@ void MergeTriangles(const Triangulation& tri, double scale, std::vector<std::vec
                     for (int j = i + 1; j < m.count && !pinched; ++j)
                         pinched = m.corner[static_cast<size_t>(i)] == m.corner[static_cast<size_t>(j)];
                 if (pinched) continue;
-                ring.clear();
-                for (int s = 0; s < m.count; ++s)
-                    ring.push_back(verts[static_cast<size_t>(m.corner[static_cast<size_t>(s)])]);
-                if (!ConvexCcw(ring)) continue;
-                alive[static_cast<size_t>(q)] = false;
+                // Both pieces are convex, so only the two corners where they join can turn the wrong way.
+                auto turnsRight = [&](int i) {
+                    auto at = [&](int c) {
+                        return verts[static_cast<size_t>(
+                            m.corner[static_cast<size_t>((c + m.count) % m.count)])];
+                    };
+                    return Cross(at(i - 1), at(i), at(i + 1)) < -1e-12;
+                };
+                if (turnsRight(0) || turnsRight(P.count - 1)) continue;
+                alive[static_cast<size_t>(q)] = 0;
                 holder[static_cast<size_t>(q)] = static_cast<int>(p);
                 P = m;
                 merged = true;
             }
         }
     }
+    // Each piece once more through the hull, into the result's storage.
+    std::vector<Vector2>& hull = scratch.hull;
+    size_t n = 0;
     for (size_t p = 0; p < pieces.size(); ++p) {
         if (!alive[p]) continue;
-        out.emplace_back();
+        ring.clear();
         for (int s = 0; s < pieces[p].count; ++s)
-            out.back().push_back(verts[static_cast<size_t>(pieces[p].corner[static_cast<size_t>(s)])]);
+            ring.push_back(verts[static_cast<size_t>(pieces[p].corner[static_cast<size_t>(s)])]);
+        ConvexDecomposer::HullInto(ring, weldDistance, minArea, hull);
+        if (hull.empty() || hull.size() > static_cast<size_t>(ConvexDecomposer::kMaxCorners)) {
+            ++result.droppedPieces;
+            continue;
+        }
+        if (n == result.pieces.size()) result.pieces.emplace_back();
+        result.pieces[n++].assign(hull.begin(), hull.end());
     }
+    result.pieces.resize(n);
 }
 }  // namespace
 
@@ -292,17 +334,14 @@ ConvexDecomposer::Result ConvexDecomposer::Decompose(const std::vector<std::vect
 ConvexDecomposer::Result ConvexDecomposer::FromTriangulation(const Triangulation& triangulation, double scale,
                                                              float weldDistance, float minArea) {
     Result result;
-    std::vector<std::vector<Vector2>> merged;
-    MergeTriangles(triangulation, scale, merged);
-    std::vector<Vector2> hull;
-    for (const auto& piece : merged) {
-        HullInto(piece, weldDistance, minArea, hull);
-        if (hull.empty() || hull.size() > static_cast<size_t>(kMaxCorners))
-            ++result.droppedPieces;
-        else
-            result.pieces.push_back(hull);
-    }
+    FromTriangulation(triangulation, scale, weldDistance, minArea, result);
     return result;
+}
+
+void ConvexDecomposer::FromTriangulation(const Triangulation& triangulation, double scale, float weldDistance,
+                                         float minArea, Result& result) {
+    result.droppedPieces = 0;
+    MergeTriangles(triangulation, scale, weldDistance, minArea, result);
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ public:
     // neighbouring triangles, for callers that have triangulated the area already.
     static Result FromTriangulation(const Triangulation& triangulation, double scale, float weldDistance,
                                     float minArea);
+    // The same into result, reusing the storage of the pieces already there.
+    static void FromTriangulation(const Triangulation& triangulation, double scale, float weldDistance,
+                                  float minArea, Result& result);
 
     // The convex hull of points, counter-clockwise, with corners closer than weldDistance merged and
     // collinear ones removed. Empty when fewer than three corners or less than minArea remain.

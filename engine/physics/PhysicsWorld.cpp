@@ -381,7 +381,10 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
     if (c->staticBody_) {
         // An own static body sits where its object is now.
         Vector3 p = t->Position();
-        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * Mathf::Deg2Rad);
+        const float angle = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
+        // Moving the body touches every shape it keeps; most rebuilds leave it where it is.
+        if (!(c->staticBody_->GetPosition() == b2Vec2{p.x, p.y}) || c->staticBody_->GetAngle() != angle)
+            c->staticBody_->SetTransform({p.x, p.y}, angle);
         c->seenPlacement_ = PlacementVersion(t, nullptr);
     } else {
         c->seenPlacement_ = PlacementVersion(t, hostT);

@@ -33,6 +33,8 @@ public:
                   const std::vector<std::vector<Vector2>>& pieces);
     // Whether the shapes come from pieces given with SetPaths.
     bool HasPieces() const { return hasPieces_; }
+    // The pieces given with SetPaths (stale once HasPieces is false).
+    const std::vector<std::vector<Vector2>>& Pieces() const { return pieces_; }
     // Total number of points over all paths.
     int TotalPointCount() const;
 
