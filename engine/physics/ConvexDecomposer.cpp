@@ -58,8 +58,13 @@ void MergeTriangles(const Triangulation& tri, double scale, float weldDistance, 
         int to;   // the vertex it runs to
         int tri;  // the triangle it belongs to
     };
+    struct Corner {
+        double x, y;
+        int index;
+    };
     thread_local struct {
-        std::vector<int> order, remap, holder, first, fill;
+        std::vector<Corner> order;
+        std::vector<int> remap, holder, first, fill;
         std::vector<Vector2> verts, ring, hull;
         std::vector<std::array<int, 3>> tris;
         std::vector<Edge> edges;
@@ -68,27 +73,21 @@ void MergeTriangles(const Triangulation& tri, double scale, float weldDistance, 
     } scratch;
     // The triangulation may repeat a vertex per contour; vertices with the same coordinates get one id.
     const size_t nv = tri.vertices.size();
-    std::vector<int>& order = scratch.order;
+    std::vector<Corner>& order = scratch.order;
     order.resize(nv);
     for (size_t i = 0; i < nv; ++i)
-        order[i] = static_cast<int>(i);
-    auto less = [&](int a, int b) {
-        const Triangulation::Point& p = tri.vertices[static_cast<size_t>(a)];
-        const Triangulation::Point& q = tri.vertices[static_cast<size_t>(b)];
-        return p.x < q.x || (p.x == q.x && p.y < q.y);
-    };
-    std::sort(order.begin(), order.end(), less);
+        order[i] = {tri.vertices[i].x, tri.vertices[i].y, static_cast<int>(i)};
+    std::sort(order.begin(), order.end(),
+              [](const Corner& p, const Corner& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
     std::vector<int>& remap = scratch.remap;
     remap.resize(nv);
     std::vector<Vector2>& verts = scratch.verts;
     verts.clear();
     for (size_t k = 0; k < nv; ++k) {
-        const int i = order[k];
-        if (k == 0 || less(order[k - 1], i)) {
-            const Triangulation::Point& p = tri.vertices[static_cast<size_t>(i)];
-            verts.push_back({static_cast<float>(p.x / scale), static_cast<float>(p.y / scale)});
-        }
-        remap[static_cast<size_t>(i)] = static_cast<int>(verts.size()) - 1;
+        const Corner& c = order[k];
+        if (k == 0 || order[k - 1].x != c.x || order[k - 1].y != c.y)
+            verts.push_back({static_cast<float>(c.x / scale), static_cast<float>(c.y / scale)});
+        remap[static_cast<size_t>(c.index)] = static_cast<int>(verts.size()) - 1;
     }
     // Vertex ids follow the coordinates, so each triangle starts at its smallest id and the triangles are
     // sorted by their corner ids.
@@ -177,6 +176,14 @@ void MergeTriangles(const Triangulation& tri, double scale, float weldDistance, 
                         Q.corner[static_cast<size_t>((j + 1) % Q.count)] == a)
                         qb = j;
                 if (qb < 0) continue;
+                // Both pieces are convex, so only the two corners where they join can turn the wrong way:
+                // at a (from P's corner before it into Q's after it) and at b (the other way round).
+                auto vert = [&](int id) { return verts[static_cast<size_t>(id)]; };
+                const Vector2 pa = vert(P.corner[static_cast<size_t>((k + P.count - 1) % P.count)]);
+                const Vector2 pb = vert(P.corner[static_cast<size_t>((k + 2) % P.count)]);
+                const Vector2 qa = vert(Q.corner[static_cast<size_t>((qb + 2) % Q.count)]);
+                const Vector2 qbv = vert(Q.corner[static_cast<size_t>((qb + Q.count - 1) % Q.count)]);
+                if (Cross(pa, vert(a), qa) < -1e-12 || Cross(qbv, vert(b), pb) < -1e-12) continue;
                 // P without the shared edge runs b … a; Q then runs on from a back to b.
                 Piece m;
                 for (int s = 0; s < P.count; ++s) {
@@ -200,15 +207,6 @@ void MergeTriangles(const Triangulation& tri, double scale, float weldDistance, 
                     for (int j = i + 1; j < m.count && !pinched; ++j)
                         pinched = m.corner[static_cast<size_t>(i)] == m.corner[static_cast<size_t>(j)];
                 if (pinched) continue;
-                // Both pieces are convex, so only the two corners where they join can turn the wrong way.
-                auto turnsRight = [&](int i) {
-                    auto at = [&](int c) {
-                        return verts[static_cast<size_t>(
-                            m.corner[static_cast<size_t>((c + m.count) % m.count)])];
-                    };
-                    return Cross(at(i - 1), at(i), at(i + 1)) < -1e-12;
-                };
-                if (turnsRight(0) || turnsRight(P.count - 1)) continue;
                 alive[static_cast<size_t>(q)] = 0;
                 holder[static_cast<size_t>(q)] = static_cast<int>(p);
                 P = m;

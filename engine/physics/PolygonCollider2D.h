@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,17 @@ private:
     bool hasPieces_ = false;
     // Scratch of the piece shapes, kept between builds.
     std::vector<Vector2> shiftedPiece_;
+    // What the last build made of each piece (its shapes, by the order they were made), sorted by key,
+    // with the pieces' corners and the builder's frame stamp then.
+    struct BuiltPiece {
+        uint64_t key;
+        int first;
+        int count;
+        int piece;
+    };
+    std::vector<BuiltPiece> built_, next_;
+    std::vector<std::vector<Vector2>> builtCorners_;
+    uint64_t builtFrame_ = 0;
 };
 
 }  // namespace engine

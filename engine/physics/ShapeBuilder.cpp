@@ -97,18 +97,50 @@ void ShapeBuilder::ReuseCurrentShapes() {
         spares_.push_back({key, f});
     }
     collider_.fixtures_.clear();
-    std::sort(spares_.begin(), spares_.end(), [](const Spare& a, const Spare& b) { return a.key < b.key; });
+    sorted_.resize(spares_.size());
+    for (size_t i = 0; i < sorted_.size(); ++i)
+        sorted_[i] = static_cast<int>(i);
+    std::sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
+        return spares_[static_cast<size_t>(a)].key < spares_[static_cast<size_t>(b)].key;
+    });
+}
+
+uint64_t ShapeBuilder::FrameKey() const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (Vector2 p : {ToBody({0.0f, 0.0f}), ToBody({1.0f, 0.0f}), ToBody({0.0f, 1.0f})}) {
+        h = Mix(h, p.x);
+        h = Mix(h, p.y);
+    }
+    h = Mix(h, scale_);
+    h = Mix(h, collider_.density_);
+    h = Mix(h, collider_.material_.friction);
+    h = Mix(h, collider_.material_.bounciness);
+    return Mix(h, collider_.isTrigger_ ? 1.0f : 0.0f);
+}
+
+bool ShapeBuilder::KeepShapes(int first, int count) {
+    if (first < 0 || count < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > spares_.size())
+        return false;
+    for (int i = first; i < first + count; ++i)
+        if (!spares_[static_cast<size_t>(i)].fixture) return false;
+    for (int i = first; i < first + count; ++i) {
+        collider_.fixtures_.push_back(spares_[static_cast<size_t>(i)].fixture);
+        spares_[static_cast<size_t>(i)].fixture = nullptr;
+    }
+    count_ += count;
+    return true;
 }
 
 b2Fixture* ShapeBuilder::TakeSpare(const b2Shape& shape, float density, uint64_t key) {
     if (key == 0 || spares_.empty()) return nullptr;
-    auto it = std::lower_bound(spares_.begin(), spares_.end(), key,
-                               [](const Spare& s, uint64_t k) { return s.key < k; });
-    for (; it != spares_.end() && it->key == key; ++it) {
-        b2Fixture* f = it->fixture;
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                               [&](int s, uint64_t k) { return spares_[static_cast<size_t>(s)].key < k; });
+    for (; it != sorted_.end() && spares_[static_cast<size_t>(*it)].key == key; ++it) {
+        b2Fixture*& f = spares_[static_cast<size_t>(*it)].fixture;
         if (f && f->GetDensity() == density && SameShape(*f->GetShape(), shape)) {
-            it->fixture = nullptr;
-            return f;
+            b2Fixture* taken = f;
+            f = nullptr;
+            return taken;
         }
     }
     return nullptr;

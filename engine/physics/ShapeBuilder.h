@@ -52,6 +52,13 @@ public:
     void DropUnusedShapes();
     // The simulation shapes made anew by this builder (not kept from before).
     const std::vector<b2Fixture*>& Made() const { return made_; }
+    // A stamp of what, besides its own corners, goes into every shape: the object's placement in the
+    // body's frame, its scale and the collider's mass, surface and trigger settings. A collider that
+    // finds the same stamp as at its last build may keep shapes of that build with KeepShapes.
+    uint64_t FrameKey() const;
+    // Keeps count shapes of the last build, from the first-th it made on, as they are, once
+    // ReuseCurrentShapes has set them aside; false (keeping nothing) when they are not there any more.
+    bool KeepShapes(int first, int count);
 
 private:
     struct Spare {
@@ -72,7 +79,8 @@ private:
     Vector2 hostPosition_;
     float hostCos_ = 1.0f, hostSin_ = 0.0f;
     int count_ = 0;
-    std::vector<Spare> spares_;  // sorted by key
+    std::vector<Spare> spares_;  // in the order the last build made them
+    std::vector<int> sorted_;    // indices of spares_ by key
     std::vector<b2Fixture*> made_;
     // Scratch of ConvexPolygon, reused for every piece of one build.
     std::vector<Vector2> corners_, hull_;
