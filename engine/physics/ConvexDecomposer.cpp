@@ -66,7 +66,7 @@ void MergeTriangles(const Triangulation& tri, double scale, float weldDistance, 
         std::vector<Corner> order;
         std::vector<int> remap, holder, first, fill;
         std::vector<Vector2> verts, ring, hull;
-        std::vector<std::array<int, 3>> tris;
+        std::vector<std::array<int, 3>> tris, sortedTris;
         std::vector<Edge> edges;
         std::vector<Piece> pieces;
         std::vector<char> alive;
@@ -101,7 +101,25 @@ void MergeTriangles(const Triangulation& tri, double scale, float weldDistance, 
         std::rotate(v.begin(), std::min_element(v.begin(), v.end()), v.end());
         tris.push_back(v);
     }
-    std::sort(tris.begin(), tris.end());
+    // Ordered by first corner through buckets (the ids are dense), then by the other two within each.
+    {
+        std::vector<int>& start = scratch.first;
+        start.assign(verts.size() + 1, 0);
+        for (const auto& t : tris)
+            ++start[static_cast<size_t>(t[0]) + 1];
+        for (size_t v = 0; v < verts.size(); ++v)
+            start[v + 1] += start[v];
+        std::vector<std::array<int, 3>>& sorted = scratch.sortedTris;
+        sorted.resize(tris.size());
+        std::vector<int>& at = scratch.fill;
+        at.assign(start.begin(), start.end() - 1);
+        for (const auto& t : tris)
+            sorted[static_cast<size_t>(at[static_cast<size_t>(t[0])]++)] = t;
+        for (size_t v = 0; v < verts.size(); ++v)
+            if (start[v + 1] - start[v] > 1)
+                std::sort(sorted.begin() + start[v], sorted.begin() + start[v + 1]);
+        std::swap(tris, sorted);
+    }
     // The triangle across each edge: every edge listed under the vertex it starts from (counted first,
     // then filled in), so that the other side of a to b is found among the few edges leaving b.
     const size_t nt = tris.size();

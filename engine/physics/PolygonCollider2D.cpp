@@ -93,6 +93,8 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) {
         const uint64_t frame = builder.FrameKey();
         const bool mayKeep = frame == builtFrame_ && !built_.empty();
         builtFrame_ = frame;
+        // A piece not found among the last build's is new; no shape of that build equals its shape.
+        builder.LookForEqualShapes(!mayKeep);
         next_.clear();
         for (size_t i = 0; i < pieces_.size(); ++i) {
             const std::vector<Vector2>& piece = pieces_[i];

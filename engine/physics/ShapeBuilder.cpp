@@ -91,12 +91,20 @@ void ShapeBuilder::Warn(const std::string& text) const {
 
 void ShapeBuilder::ReuseCurrentShapes() {
     spares_.clear();
-    for (b2Fixture* f : collider_.fixtures_) {
-        uint64_t key =
-            ShapeKey(*f->GetShape(), f->GetDensity(), f->GetFriction(), f->GetRestitution(), f->IsSensor());
-        spares_.push_back({key, f});
-    }
+    for (b2Fixture* f : collider_.fixtures_)
+        spares_.push_back({0, f});
     collider_.fixtures_.clear();
+    keyed_ = false;
+}
+
+void ShapeBuilder::KeySpares() {
+    // Worked out on the first shape that looks for an equal one: colliders that keep their shapes by
+    // place (KeepShapes) never need it.
+    keyed_ = true;
+    for (Spare& s : spares_)
+        if (b2Fixture* f = s.fixture)
+            s.key = ShapeKey(*f->GetShape(), f->GetDensity(), f->GetFriction(), f->GetRestitution(),
+                             f->IsSensor());
     sorted_.resize(spares_.size());
     for (size_t i = 0; i < sorted_.size(); ++i)
         sorted_[i] = static_cast<int>(i);
@@ -132,7 +140,8 @@ bool ShapeBuilder::KeepShapes(int first, int count) {
 }
 
 b2Fixture* ShapeBuilder::TakeSpare(const b2Shape& shape, float density, uint64_t key) {
-    if (key == 0 || spares_.empty()) return nullptr;
+    if (key == 0 || spares_.empty() || !lookForEqual_) return nullptr;
+    if (!keyed_) KeySpares();
     auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
                                [&](int s, uint64_t k) { return spares_[static_cast<size_t>(s)].key < k; });
     for (; it != sorted_.end() && spares_[static_cast<size_t>(*it)].key == key; ++it) {
@@ -172,7 +181,7 @@ void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     def.isSensor = collider_.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
     ++count_;
-    if (!spares_.empty()) {
+    if (!spares_.empty() && lookForEqual_) {
         uint64_t key = ShapeKey(shape, def.density, def.friction, def.restitution, def.isSensor);
         if (b2Fixture* kept = TakeSpare(shape, def.density, key)) {
             collider_.fixtures_.push_back(kept);

@@ -59,6 +59,9 @@ public:
     // Keeps count shapes of the last build, from the first-th it made on, as they are, once
     // ReuseCurrentShapes has set them aside; false (keeping nothing) when they are not there any more.
     bool KeepShapes(int first, int count);
+    // Whether shapes added look among those set aside for an equal one (on by default); a collider that
+    // knows its new shapes are new can spare the search.
+    void LookForEqualShapes(bool look) { lookForEqual_ = look; }
 
 private:
     struct Spare {
@@ -70,6 +73,8 @@ private:
     void AddShape(const b2Shape& shape, bool massless);
     // A kept shape equal to shape with these properties, taken out of the spares (nullptr when none).
     b2Fixture* TakeSpare(const b2Shape& shape, float density, uint64_t key);
+    // Works out the keys of the spares and their order by key.
+    void KeySpares();
     void Warn(const std::string& text) const;
 
     Collider2D& collider_;
@@ -80,7 +85,9 @@ private:
     float hostCos_ = 1.0f, hostSin_ = 0.0f;
     int count_ = 0;
     std::vector<Spare> spares_;  // in the order the last build made them
-    std::vector<int> sorted_;    // indices of spares_ by key
+    std::vector<int> sorted_;    // indices of spares_ by key, once keyed_
+    bool keyed_ = false;
+    bool lookForEqual_ = true;
     std::vector<b2Fixture*> made_;
     // Scratch of ConvexPolygon, reused for every piece of one build.
     std::vector<Vector2> corners_, hull_;
