@@ -68,6 +68,10 @@ void PolygonCollider2D::SetPaths(const std::vector<std::vector<Vector2>>& paths,
     for (const auto& piece : pieces)
         if (!CheckFinite(AllFinite(piece), "point in a convex piece")) return;
     paths_ = paths;
+    // The pieces of the last build are kept for the next one, which looks among them for pieces it can
+    // leave as they are; their storage takes the new pieces in turn.
+    if (piecesBuilt_) std::swap(builtCorners_, pieces_);
+    piecesBuilt_ = false;
     pieces_ = pieces;
     hasPieces_ = true;
     MarkShapeDirty();
@@ -92,6 +96,7 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) {
         // being worked out again: a carve changes a few pieces of hundreds.
         const uint64_t frame = builder.FrameKey();
         const bool mayKeep = frame == builtFrame_ && !built_.empty();
+        const std::vector<std::vector<Vector2>>& previous = piecesBuilt_ ? pieces_ : builtCorners_;
         builtFrame_ = frame;
         // A piece not found among the last build's is new; no shape of that build equals its shape.
         builder.LookForEqualShapes(!mayKeep);
@@ -105,7 +110,7 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) {
                 auto it = std::lower_bound(built_.begin(), built_.end(), key,
                                            [](const BuiltPiece& b, uint64_t k) { return b.key < k; });
                 for (; it != built_.end() && it->key == key && !kept; ++it)
-                    if (builtCorners_[static_cast<size_t>(it->piece)] == piece)
+                    if (previous[static_cast<size_t>(it->piece)] == piece)
                         kept = builder.KeepShapes(it->first, it->count);
             }
             if (!kept) {
@@ -119,7 +124,7 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) {
         std::swap(built_, next_);
         std::sort(built_.begin(), built_.end(),
                   [](const BuiltPiece& a, const BuiltPiece& b) { return a.key < b.key; });
-        builtCorners_ = pieces_;
+        piecesBuilt_ = true;
         return;
     }
     built_.clear();

@@ -59,6 +59,7 @@ private:
     std::vector<BuiltPiece> built_, next_;
     std::vector<std::vector<Vector2>> builtCorners_;
     uint64_t builtFrame_ = 0;
+    bool piecesBuilt_ = false;  // pieces_ are what the last build made (else builtCorners_ are)
 };
 
 }  // namespace engine
