@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -114,9 +116,150 @@ int Release(Vector2 at, std::array<engine::Collider2D*, 64>& hits) {
     return released;
 }
 
-// The library calls alone of one carve: the Clipper difference, the CGAL triangulation and the Box2D
-// fixtures of the pieces, on the same outline, on a body of its own.
-double LibraryCallsSeconds(const ClipperLib::Paths& outline, const ClipperLib::Path& carve, b2World& world) {
+// The simulation side of a carve on its own, in a world like the level's: the block's convex pieces on
+// one static body and a static circle for every cell that can still be released. A carve destroys the
+// pieces that went, makes the ones that came (what the collider must do at the least: the pieces it
+// keeps need no work) and takes the released cells out; afterwards the world is put back.
+class SimulationMirror {
+public:
+    SimulationMirror(const std::vector<std::vector<Vector2>>& pieces, const brimful::SubstanceSpawner& block)
+        : world_({0.0f, 0.0f}) {
+        b2BodyDef def;
+        block_ = world_.CreateBody(&def);
+        for (const auto& piece : pieces)
+            Make(piece);
+        for (const auto& cell : block.substanceColliders) {
+            if (!cell || !cell->IsEnabled()) continue;
+            engine::Vector3 p = cell->transform()->Position();
+            cells_.push_back({{p.x, p.y}, cell->collider->Radius(), nullptr});
+        }
+        for (size_t i = 0; i < cells_.size(); ++i)
+            MakeCell(i);
+        Settle();
+    }
+
+    // Splits the pieces after a carve into those to destroy and those to make (outside the timing).
+    void Diff(const std::vector<std::vector<Vector2>>& after) {
+        removed_.clear();
+        added_.clear();
+        std::map<Key, int> wanted;
+        for (const auto& piece : after)
+            ++wanted[KeyOf(piece)];
+        for (auto& [key, fixture] : current_) {
+            auto it = wanted.find(key);
+            if (it != wanted.end() && it->second > 0)
+                --it->second;
+            else
+                removed_.push_back(key);
+        }
+        for (auto& [key, count] : wanted)
+            for (int i = 0; i < count; ++i)
+                added_.push_back(key);
+    }
+    size_t Changed() const { return removed_.size() + added_.size(); }
+
+    // The timed part: the fixtures that change and the release query with the cells it takes out.
+    void Carve(Vector2 at, float radius) {
+        for (const Key& key : removed_) {
+            auto it = current_.find(key);
+            block_->DestroyFixture(it->second);
+            current_.erase(it);
+        }
+        made_.clear();
+        for (const Key& key : added_)
+            made_.push_back(Make(key));
+        struct Query : b2QueryCallback {
+            std::vector<size_t>* hits;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody()->GetType() == b2_staticBody && f->GetUserData().pointer != 0)
+                    hits->push_back(f->GetUserData().pointer - 1);
+                return true;
+            }
+        } query;
+        hits_.clear();
+        query.hits = &hits_;
+        b2AABB box;
+        box.lowerBound = {at.x - radius, at.y - radius};
+        box.upperBound = {at.x + radius, at.y + radius};
+        world_.QueryAABB(&query, box);
+        released_.clear();
+        for (size_t i : hits_) {
+            Cell& c = cells_[i];
+            if (!c.body || (c.at - at).SqrMagnitude() > radius * radius) continue;
+            world_.DestroyBody(c.body);
+            c.body = nullptr;
+            released_.push_back(i);
+        }
+    }
+
+    // Puts the world back as it was before the carve (outside the timing).
+    void Restore() {
+        for (b2Fixture* f : made_) {
+            block_->DestroyFixture(f);
+            for (auto it = current_.begin(); it != current_.end(); ++it)
+                if (it->second == f) {
+                    current_.erase(it);
+                    break;
+                }
+        }
+        for (const Key& key : removed_)
+            Make(key);
+        for (size_t i : released_)
+            MakeCell(i);
+        Settle();
+    }
+
+private:
+    using Key = std::vector<float>;
+    struct Cell {
+        Vector2 at;
+        float radius;
+        b2Body* body;
+    };
+    static Key KeyOf(const std::vector<Vector2>& piece) {
+        Key k;
+        for (Vector2 p : piece) {
+            k.push_back(p.x);
+            k.push_back(p.y);
+        }
+        return k;
+    }
+    b2Fixture* Make(const std::vector<Vector2>& piece) { return Make(KeyOf(piece)); }
+    b2Fixture* Make(const Key& key) {
+        b2PolygonShape shape;
+        shape.Set(reinterpret_cast<const b2Vec2*>(key.data()), static_cast<int32>(key.size() / 2));
+        b2Fixture* f = block_->CreateFixture(&shape, 0.0f);
+        current_.emplace(key, f);
+        return f;
+    }
+    void MakeCell(size_t i) {
+        b2BodyDef def;
+        def.position = {cells_[i].at.x, cells_[i].at.y};
+        cells_[i].body = world_.CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = cells_[i].radius;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.isSensor = true;
+        fd.userData.pointer = i + 1;
+        cells_[i].body->CreateFixture(&fd);
+    }
+    // A frame passes: the new shapes meet the broad phase, as they do in the level before the next carve.
+    void Settle() { world_.Step(0.0f, 8, 3); }
+
+    b2World world_;
+    b2Body* block_ = nullptr;
+    std::multimap<Key, b2Fixture*> current_;
+    std::vector<Cell> cells_;
+    std::vector<Key> removed_, added_;
+    std::vector<b2Fixture*> made_;
+    std::vector<size_t> hits_, released_;
+};
+
+// The library calls alone of one carve: the Clipper difference and the CGAL triangulation of the same
+// outline, and the simulation's calls for the pieces that change and the cells released.
+double LibraryCallsSeconds(const ClipperLib::Paths& outline, const ClipperLib::Path& carve, Vector2 at,
+                           SimulationMirror& mirror, size_t& changed) {
     auto t0 = Clock::now();
     ClipperLib::Clipper clipper;
     ClipperLib::PolyTree tree;
@@ -126,20 +269,17 @@ double LibraryCallsSeconds(const ClipperLib::Paths& outline, const ClipperLib::P
     engine::Triangulation tri;
     engine::Triangulator::Append(tree, tri);
     auto t1 = Clock::now();
-    // The pieces themselves are made outside the timing: only the simulation's own calls count.
-    auto pieces =
-        engine::ConvexDecomposer::FromTriangulation(tri, brimful::SpriteBoolean::precision, 0.0075f, 1e-5f)
-            .pieces;
+    // The pieces are our own work: they are made outside the timing, as is the list of changes.
+    auto pieces = engine::ConvexDecomposer::FromTriangulation(tri, brimful::SpriteBoolean::precision,
+                                                              engine::ShapeBuilder::kWeldDistance,
+                                                              engine::ShapeBuilder::kMinArea)
+                      .pieces;
+    mirror.Diff(pieces);
+    changed = mirror.Changed();
     auto t2 = Clock::now();
-    b2BodyDef def;
-    b2Body* body = world.CreateBody(&def);
-    for (const auto& piece : pieces) {
-        b2PolygonShape shape;
-        shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
-        body->CreateFixture(&shape, 0.0f);
-    }
+    mirror.Carve(at, kBrush);
     auto t3 = Clock::now();
-    world.DestroyBody(body);
+    mirror.Restore();
     return std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count();
 }
 
@@ -154,14 +294,23 @@ void BM_CarveWholeVersusLibraries(benchmark::State& state) {
         sprite->Carve(
             Circle({engine::Random::Range(-2.9f, 2.9f), engine::Random::Range(-2.9f, 2.9f)}, kBrush));
     scene.engine->RunFrames(1);
+    // Each carve starts from the same block: outline, collider and cells as they are now.
     const ClipperLib::Paths start = sprite->polygons;
+    engine::PolygonCollider2D* collider = sprite->polygonCollider.Get();
+    std::vector<std::vector<Vector2>> startPaths;
+    for (int k = 0; k < collider->PathCount(); ++k)
+        startPaths.push_back(collider->GetPath(k));
+    const std::vector<std::vector<Vector2>> startPieces = collider->Pieces();
+    std::vector<bool> startEnabled;
+    for (auto& cell : block->substanceColliders)
+        startEnabled.push_back(cell && cell->IsEnabled());
+    SimulationMirror mirror(startPieces, *block);
     std::array<engine::Collider2D*, 64> hits{};
-    b2World world({0, 0});
     double whole = 0.0, libraries = 0.0;
+    size_t changed = 0, changedSum = 0;
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        sprite->polygons = start;
         Vector2 at{-2.0f + 0.37f * static_cast<float>(i % 12), 0.15f * static_cast<float>(i % 7)};
         ++i;
         std::vector<Vector2> circle = Circle(at, kBrush);
@@ -169,7 +318,8 @@ void BM_CarveWholeVersusLibraries(benchmark::State& state) {
         for (Vector2 p : circle)
             carve.push_back({static_cast<ClipperLib::cInt>(p.x * 100000.0f),
                              static_cast<ClipperLib::cInt>(p.y * 100000.0f)});
-        libraries += LibraryCallsSeconds(start, carve, world);
+        libraries += LibraryCallsSeconds(start, carve, at, mirror, changed);
+        changedSum += changed;
         state.ResumeTiming();
         auto t0 = Clock::now();
         sprite->Carve(circle);
@@ -177,19 +327,30 @@ void BM_CarveWholeVersusLibraries(benchmark::State& state) {
         auto t1 = Clock::now();
         whole += std::chrono::duration<double>(t1 - t0).count();
         state.PauseTiming();
+        sprite->polygons = start;
+        collider->SetPaths(startPaths, startPieces);
         brimful::SubstanceSpawner::ClearWaters();
-        for (auto& cell : block->substanceColliders)
-            if (cell) cell->collider->SetEnabled(true);
-        engine::Physics2D::SyncTransforms();
+        for (size_t c = 0; c < block->substanceColliders.size(); ++c)
+            if (auto& cell = block->substanceColliders[c]; cell && startEnabled[c])
+                cell->collider->SetEnabled(true);
+        // A frame passes before the next carve, as in the level.
+        engine::PhysicsWorld::Get().Step(0.02f);
         state.ResumeTiming();
     }
+    const double n = static_cast<double>(state.iterations());
     state.counters["whole_over_libraries"] = libraries > 0.0 ? whole / libraries : 0.0;
-    state.counters["whole_ms"] = whole * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["libraries_ms"] = libraries * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["whole_ms"] = whole * 1000.0 / n;
+    state.counters["libraries_ms"] = libraries * 1000.0 / n;
+    state.counters["pieces_changed"] = static_cast<double>(changedSum) / n;
 }
 BENCHMARK(BM_CarveWholeVersusLibraries)->Unit(benchmark::kMillisecond);
 
+// One frame of dragging the shovel: the carve, the release of the cells within the brush and the
+// simulation step that follows. With argument 0 the drops of earlier frames are handed back to their pool
+// outside the timing, so that the step holds the drops released this frame (their first step) and little
+// else; with 1 they stay and pile up in the trench for 64 frames, so that the step also carries the pile.
 void BM_ShovelDragFrame(benchmark::State& state) {
+    const bool keepPile = state.range(0) != 0;
     Scene scene;
     auto* block = MakeBlock(10, 6);  // the default block, 1.6 x 0.96 units
     scene.engine->RunFrames(1);
@@ -197,7 +358,7 @@ void BM_ShovelDragFrame(benchmark::State& state) {
     const ClipperLib::Paths start = sprite->polygons;
     std::array<engine::Collider2D*, 64> hits{};
     int step = 0, released = 0;
-    double frames = 0.0;
+    double frames = 0.0, steps = 0.0;
     for (auto _ : state) {
         // The pointer sweeps across the block and back, 0.05 units per frame.
         int k = step % 64;
@@ -206,23 +367,28 @@ void BM_ShovelDragFrame(benchmark::State& state) {
         auto t0 = Clock::now();
         sprite->Carve(Circle(at, kBrush));
         released += Release(at, hits);
+        auto t1 = Clock::now();
         engine::PhysicsWorld::Get().Step(0.02f);
-        frames += std::chrono::duration<double>(Clock::now() - t0).count();
+        auto t2 = Clock::now();
+        frames += std::chrono::duration<double>(t2 - t0).count();
+        steps += std::chrono::duration<double>(t2 - t1).count();
+        state.PauseTiming();
+        if (!keepPile) brimful::SubstanceSpawner::ClearWaters();
         if (++step % 64 == 0) {
-            state.PauseTiming();
             sprite->polygons = start;
             brimful::SubstanceSpawner::ClearWaters();
             for (auto& cell : block->substanceColliders)
                 if (cell) cell->collider->SetEnabled(true);
             engine::Physics2D::SyncTransforms();
-            state.ResumeTiming();
         }
+        state.ResumeTiming();
     }
-    state.counters["frame_ms"] = frames * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["cells_per_frame"] =
-        static_cast<double>(released) / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frames * 1000.0 / n;
+    state.counters["step_ms"] = steps * 1000.0 / n;
+    state.counters["cells_per_frame"] = static_cast<double>(released) / n;
 }
-BENCHMARK(BM_ShovelDragFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShovelDragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -29,10 +29,16 @@ public:
     // neighbouring triangles, for callers that have triangulated the area already.
     static Result FromTriangulation(const Triangulation& triangulation, double scale, float weldDistance,
                                     float minArea);
+    // The same into result, reusing the storage of the pieces already there.
+    static void FromTriangulation(const Triangulation& triangulation, double scale, float weldDistance,
+                                  float minArea, Result& result);
 
     // The convex hull of points, counter-clockwise, with corners closer than weldDistance merged and
     // collinear ones removed. Empty when fewer than three corners or less than minArea remain.
     static std::vector<Vector2> Hull(const std::vector<Vector2>& points, float weldDistance, float minArea);
+    // The same into hull, reusing its storage (hull must not be points).
+    static void HullInto(const std::vector<Vector2>& points, float weldDistance, float minArea,
+                         std::vector<Vector2>& hull);
 
     // Whether the closed path is convex (no turn the other way beyond rounding) in either orientation.
     static bool IsConvex(const std::vector<Vector2>& path);

@@ -306,12 +306,16 @@ void PhysicsWorld::WakeTouching(Collider2D* c) {
 }
 
 void PhysicsWorld::WakeAround(Collider2D* c) {
+    WakeAround(c, c->fixtures_);
+}
+
+void PhysicsWorld::WakeAround(Collider2D* c, const std::vector<b2Fixture*>& fixtures) {
     b2Body* host = c->HostBody();
-    if (!host || c->fixtures_.empty()) return;
+    if (!host || fixtures.empty()) return;
     b2AABB box;
     box.lowerBound = {b2_maxFloat, b2_maxFloat};
     box.upperBound = {-b2_maxFloat, -b2_maxFloat};
-    for (b2Fixture* f : c->fixtures_)
+    for (b2Fixture* f : fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB a;
             f->GetShape()->ComputeAABB(&a, host->GetTransform(), i);
@@ -365,9 +369,11 @@ void PhysicsWorld::Attach(Collider2D* c) {
 }
 
 void PhysicsWorld::Rebuild(Collider2D* c) {
-    WakeTouching(c);
-    c->DestroyFixtures();
-    if (!c->attached_) return;
+    if (!c->attached_) {
+        WakeTouching(c);
+        c->DestroyFixtures();
+        return;
+    }
     Transform* t = c->transform();
     Vector3 s = t->LossyScale();
     c->seenScale_ = {s.x, s.y};
@@ -375,18 +381,25 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
     if (c->staticBody_) {
         // An own static body sits where its object is now.
         Vector3 p = t->Position();
-        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * Mathf::Deg2Rad);
+        const float angle = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
+        // Moving the body touches every shape it keeps; most rebuilds leave it where it is.
+        if (!(c->staticBody_->GetPosition() == b2Vec2{p.x, p.y}) || c->staticBody_->GetAngle() != angle)
+            c->staticBody_->SetTransform({p.x, p.y}, angle);
         c->seenPlacement_ = PlacementVersion(t, nullptr);
     } else {
         c->seenPlacement_ = PlacementVersion(t, hostT);
     }
     ShapeBuilder builder(*c, c->HostBody(), hostT);
+    // Shapes made again exactly as they were keep their simulation shapes and touches, so that a large
+    // collider changed in one place costs only the shapes that changed.
+    builder.ReuseCurrentShapes();
     c->BuildShapes(builder);
+    builder.DropUnusedShapes();
     if (c->body_ && !c->body_->massDirty_) {
         c->body_->massDirty_ = true;
         massQueue_.push_back(c->body_);
     }
-    WakeAround(c);
+    WakeAround(c, builder.Made());
 }
 
 void PhysicsWorld::SyncStructure() {

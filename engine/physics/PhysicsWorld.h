@@ -132,6 +132,8 @@ private:
     // Wakes the sleeping dynamic bodies near a collider's shapes, so that their touches are tested again
     // (the simulation skips pairs in which neither side is awake).
     void WakeAround(Collider2D* collider);
+    // The same around some of its shapes only.
+    void WakeAround(Collider2D* collider, const std::vector<b2Fixture*>& fixtures);
     // Wakes the bodies touching a collider's shapes (before they go).
     void WakeTouching(Collider2D* collider);
     // The collider on the object or above it whose body it should belong to.

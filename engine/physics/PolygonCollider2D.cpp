@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,18 @@ bool AllFinite(std::span<const Vector2> points) {
                        [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
 }
 const std::vector<Vector2> kNoPath;
+
+// A hash of a piece's exact corners.
+uint64_t PieceKey(const std::vector<Vector2>& piece) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (Vector2 p : piece) {
+        uint64_t bits;
+        static_assert(sizeof(Vector2) == sizeof bits);
+        std::memcpy(&bits, &p, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+    }
+    return h;
+}
 }  // namespace
 
 PolygonCollider2D::PolygonCollider2D()
@@ -55,6 +68,10 @@ void PolygonCollider2D::SetPaths(const std::vector<std::vector<Vector2>>& paths,
     for (const auto& piece : pieces)
         if (!CheckFinite(AllFinite(piece), "point in a convex piece")) return;
     paths_ = paths;
+    // The pieces of the last build are kept for the next one, which looks among them for pieces it can
+    // leave as they are; their storage takes the new pieces in turn.
+    if (piecesBuilt_) std::swap(builtCorners_, pieces_);
+    piecesBuilt_ = false;
     pieces_ = pieces;
     hasPieces_ = true;
     MarkShapeDirty();
@@ -75,14 +92,42 @@ int PolygonCollider2D::TotalPointCount() const {
 void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) {
     Vector2 o = Offset();
     if (hasPieces_) {
-        for (const auto& piece : pieces_) {
-            shiftedPiece_.assign(piece.begin(), piece.end());
-            for (Vector2& p : shiftedPiece_)
-                p += o;
-            builder.ConvexPolygon(shiftedPiece_);
+        // Pieces given again exactly as at the last build, in the same frame, keep their shapes without
+        // being worked out again: a carve changes a few pieces of hundreds.
+        const uint64_t frame = builder.FrameKey();
+        const bool mayKeep = frame == builtFrame_ && !built_.empty();
+        const std::vector<std::vector<Vector2>>& previous = piecesBuilt_ ? pieces_ : builtCorners_;
+        builtFrame_ = frame;
+        // A piece not found among the last build's is new; no shape of that build equals its shape.
+        builder.LookForEqualShapes(!mayKeep);
+        next_.clear();
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            const std::vector<Vector2>& piece = pieces_[i];
+            const uint64_t key = PieceKey(piece);
+            const int first = builder.Count();
+            bool kept = false;
+            if (mayKeep) {
+                auto it = std::lower_bound(built_.begin(), built_.end(), key,
+                                           [](const BuiltPiece& b, uint64_t k) { return b.key < k; });
+                for (; it != built_.end() && it->key == key && !kept; ++it)
+                    if (previous[static_cast<size_t>(it->piece)] == piece)
+                        kept = builder.KeepShapes(it->first, it->count);
+            }
+            if (!kept) {
+                shiftedPiece_.assign(piece.begin(), piece.end());
+                for (Vector2& p : shiftedPiece_)
+                    p += o;
+                builder.ConvexPolygon(shiftedPiece_);
+            }
+            next_.push_back({key, first, builder.Count() - first, static_cast<int>(i)});
         }
+        std::swap(built_, next_);
+        std::sort(built_.begin(), built_.end(),
+                  [](const BuiltPiece& a, const BuiltPiece& b) { return a.key < b.key; });
+        piecesBuilt_ = true;
         return;
     }
+    built_.clear();
     std::vector<std::vector<Vector2>> shifted = paths_;
     // Closed outlines often repeat their first point at the end; the area does not need it.
     for (auto& path : shifted) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
                   const std::vector<std::vector<Vector2>>& pieces);
     // Whether the shapes come from pieces given with SetPaths.
     bool HasPieces() const { return hasPieces_; }
+    // The pieces given with SetPaths (stale once HasPieces is false).
+    const std::vector<std::vector<Vector2>>& Pieces() const { return pieces_; }
     // Total number of points over all paths.
     int TotalPointCount() const;
 
@@ -45,6 +48,18 @@ private:
     bool hasPieces_ = false;
     // Scratch of the piece shapes, kept between builds.
     std::vector<Vector2> shiftedPiece_;
+    // What the last build made of each piece (its shapes, by the order they were made), sorted by key,
+    // with the pieces' corners and the builder's frame stamp then.
+    struct BuiltPiece {
+        uint64_t key;
+        int first;
+        int count;
+        int piece;
+    };
+    std::vector<BuiltPiece> built_, next_;
+    std::vector<std::vector<Vector2>> builtCorners_;
+    uint64_t builtFrame_ = 0;
+    bool piecesBuilt_ = false;  // pieces_ are what the last build made (else builtCorners_ are)
 };
 
 }  // namespace engine

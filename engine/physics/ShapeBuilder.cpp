@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,52 @@ namespace engine {
 namespace {
 b2Vec2 B2(Vector2 v) {
     return {v.x, v.y};
+}
+
+// Folds the bits of a float into a running hash.
+uint64_t Mix(uint64_t h, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (h ^ bits) * 0x100000001b3ull;
+}
+
+// A hash of what a reused shape must match; 0 for shapes that are never reused (chains).
+uint64_t ShapeKey(const b2Shape& shape, float density, float friction, float restitution, bool sensor) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    h = Mix(h, density);
+    h = Mix(h, friction);
+    h = Mix(h, restitution);
+    h = Mix(h, sensor ? 1.0f : 0.0f);
+    h = Mix(h, shape.m_radius);
+    if (shape.GetType() == b2Shape::e_polygon) {
+        const auto& p = static_cast<const b2PolygonShape&>(shape);
+        for (int32 i = 0; i < p.m_count; ++i) {
+            h = Mix(h, p.m_vertices[i].x);
+            h = Mix(h, p.m_vertices[i].y);
+        }
+        return h | 1u;
+    }
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& c = static_cast<const b2CircleShape&>(shape);
+        return Mix(Mix(h, c.m_p.x), c.m_p.y) | 1u;
+    }
+    return 0;
+}
+
+bool SameShape(const b2Shape& a, const b2Shape& b) {
+    if (a.GetType() != b.GetType() || a.m_radius != b.m_radius) return false;
+    if (a.GetType() == b2Shape::e_circle) {
+        const auto& ca = static_cast<const b2CircleShape&>(a);
+        const auto& cb = static_cast<const b2CircleShape&>(b);
+        return ca.m_p == cb.m_p;
+    }
+    if (a.GetType() != b2Shape::e_polygon) return false;
+    const auto& pa = static_cast<const b2PolygonShape&>(a);
+    const auto& pb = static_cast<const b2PolygonShape&>(b);
+    if (pa.m_count != pb.m_count) return false;
+    for (int32 i = 0; i < pa.m_count; ++i)
+        if (!(pa.m_vertices[i] == pb.m_vertices[i])) return false;
+    return true;
 }
 }  // namespace
 
@@ -42,6 +89,89 @@ void ShapeBuilder::Warn(const std::string& text) const {
     Log::Warning(std::string(type) + " on " + collider_.gameObject()->Name() + ": " + text);
 }
 
+void ShapeBuilder::ReuseCurrentShapes() {
+    spares_.clear();
+    for (b2Fixture* f : collider_.fixtures_)
+        spares_.push_back({0, f});
+    collider_.fixtures_.clear();
+    keyed_ = false;
+}
+
+void ShapeBuilder::KeySpares() {
+    // Worked out on the first shape that looks for an equal one: colliders that keep their shapes by
+    // place (KeepShapes) never need it.
+    keyed_ = true;
+    for (Spare& s : spares_)
+        if (b2Fixture* f = s.fixture)
+            s.key = ShapeKey(*f->GetShape(), f->GetDensity(), f->GetFriction(), f->GetRestitution(),
+                             f->IsSensor());
+    sorted_.resize(spares_.size());
+    for (size_t i = 0; i < sorted_.size(); ++i)
+        sorted_[i] = static_cast<int>(i);
+    std::sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
+        return spares_[static_cast<size_t>(a)].key < spares_[static_cast<size_t>(b)].key;
+    });
+}
+
+uint64_t ShapeBuilder::FrameKey() const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (Vector2 p : {ToBody({0.0f, 0.0f}), ToBody({1.0f, 0.0f}), ToBody({0.0f, 1.0f})}) {
+        h = Mix(h, p.x);
+        h = Mix(h, p.y);
+    }
+    h = Mix(h, scale_);
+    h = Mix(h, collider_.density_);
+    h = Mix(h, collider_.material_.friction);
+    h = Mix(h, collider_.material_.bounciness);
+    return Mix(h, collider_.isTrigger_ ? 1.0f : 0.0f);
+}
+
+bool ShapeBuilder::KeepShapes(int first, int count) {
+    if (first < 0 || count < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > spares_.size())
+        return false;
+    for (int i = first; i < first + count; ++i)
+        if (!spares_[static_cast<size_t>(i)].fixture) return false;
+    for (int i = first; i < first + count; ++i) {
+        collider_.fixtures_.push_back(spares_[static_cast<size_t>(i)].fixture);
+        spares_[static_cast<size_t>(i)].fixture = nullptr;
+    }
+    count_ += count;
+    return true;
+}
+
+b2Fixture* ShapeBuilder::TakeSpare(const b2Shape& shape, float density, uint64_t key) {
+    if (key == 0 || spares_.empty() || !lookForEqual_) return nullptr;
+    if (!keyed_) KeySpares();
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                               [&](int s, uint64_t k) { return spares_[static_cast<size_t>(s)].key < k; });
+    for (; it != sorted_.end() && spares_[static_cast<size_t>(*it)].key == key; ++it) {
+        b2Fixture*& f = spares_[static_cast<size_t>(*it)].fixture;
+        if (f && f->GetDensity() == density && SameShape(*f->GetShape(), shape)) {
+            b2Fixture* taken = f;
+            f = nullptr;
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
+void ShapeBuilder::DropUnusedShapes() {
+    std::vector<b2Fixture*> unused;
+    for (const Spare& s : spares_)
+        if (s.fixture) unused.push_back(s.fixture);
+    spares_.clear();
+    if (unused.empty()) return;
+    std::sort(unused.begin(), unused.end());
+    auto isUnused = [&](b2Fixture* f) { return std::binary_search(unused.begin(), unused.end(), f); };
+    // Bodies resting on a shape that goes would otherwise sleep on in the air.
+    for (b2ContactEdge* e = host_->GetContactList(); e; e = e->next) {
+        if (isUnused(e->contact->GetFixtureA()) || isUnused(e->contact->GetFixtureB()))
+            if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
+    }
+    for (b2Fixture* f : unused)
+        host_->DestroyFixture(f);
+}
+
 void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     b2FixtureDef def;
     def.shape = &shape;
@@ -50,8 +180,17 @@ void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     def.restitution = collider_.material_.bounciness;
     def.isSensor = collider_.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
-    collider_.fixtures_.push_back(host_->CreateFixture(&def));
     ++count_;
+    if (!spares_.empty() && lookForEqual_) {
+        uint64_t key = ShapeKey(shape, def.density, def.friction, def.restitution, def.isSensor);
+        if (b2Fixture* kept = TakeSpare(shape, def.density, key)) {
+            collider_.fixtures_.push_back(kept);
+            return;
+        }
+    }
+    b2Fixture* f = host_->CreateFixture(&def);
+    collider_.fixtures_.push_back(f);
+    made_.push_back(f);
 }
 
 void ShapeBuilder::Circle(Vector2 center, float radius) {
@@ -67,11 +206,12 @@ void ShapeBuilder::Circle(Vector2 center, float radius) {
 }
 
 void ShapeBuilder::ConvexPolygon(const std::vector<Vector2>& corners, float radius) {
-    std::vector<Vector2> body;
-    body.reserve(corners.size());
+    std::vector<Vector2>& body = corners_;
+    body.clear();
     for (Vector2 c : corners)
         body.push_back(ToBody(c));
-    std::vector<Vector2> hull = ConvexDecomposer::Hull(body, kWeldDistance, kMinArea);
+    std::vector<Vector2>& hull = hull_;
+    ConvexDecomposer::HullInto(body, kWeldDistance, kMinArea, hull);
     if (hull.empty()) {
         Warn("dropped a polygon without area");
         return;

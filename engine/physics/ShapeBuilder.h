@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/math/Vector2.h"
 
 class b2Body;
+class b2Fixture;
 class b2Shape;
 struct b2Vec2;
 
@@ -42,9 +44,37 @@ public:
     // Number of simulation shapes made.
     int Count() const { return count_; }
 
+    // Sets the collider's current simulation shapes aside before it adds its shapes again: a polygon or
+    // circle added exactly as one of them was (same corners in the body's frame, same mass and surface)
+    // keeps that simulation shape, and the touches on it, instead of being made anew.
+    void ReuseCurrentShapes();
+    // Destroys the shapes set aside that were not added again, waking the bodies that touched them.
+    void DropUnusedShapes();
+    // The simulation shapes made anew by this builder (not kept from before).
+    const std::vector<b2Fixture*>& Made() const { return made_; }
+    // A stamp of what, besides its own corners, goes into every shape: the object's placement in the
+    // body's frame, its scale and the collider's mass, surface and trigger settings. A collider that
+    // finds the same stamp as at its last build may keep shapes of that build with KeepShapes.
+    uint64_t FrameKey() const;
+    // Keeps count shapes of the last build, from the first-th it made on, as they are, once
+    // ReuseCurrentShapes has set them aside; false (keeping nothing) when they are not there any more.
+    bool KeepShapes(int first, int count);
+    // Whether shapes added look among those set aside for an equal one (on by default); a collider that
+    // knows its new shapes are new can spare the search.
+    void LookForEqualShapes(bool look) { lookForEqual_ = look; }
+
 private:
+    struct Spare {
+        uint64_t key;
+        b2Fixture* fixture;
+    };
+
     Vector2 ToBody(Vector2 local) const;
     void AddShape(const b2Shape& shape, bool massless);
+    // A kept shape equal to shape with these properties, taken out of the spares (nullptr when none).
+    b2Fixture* TakeSpare(const b2Shape& shape, float density, uint64_t key);
+    // Works out the keys of the spares and their order by key.
+    void KeySpares();
     void Warn(const std::string& text) const;
 
     Collider2D& collider_;
@@ -54,6 +84,13 @@ private:
     Vector2 hostPosition_;
     float hostCos_ = 1.0f, hostSin_ = 0.0f;
     int count_ = 0;
+    std::vector<Spare> spares_;  // in the order the last build made them
+    std::vector<int> sorted_;    // indices of spares_ by key, once keyed_
+    bool keyed_ = false;
+    bool lookForEqual_ = true;
+    std::vector<b2Fixture*> made_;
+    // Scratch of ConvexPolygon, reused for every piece of one build.
+    std::vector<Vector2> corners_, hull_;
 };
 
 }  // namespace engine

@@ -33,11 +33,9 @@ void DestructibleSprite::GenerateMesh() {
         std::max(std::fabs(s.x), std::fabs(s.y)) > 0.0f ? std::max(std::fabs(s.x), std::fabs(s.y)) : 1.0f;
     const float weld = engine::ShapeBuilder::kWeldDistance / u,
                 minArea = engine::ShapeBuilder::kMinArea / (u * u);
-    pieces_.clear();
     if (s.x == s.y) {
-        auto result = engine::ConvexDecomposer::FromTriangulation(
-            Triangles(), static_cast<double>(precision) * (s.x != 0.0f ? s.x : 1.0f), weld, minArea);
-        pieces_ = std::move(result.pieces);
+        engine::ConvexDecomposer::FromTriangulation(
+            Triangles(), static_cast<double>(precision) * (s.x != 0.0f ? s.x : 1.0f), weld, minArea, pieces_);
     } else {
         // A lossy scale turns the merged pieces; they are merged from local corners all the same.
         engine::Triangulation local = Triangles();
@@ -45,9 +43,9 @@ void DestructibleSprite::GenerateMesh() {
             v.x /= s.x != 0.0f ? s.x : 1.0f;
             v.y /= s.y != 0.0f ? s.y : 1.0f;
         }
-        pieces_ = engine::ConvexDecomposer::FromTriangulation(local, precision, weld, minArea).pieces;
+        engine::ConvexDecomposer::FromTriangulation(local, precision, weld, minArea, pieces_);
     }
-    collider->SetPaths(paths_, pieces_);
+    collider->SetPaths(paths_, pieces_.pieces);
 }
 
 }  // namespace brimful

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/physics/ConvexDecomposer.h"
 #include "game/substance/SpriteBoolean.h"
 
 namespace brimful {
@@ -21,7 +22,7 @@ protected:
 private:
     // Reused between carves: the paths and the convex pieces given to the collider.
     std::vector<std::vector<engine::Vector2>> paths_;
-    std::vector<std::vector<engine::Vector2>> pieces_;
+    engine::ConvexDecomposer::Result pieces_;
 };
 
 }  // namespace brimful

@@ -12,6 +12,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -343,6 +344,37 @@ TEST_F(SubstanceTest, ThousandRandomCarvesLeaveAValidOutline) {
     if (!s->polygons.empty()) {
         EXPECT_GT(s->polygonCollider->ShapeCount(), 0);
     }
+}
+
+// A carve rebuilds only the collider's pieces that change; a body asleep on a piece that goes must still
+// wake and fall through the new gap, while one on the rest of the block stays where it lies.
+TEST_F(SubstanceTest, CarveWakesWhatLosesItsSupport) {
+    auto* s = Sprite(400, 100);  // 4 x 1 units around the origin
+    auto ball = [](float x) {
+        auto* go = engine::GameObject::Create("Ball");
+        go->transform()->SetPosition({x, 0.61f, 0});
+        auto* body = go->AddComponent<engine::Rigidbody2D>();
+        go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.1f);
+        return body;
+    };
+    engine::Rigidbody2D* kept = ball(-1.5f);
+    engine::Rigidbody2D* dropped = ball(1.5f);
+    Frames(150);
+    ASSERT_TRUE(dropped->IsSleeping());
+    s->Carve({{1.3f, -1}, {1.7f, -1}, {1.7f, 1}, {1.3f, 1}});
+    Frames(1);
+    EXPECT_TRUE(dropped->IsAwake());
+    Frames(60);
+    EXPECT_GT(kept->transform()->Position().y, 0.55f);
+    EXPECT_LT(dropped->transform()->Position().y, -0.5f);
+    // Carved away entirely no piece is made anywhere, yet the body lying on it goes down all the same.
+    Frames(100);
+    ASSERT_TRUE(kept->IsSleeping());
+    s->Carve({{-3, -2}, {3, -2}, {3, 2}, {-3, 2}});
+    Frames(1);
+    EXPECT_TRUE(kept->IsAwake());
+    Frames(30);
+    EXPECT_LT(kept->transform()->Position().y, 0.3f);
 }
 
 TEST_F(SubstanceTest, PaintableLayerInitializerOnlyWarns) {
