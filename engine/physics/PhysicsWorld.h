@@ -20,6 +20,7 @@ class b2Contact;
 class b2Fixture;
 class b2Shape;
 struct b2Transform;
+struct b2Vec2;
 
 namespace engine {
 
@@ -31,6 +32,10 @@ class Transform;
 struct Collision2D;
 
 // The 2D simulation of the current engine, made on first use (Engine::Current().System<PhysicsWorld>()).
+// Everything it takes and gives is in world units; inside, the simulation runs in its own metres, a fixed
+// number of them per world unit (LengthScale). The simulation's tolerances (contact slop, the margin
+// that lets boxes move before the broad phase looks again, the sleep speeds) are fixed in metres and
+// suit bodies of about 0.1 to 10 of them, so the scale puts the game's small bodies into that range.
 // Each fixed step it carries moved transforms into the bodies, steps the simulation (gravity (0, −9.81),
 // 8 velocity and 3 position iterations), writes the poses back to the transforms and then delivers the
 // collision and trigger enters and exits of the step to the enabled components of both objects (and of
@@ -53,6 +58,19 @@ public:
     // One simulation step of dt seconds with everything around it (what FixedStep runs).
     void Step(float dt);
 
+    // Simulation metres per world unit, 2 by default. A power of two keeps every conversion exact. It
+    // can be set only while the world holds no body, collider or joint (and refuses otherwise, with an
+    // error line, as it does values outside [kMinLengthScale, kMaxLengthScale]). The largest move of a
+    // body in one step is 2 metres, so a step allows speeds up to 2 / (scale × step) world units per
+    // second (50 at the default scale and 0.02 s steps).
+    static constexpr float kDefaultLengthScale = 2.0f;
+    static constexpr float kMinLengthScale = 1.0f;
+    static constexpr float kMaxLengthScale = 64.0f;
+    float LengthScale() const { return scale_; }
+    bool SetLengthScale(float metresPerUnit);
+    // The fastest a body can move in a step of dt seconds (world units per second).
+    float MaxSpeed(float dt) const;
+
     Vector2 Gravity() const;
     void SetGravity(Vector2 gravity);
     // Whether moving bodies are swept against fixed ones so that small fast ones cannot pass through
@@ -61,6 +79,15 @@ public:
     void SetContinuousPhysics(bool on);
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Settled bodies sleep: bodies that touch one another (fixed bodies and triggers aside) fall asleep
+    // together once every one of them has moved slower than sleepLinearSpeed (world units per second)
+    // and turned slower than sleepAngularSpeed (degrees per second) for sleepTime seconds. The
+    // simulation's own test, with its fixed 0.01 m/s and 2 degrees per second, also still applies; a
+    // sleepLinearSpeed of 0 leaves sleeping to it alone. A crowd of small bodies never gets that still
+    // as a whole, while at these speeds it rests to the eye.
+    float sleepLinearSpeed = 0.05f;
+    float sleepAngularSpeed = 2.0f;
+    float sleepTime = 0.5f;
     // Whether queries given only a layer mask see trigger colliders.
     bool queriesHitTriggers = true;
     // Whether casts report colliders that contain their starting point (at distance 0).
@@ -93,8 +120,14 @@ public:
     int BodyCount() const;
     int ColliderCount() const { return static_cast<int>(colliders_.size()); }
     int TouchingPairCount() const;
-    // The simulation itself (for the physics area and its benchmarks).
+    // The simulation itself (for the physics area and its benchmarks); it speaks metres.
     b2World& World() { return *world_; }
+
+    // Conversions between world units and the simulation's metres.
+    b2Vec2 ToMetres(Vector2 units) const;
+    Vector2 ToUnits(b2Vec2 metres) const;
+    float ToMetres(float units) const { return units * scale_; }
+    float ToUnits(float metres) const { return metres * inverseScale_; }
 
     // Sum of the placement versions of t and its parents up to, not including, stop (nullptr: all).
     static uint64_t PlacementVersion(const Transform* t, const Transform* stop);
@@ -143,6 +176,8 @@ private:
     void Attach(Collider2D* collider);
     void Rebuild(Collider2D* collider);
     void Deliver();
+    // Puts groups of touching bodies to sleep that have rested long enough (see sleepLinearSpeed).
+    void SettleBodies(float dt);
     void SendTo(Collider2D* self, Collider2D* other, bool enter, bool trigger, const Collision2D* collision);
     void FillCollision(const ContactPairs::Pair& pair, bool forA, bool enter, Collision2D& out) const;
     void Refilter(Collider2D* collider);
@@ -163,6 +198,8 @@ private:
     int WriteHits(std::span<RaycastHit2D> results, float length);
     void AddHit(Collider2D* c, float fraction, Vector2 point, Vector2 normal, Vector2 centroid);
 
+    float scale_ = kDefaultLengthScale;
+    float inverseScale_ = 1.0f / kDefaultLengthScale;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
@@ -176,6 +213,9 @@ private:
     std::vector<Collider2D*> pendingScratch_;
     std::vector<Rigidbody2D*> massQueue_;
     bool jointsDirty_ = false;
+
+    std::vector<int> settleParent_;  // union-find over bodies_ for SettleBodies
+    std::vector<float> settleRest_;
 
     ContactPairs pairs_;
     uint32_t round_ = 1;

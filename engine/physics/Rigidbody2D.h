@@ -145,19 +145,22 @@ private:
     Vector2 velocity_{};
     float angularVelocity_ = 0.0f;
 
-    // Transform bookkeeping: the placement versions seen after the last read or write.
+    // Transform bookkeeping: the placement versions seen after the last read or write, and the pose
+    // last written or read (in the simulation's metres).
     uint64_t seenPlacement_ = 0;
     float writtenX_ = 0, writtenY_ = 0, writtenAngle_ = 0;
 
-    // Frozen axes hold these values across a step.
+    // Frozen axes hold these values across a step (metres).
     Vector2 frozenPosition_;
     // Pending MovePosition / MoveRotation.
     bool hasMoveTarget_ = false;
     bool hasRotateTarget_ = false;
-    Vector2 moveTarget_;
+    Vector2 moveTarget_;      // world units
     float rotateTarget_ = 0;  // radians
-    Vector2 savedVelocity_;
+    Vector2 savedVelocity_;   // metres per second
     float savedAngular_ = 0;
+    // Seconds the body has moved slower than the world's sleep speeds (see PhysicsWorld::SettleBodies).
+    float restTime_ = 0;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConvexDecomposer.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,7 @@ ShapeBuilder::ShapeBuilder(Collider2D& collider, b2Body* host, const Transform* 
     : collider_(collider), host_(host), transform_(collider.transform()) {
     Vector3 s = transform_->LossyScale();
     scale_ = std::max(std::fabs(s.x), std::fabs(s.y));
+    if (collider.world_) metres_ = collider.world_->LengthScale();
     // The body's frame is taken from its transform, not from the body: the two agree after every sync,
     // and a shape built between syncs must not bake in a placement about to change.
     Vector3 p = hostTransform->Position();
@@ -37,6 +39,14 @@ Vector2 ShapeBuilder::ToBody(Vector2 local) const {
     return {hostCos_ * dx + hostSin_ * dy, -hostSin_ * dx + hostCos_ * dy};
 }
 
+std::vector<Vector2> ShapeBuilder::ToMetres(const std::vector<Vector2>& units) const {
+    std::vector<Vector2> m;
+    m.reserve(units.size());
+    for (Vector2 u : units)
+        m.push_back(u * metres_);
+    return m;
+}
+
 void ShapeBuilder::Warn(const std::string& text) const {
     std::string_view type = collider_.TypeName();
     Log::Warning(std::string(type) + " on " + collider_.gameObject()->Name() + ": " + text);
@@ -45,7 +55,7 @@ void ShapeBuilder::Warn(const std::string& text) const {
 void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     b2FixtureDef def;
     def.shape = &shape;
-    def.density = massless ? 0.0f : collider_.density_;
+    def.density = massless ? 0.0f : collider_.density_ / (metres_ * metres_);
     def.friction = collider_.material_.friction;
     def.restitution = collider_.material_.bounciness;
     def.isSensor = collider_.isTrigger_;
@@ -61,8 +71,8 @@ void ShapeBuilder::Circle(Vector2 center, float radius) {
         return;
     }
     b2CircleShape shape;
-    shape.m_p = B2(ToBody(center));
-    shape.m_radius = r;
+    shape.m_p = B2(ToBody(center) * metres_);
+    shape.m_radius = r * metres_;
     AddShape(shape, false);
 }
 
@@ -79,16 +89,18 @@ void ShapeBuilder::ConvexPolygon(const std::vector<Vector2>& corners, float radi
     if (hull.size() > static_cast<size_t>(ConvexDecomposer::kMaxCorners)) {
         auto result = ConvexDecomposer::Decompose({hull}, kWeldDistance, kMinArea);
         for (auto& piece : result.pieces) {
+            piece = ToMetres(piece);
             b2PolygonShape shape;
             shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
             AddShape(shape, false);
         }
         return;
     }
+    hull = ToMetres(hull);
     b2PolygonShape shape;
     static_assert(sizeof(Vector2) == sizeof(b2Vec2));
     shape.Set(reinterpret_cast<const b2Vec2*>(hull.data()), static_cast<int32>(hull.size()));
-    if (radius > 0.0f) shape.m_radius = radius * scale_;
+    if (radius > 0.0f) shape.m_radius = radius * scale_ * metres_;
     AddShape(shape, false);
 }
 
@@ -117,6 +129,7 @@ void ShapeBuilder::Area(const std::vector<std::vector<Vector2>>& paths) {
         return;
     }
     for (auto& piece : result.pieces) {
+        piece = ToMetres(piece);
         b2PolygonShape shape;
         shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
         AddShape(shape, false);
@@ -158,15 +171,17 @@ void ShapeBuilder::Chain(const std::vector<Vector2>& points, bool closed, float 
             std::vector<Vector2> hull =
                 ConvexDecomposer::Hull({a - n, b - n, b + n, a + n}, kWeldDistance * 0.5f, kMinArea * 0.01f);
             if (hull.empty()) continue;
+            hull = ToMetres(hull);
             b2PolygonShape shape;
             shape.Set(reinterpret_cast<const b2Vec2*>(hull.data()), static_cast<int32>(hull.size()));
-            shape.m_radius = radius * scale_;
+            shape.m_radius = radius * scale_ * metres_;
             AddShape(shape, false);
         }
         return;
     }
     // Chains collide from one side only, so each line is laid twice, once in each direction; the
     // chains keep sliding smooth across their joints.
+    v = ToMetres(v);
     std::vector<Vector2> r(v.rbegin(), v.rend());
     const b2Vec2* fv = reinterpret_cast<const b2Vec2*>(v.data());
     const b2Vec2* rv = reinterpret_cast<const b2Vec2*>(r.data());

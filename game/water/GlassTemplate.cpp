@@ -70,8 +70,10 @@ void GlassTemplate::Build(GameObject& root) {
     body->sortingOrder = kOrderGlass;
     auto* rb = root.AddComponent<engine::Rigidbody2D>();
     rb->SetMass(Mass);
-    // Not swept itself: fast drops sweep against it (see WaterDrop), and a swept glass would sweep
-    // against every drop resting in it.
+    // Swept against everything it meets: its walls are thinner than a fast drop moves in a step, and the
+    // drops themselves are not swept (see WaterDrop). Resting water sleeps, and sleeping drops cost the
+    // sweep nothing.
+    rb->SetCollisionDetection(engine::CollisionDetectionMode2D::Continuous);
     auto* sleep = root.AddComponent<SleepStart>();
     auto* glass = root.AddComponent<Glass>();
     glass->glass = body;

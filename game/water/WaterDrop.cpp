@@ -33,7 +33,6 @@ void WaterDrop::Awake() {
     waterLayerMask_ = engine::LayerMask::GetMask({"Water"});
     if (!spriteRendererColor) spriteRendererColor = GetComponentInChildren<engine::SpriteRenderer>(true);
     if (!rig2D) rig2D = GetComponent<engine::Rigidbody2D>();
-    if (engine::Rigidbody2D* body = rig2D.Get()) body->SetContinuousAboveSpeed(kSweepSpeed);
     circle_ = GetComponent<engine::CircleCollider2D>();
     liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(this);
@@ -115,8 +114,10 @@ void WaterDrop::SeekLevel() {
     if (!body || body->BodyType() != engine::RigidbodyType2D::Dynamic || body->IsSleeping()) return;
     const float speed = body->Velocity().Magnitude();
     // Time at rest counts up while the drop is still and starts over when it moves.
-    restTime_ = speed < kRestSpeed ? restTime_ + engine::Time::DeltaTime() : 0.0f;
-    const float fade = std::min(1.0f, kFlowTime + 1.0f - restTime_);
+    const float dt = engine::Time::DeltaTime();
+    restTime_ = speed < kRestSpeed ? restTime_ + dt : 0.0f;
+    slowTime_ = speed < kFlowSpeed ? slowTime_ + dt : 0.0f;
+    const float fade = std::min({1.0f, kFlowTime + 1.0f - restTime_, kFlowLimit + 1.0f - slowTime_});
     const float slow = std::min(fade, 1.0f - speed / kFlowSpeed);
     if (slow <= 0.0f) return;
     const float g = engine::Physics2D::Gravity().Magnitude() * body->GravityScale();
@@ -137,6 +138,7 @@ void WaterDrop::NoteColor() const {
 
 void WaterDrop::OnEnable() {
     restTime_ = 0.0f;
+    slowTime_ = 0.0f;
     delayChangeColorDuration = maxDelayChangeColorDuration;
     float s = engine::Random::Range(minScale, maxScale);
     transform()->SetLocalScale({s, s, s});

@@ -37,10 +37,6 @@ public:
     static constexpr int kHitCapacity = 16;
     // Radius of the neighbour query around the drop's position, in world units.
     static constexpr float kContactRadius = 0.1f;
-    // Above this speed (world units per second) a drop moves more than its radius in a physics step and
-    // is swept against everything it meets, so that it cannot pass through glass walls and drawn lines;
-    // slower drops (pools and piles, where sweeps cost the most) are not.
-    static constexpr float kSweepSpeed = 4.0f;
     // How hard a slow drop is pushed along the lopsidedness of its neighbourhood (WaterFlow), in its
     // weights per unit: enough to roll it out of the groove it rests in on a slope, so that heaps level
     // out and what stands above a rim runs over it, too little to stir a level pool.
@@ -53,6 +49,10 @@ public:
     // Seconds a drop at rest is still pushed; the push then fades out over one more second, so that
     // water that has found its level goes to sleep.
     static constexpr float kFlowTime = 1.0f;
+    // Seconds a drop is pushed at most since it last moved faster than kFlowSpeed; the push then fades
+    // out over one more second. The push itself keeps drops of an uneven surface moving a little, so
+    // without this limit such water would churn for ever and never go to sleep.
+    static constexpr float kFlowLimit = 4.0f;
 
     // How hard a slow drop whose centre is above a glass's rim, over its inside, is pushed towards the
     // nearer wall, in its weights. Level water in a full glass still carries drops in the grooves of its top
@@ -130,6 +130,8 @@ private:
     engine::TweenHandle colorTween_;
     // Seconds the drop has been at rest (slower than kRestSpeed).
     float restTime_ = 0.0f;
+    // Seconds since the drop last moved faster than kFlowSpeed.
+    float slowTime_ = 0.0f;
     int enabledIndex_ = -1;
     int liveIndex_ = -1;
     engine::Handle<engine::CircleCollider2D> circle_;
