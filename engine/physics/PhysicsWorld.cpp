@@ -517,17 +517,32 @@ void PhysicsWorld::SettleBodies(float dt) {
     const float linear = ToMetres(sleepLinearSpeed);
     const float linear2 = linear * linear;
     const float angular = std::max(0.0f, sleepAngularSpeed) * Mathf::Deg2Rad;
-    const float angular2 = angular * angular;
     const float rested = std::max(sleepTime, dt);
+    // Weight of this step in the running averages of the velocities.
+    const float blend = std::min(1.0f, 2.0f * dt / rested);
     bool any = false;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
-        if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) {
-            rb->restTime_ = 0.0f;
+        if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake() ||
+            !b->IsSleepingAllowed()) {
+            rb->restTime_ = -1.0f;
             continue;
         }
+        const b2Vec2 v = b->GetLinearVelocity();
         const float w = b->GetAngularVelocity();
-        if (!b->IsSleepingAllowed() || b->GetLinearVelocity().LengthSquared() > linear2 || w * w > angular2)
+        if (rb->restTime_ < 0.0f) {
+            // Just woke (or came): the average starts from now.
+            rb->restVX_ = v.x;
+            rb->restVY_ = v.y;
+            rb->restW_ = w;
+            rb->restTime_ = 0.0f;
+        } else {
+            rb->restVX_ += (v.x - rb->restVX_) * blend;
+            rb->restVY_ += (v.y - rb->restVY_) * blend;
+            rb->restW_ += (w - rb->restW_) * blend;
+        }
+        if (rb->restVX_ * rb->restVX_ + rb->restVY_ * rb->restVY_ > linear2 ||
+            std::fabs(rb->restW_) > angular)
             rb->restTime_ = 0.0f;
         else if ((rb->restTime_ += dt) >= rested)
             any = true;
@@ -581,7 +596,7 @@ void PhysicsWorld::SettleBodies(float dt) {
         if (!b || !b->IsAwake() || b->GetType() == b2_staticBody) continue;
         if (settleRest_[static_cast<size_t>(find(static_cast<int>(i)))] >= rested) {
             b->SetAwake(false);
-            rb->restTime_ = 0.0f;
+            rb->restTime_ = -1.0f;
         }
     }
 }

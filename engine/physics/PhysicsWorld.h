@@ -81,13 +81,15 @@ public:
     int positionIterations = 3;
     // Settled bodies sleep: bodies that touch one another (fixed bodies and triggers aside) fall asleep
     // together once every one of them has moved slower than sleepLinearSpeed (world units per second)
-    // and turned slower than sleepAngularSpeed (degrees per second) for sleepTime seconds. The
-    // simulation's own test, with its fixed 0.01 m/s and 2 degrees per second, also still applies; a
-    // sleepLinearSpeed of 0 leaves sleeping to it alone. A crowd of small bodies never gets that still
-    // as a whole, while at these speeds it rests to the eye.
-    float sleepLinearSpeed = 0.05f;
-    float sleepAngularSpeed = 2.0f;
-    float sleepTime = 0.5f;
+    // and turned slower than sleepAngularSpeed (degrees per second) for sleepTime seconds, both taken as
+    // averages over about half of sleepTime. A deep pile of small bodies is never still as a whole (now
+    // one body, now another slips a hair and back, and the pile settles by a hair a second), so what
+    // counts is where the bodies go, not how fast they are at one moment; at these speeds the pile
+    // rests to the eye. The simulation's own test (0.01 m/s and 2 degrees per second at every moment,
+    // for half a second) still applies too; a sleepLinearSpeed of 0 leaves sleeping to it alone.
+    float sleepLinearSpeed = 0.02f;
+    float sleepAngularSpeed = 1.0f;
+    float sleepTime = 1.0f;
     // Whether queries given only a layer mask see trigger colliders.
     bool queriesHitTriggers = true;
     // Whether casts report colliders that contain their starting point (at distance 0).

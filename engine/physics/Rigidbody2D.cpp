@@ -334,6 +334,24 @@ void Rigidbody2D::SetContinuousAboveSpeed(float speed) {
     continuousAboveSpeed_ = std::max(0.0f, speed);
 }
 
+void Rigidbody2D::SetContinuousNearSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        Log::Error("Rigidbody2D.SetContinuousNearSpeed: refused a non-finite speed");
+        return;
+    }
+    continuousNearSpeed_ = std::max(0.0f, speed);
+}
+
+bool Rigidbody2D::FastNear() const {
+    const float speed = world_->ToMetres(continuousNearSpeed_);
+    const float speed2 = speed * speed;
+    const b2Vec2 own = body_->GetLinearVelocity();
+    if (own.LengthSquared() > speed2) return true;
+    for (const b2ContactEdge* e = body_->GetContactList(); e; e = e->next)
+        if ((e->other->GetLinearVelocity() - own).LengthSquared() > speed2) return true;
+    return false;
+}
+
 void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
     detection_ = mode;
     if (body_) body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
@@ -377,9 +395,11 @@ void Rigidbody2D::PreStep(float dt) {
         return;
     }
     b2Vec2 pos = body_->GetPosition();
-    if (continuousAboveSpeed_ > 0.0f && type_ == RigidbodyType2D::Dynamic) {
+    if ((continuousAboveSpeed_ > 0.0f || continuousNearSpeed_ > 0.0f) && type_ == RigidbodyType2D::Dynamic) {
         const float speed = world_->ToMetres(continuousAboveSpeed_);
-        const bool fast = body_->GetLinearVelocity().LengthSquared() > speed * speed;
+        const bool fast =
+            (continuousAboveSpeed_ > 0.0f && body_->GetLinearVelocity().LengthSquared() > speed * speed) ||
+            (continuousNearSpeed_ > 0.0f && FastNear());
         if (fast != (detection_ == CollisionDetectionMode2D::Continuous))
             SetCollisionDetection(fast ? CollisionDetectionMode2D::Continuous
                                        : CollisionDetectionMode2D::Discrete);

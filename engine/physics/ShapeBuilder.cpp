@@ -55,12 +55,17 @@ void ShapeBuilder::Warn(const std::string& text) const {
 void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     b2FixtureDef def;
     def.shape = &shape;
-    def.density = massless ? 0.0f : collider_.density_ / (metres_ * metres_);
+    // Made without density, which the simulation would answer by working out the body's mass again
+    // from all its shapes, once per shape made: a line of a thousand segments paid for that a thousand
+    // times. The density is set afterwards, and the world sets the body's mass once after the build.
+    def.density = 0.0f;
     def.friction = collider_.material_.friction;
     def.restitution = collider_.material_.bounciness;
     def.isSensor = collider_.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
-    collider_.fixtures_.push_back(host_->CreateFixture(&def));
+    b2Fixture* fixture = host_->CreateFixture(&def);
+    if (!massless) fixture->SetDensity(collider_.density_ / (metres_ * metres_));
+    collider_.fixtures_.push_back(fixture);
     ++count_;
 }
 

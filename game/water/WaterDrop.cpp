@@ -112,11 +112,21 @@ engine::Vector2 WaterDrop::SpillDirection(engine::Vector2 center, float radius) 
 void WaterDrop::SeekLevel() {
     engine::Rigidbody2D* body = rig2D.Get();
     if (!body || body->BodyType() != engine::RigidbodyType2D::Dynamic || body->IsSleeping()) return;
-    const float speed = body->Velocity().Magnitude();
+    const engine::Vector2 velocity = body->Velocity();
+    const float speed = velocity.Magnitude();
+    if (speed > kMaxSpeed) {
+        // Far faster than anything falls in a level: thrown so hard, a drop would push the drops it
+        // strikes through thin walls before the sweeps could stop them.
+        body->SetVelocity(velocity * (kMaxSpeed / speed));
+        restTime_ = slowTime_ = 0.0f;
+        return;
+    }
     // Time at rest counts up while the drop is still and starts over when it moves.
     const float dt = engine::Time::DeltaTime();
     restTime_ = speed < kRestSpeed ? restTime_ + dt : 0.0f;
-    slowTime_ = speed < kFlowSpeed ? slowTime_ + dt : 0.0f;
+    // The push itself fades out before a drop gets to kFlowSpeed, but a drop it carries into a jostle
+    // can briefly get past that; only a clearly faster drop (falling, poured, splashed) starts afresh.
+    slowTime_ = speed < 2.0f * kFlowSpeed ? slowTime_ + dt : 0.0f;
     const float fade = std::min({1.0f, kFlowTime + 1.0f - restTime_, kFlowLimit + 1.0f - slowTime_});
     const float slow = std::min(fade, 1.0f - speed / kFlowSpeed);
     if (slow <= 0.0f) return;

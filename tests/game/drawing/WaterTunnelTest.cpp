@@ -59,7 +59,7 @@ std::vector<TunnelCase> AllCases() {
     std::vector<TunnelCase> out;
     for (Target t : {Target::Glass, Target::Line, Target::Block})
         for (Throw h : {Throw::Falling, Throw::Struck})
-            for (float v : {5.0f, 17.0f, 24.0f, kFastest})
+            for (float v : {5.0f, 17.0f, 24.0f, 36.0f, kFastest})
                 out.push_back({t, h, v});
     return out;
 }
