@@ -53,6 +53,7 @@ void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
 void WaterDrop::OnDestroy() {
     Unlist(live_, &WaterDrop::liveIndex_);
     gridDirty_ = true;
+    ++colorEpoch_;
 }
 
 WaterColorGrid::Entry WaterDrop::GridEntry() const {
@@ -70,8 +71,14 @@ const WaterColorGrid& WaterDrop::Grid() {
     const double now = engine::Time::GameTime();
     if (gridDirty_ || now != gridTime_) {
         gridScratch_.clear();
-        for (const WaterDrop* d : live_)
-            if (d->gameObject()->ActiveInHierarchy()) gridScratch_.push_back(d->GridEntry());
+        anyAwake_ = false;
+        for (const WaterDrop* d : live_) {
+            if (!d->gameObject()->ActiveInHierarchy()) continue;
+            gridScratch_.push_back(d->GridEntry());
+            const engine::Rigidbody2D* body = d->rig2D.Get();
+            // A drop still settling can be recoloured once it has settled: that is a change too.
+            if (!body || !body->IsSleeping() || d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
+        }
         grid_.Build(gridScratch_, kContactRadius);
         gridTime_ = now;
         gridDirty_ = false;
@@ -157,12 +164,14 @@ void WaterDrop::OnEnable() {
     if (auto* sr = spriteRendererColor.Get()) sr->SetEnabled(WaterCamera::Instance() == nullptr);
     ++count_;
     gridDirty_ = true;
+    ++colorEpoch_;
     enabledIndex_ = static_cast<int>(enabled_.size());
     enabled_.push_back(this);
 }
 
 void WaterDrop::OnDisable() {
     --count_;
+    ++colorEpoch_;
     Unlist(enabled_, &WaterDrop::enabledIndex_);
     // Idle drops wait above the view, out of everyone's way, until they are spawned again.
     // The game camera (the one the camera fit sizes) is the main camera.
@@ -178,11 +187,13 @@ void WaterDrop::Initialize(int index, Color c) {
     waterCombinations.push_back(index);
     color = c;
     gridDirty_ = true;
+    ++colorEpoch_;
     if (auto* sr = spriteRendererColor.Get()) sr->color = c;
 }
 
 void WaterDrop::UpdateColor(Color target) {
     color = target;
+    ++colorEpoch_;
     colorTween_.Kill();
     engine::SpriteRenderer* sr = spriteRendererColor.Get();
     if (!sr) return;
@@ -228,6 +239,11 @@ void WaterDrop::FixedUpdate() {
     const engine::Vector3 p = transform()->Position();
     // Among drops of its own colour only, no contact can change anything.
     if (Grid().OnlyColorNear({p.x, p.y}, colorIndex)) return;
+    // Water that sleeps has not moved since this drop last looked and found nothing to do; unless a colour
+    // has changed since, it would find nothing again. Colours that have no mixing rule between them
+    // meet in every pool, and their drops would otherwise query on for as long as the pool rests.
+    if (!anyAwake_ && quietEpoch_ == colorEpoch_) return;
+    const uint64_t before = colorEpoch_;
     const int n = engine::Physics2D::OverlapCircle({p.x, p.y}, kContactRadius, hitResult_, waterLayerMask_);
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* hit = hitResult_[static_cast<size_t>(i)];
@@ -236,6 +252,7 @@ void WaterDrop::FixedUpdate() {
         WaterDrop* other = hit->gameObject()->GetComponent<WaterDrop>();
         if (other) ApplyContact(*other);
     }
+    quietEpoch_ = !anyAwake_ && colorEpoch_ == before ? before : kNoQuiet;
 }
 
 }  // namespace brimful

@@ -141,6 +141,10 @@ private:
     float slowTime_ = 0.0f;
     int enabledIndex_ = -1;
     int liveIndex_ = -1;
+    // The colour epoch at this drop's last neighbour query, when that query changed nothing and all the
+    // water slept; kNoQuiet otherwise.
+    static constexpr uint64_t kNoQuiet = ~uint64_t{0};
+    uint64_t quietEpoch_ = kNoQuiet;
     engine::Handle<engine::CircleCollider2D> circle_;
 
     static inline int count_ = 0;
@@ -152,6 +156,11 @@ private:
     static inline std::vector<WaterColorGrid::Entry> gridScratch_;
     static inline double gridTime_ = -1.0;
     static inline bool gridDirty_ = true;
+    // Counts every change of a drop's colour and every drop enabled or disabled: a drop whose query found
+    // nothing to do, with all the water asleep since, finds nothing again while it stays the same.
+    static inline uint64_t colorEpoch_ = 0;
+    // Whether some drop's body was awake, or some drop still settling, when this step's grid was made.
+    static inline bool anyAwake_ = true;
     static inline WaterFlow flow_;
     static inline std::vector<WaterFlow::Entry> flowScratch_;
     static inline double flowTime_ = -1.0;
