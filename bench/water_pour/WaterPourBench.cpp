@@ -1,14 +1,23 @@
-// Cost of the game's whole fixed step with water poured into glasses, against plain Box2D stepping the
-// same bodies. Eight pipes (blue and red, so drops mix) pour 1000 or 2000 drops into four glasses standing
-// in a walled tray. A bare Box2D world lives alongside from the start, taking over every body the game
-// makes or removes and its state before each step, and both are stepped in lockstep in one run. What is
-// measured is the 3 s after the last drop has left its pipe: the engine runs whole frames of one fixed step
-// each (the physics step with its callbacks, every drop's neighbour query and mixing, every glass's trigger
-// queries, the pipes), the bare world only b2World::Step. "ratio" is engine time over bare time. The split:
-// "engine_box2d_ms" is the engine's own b2World::Step inside its frame (the rest of the frame is the game's
-// and the engine's work around it), "*_toi_ms" the continuous pass of each world, and
-// "*_contacts" the pairs each broad phase holds on average (the continuous pass walks them all once per
-// time of impact, so a world with more pairs pays more for the same bodies).
+// Cost of the game's frame with water poured into glasses, against plain Box2D stepping the same bodies.
+// Eight pipes pour 1000 or 2000 drops into four glasses standing in a walled tray, either of two colours
+// that mix (blue and red) or of two that have no mixing rule (purple and green, whose neighbour queries
+// the colour grid cannot skip). A bare Box2D world lives alongside from the start, taking over every body
+// the game makes or removes and its state before each step, and both are stepped in lockstep in one run.
+//
+// Measured, in each iteration:
+// - the 3 s after the last drop has left its pipe: the engine runs whole frames of one fixed step each
+//   (the physics step with its callbacks, every drop's neighbour query and mixing, every glass's trigger
+//   queries, the pipes) and, apart, the water picture of that frame; the bare world only b2World::Step.
+//   "step_ms" is the frame without the picture, "picture_ms" the picture, "frame_ms" both (the pixels
+//   themselves are not drawn: the scene has no render device). "ratio" is step_ms over the bare step at
+//   the same length scale. "pairs_per_drop" counts the pairs the broad phase holds, per drop.
+// - the water at rest, 30 s after the last drop has left its pipe: "rest_step_ms" and
+//   "rest_pairs_per_drop" over 50 frames, "rest_awake" the bodies still awake.
+// - the same pour at today's setting (length scale 1, the simulation's own sleeping only), for the
+//   "speedup" (today's step over step_ms); with --benchmark_filter=Today the rest at today's setting too.
+//
+// The split: "box2d_ms" is the engine's own b2World::Step inside its frame, "toi_ms" and "raw_toi_ms" the
+// continuous pass of each world, "raw_pairs_per_drop" the bare world's pairs per drop.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -26,9 +35,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/json/Json.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/items/SleepStart.h"
 #include "game/util/Spawner.h"
@@ -37,16 +49,19 @@
 #include "game/water/GlassTemplate.h"
 #include "game/water/PipeMix.h"
 #include "game/water/PipeMixTemplate.h"
+#include "game/water/WaterCamera.h"
 #include "game/water/WaterDrop.h"
 #include "game/water/WaterTemplates.h"
 
 using namespace engine;
 using brimful::PipeMix;
+using brimful::WaterDrop;
 
 namespace {
 
 constexpr double kStep = 0.02;
 constexpr int kMeasuredSteps = 150;  // 3 s of play after the pour
+constexpr int kRestSteps = 50;
 constexpr int kPipes = 8;
 
 struct Wall {
@@ -55,6 +70,10 @@ struct Wall {
 // A tray 9 wide with walls 8 high, its floor at y = -7.
 const Wall kTray[] = {{{0, -7.25f}, {9.5f, 0.5f}}, {{-4.75f, -3}, {0.5f, 9}}, {{4.75f, -3}, {0.5f, 9}}};
 const float kGlassX[] = {-3.0f, -1.0f, 1.0f, 3.0f};
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // A bare Box2D world that holds a copy of every body of the game's and is handed the game's state before
 // each of its steps: the bodies the game has made, respawned or removed since the last step, and every
@@ -162,16 +181,25 @@ struct RawWorld {
 struct PourScene {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<brimful::Spawner> spawner;
+    brimful::WaterCamera* water = nullptr;
 
-    explicit PourScene(int drops) {
+    // todays: length scale 1 and only the simulation's own sleeping, as the engine stepped before it had
+    // a length scale and its own sleep speeds.
+    PourScene(int drops, bool mixing, bool todays) {
         engine = std::make_unique<Engine>(std::make_unique<ManualClock>(kStep));
         engine->AddSystem(std::make_unique<AudioSystem>(AudioSystem::Backend::Silent));
         engine->AddSystem(std::make_unique<RenderSystem>());
+        if (todays) TodaysSetting(PhysicsWorld::Get());
+        Screen::Set(540, 960);
         Random::Seed(1234);
         brimful::ColorTemplate::SetCurrent(
             brimful::ColorTemplate::Load(std::string(BRIMFUL_SOURCE_DIR) + "/content/colors.json"));
         brimful::WaterTemplates::Register();
         brimful::PipeMixTemplate::Register();
+        GameObject* camGo = GameObject::Create("Main Camera");
+        camGo->SetTag("MainCamera");
+        camGo->transform()->SetPosition({0, 0, -10});
+        camGo->AddComponent<Camera>()->orthographicSize = 8;
         GameObject* pools = GameObject::Create("Pools");
         spawner = std::make_unique<brimful::Spawner>(pools->transform());
         spawner->SetAsDefault();
@@ -199,91 +227,165 @@ struct PourScene {
             d.spawnRadius = 0.1f;
             d.waterInterval = 0.02f;
             d.waterCount = drops / kPipes;
-            d.colorDataName = i % 2 == 0 ? "Blue" : "Red";
+            d.colorDataName = mixing ? (i % 2 == 0 ? "Blue" : "Red") : (i % 2 == 0 ? "Purple" : "Green");
             pipe->Deserialize(Json::ToText(d));
             pipe->Open();
         }
+        // The picture is built apart from the frame, so that the two can be timed each on its own.
+        water = brimful::WaterCamera::CreateRig();
+        water->SetEnabled(false);
+    }
+    ~PourScene() {
+        spawner.reset();
+        engine.reset();
+        brimful::ColorTemplate::SetCurrent(nullptr);
+    }
+    static void TodaysSetting(PhysicsWorld& physics) {
+        physics.SetLengthScale(1.0f);
+        physics.sleepLinearSpeed = 0.0f;
     }
     // Frames until every pipe is spent, and a little more, so the last drops are on their way.
     static int PourFrames(int drops) { return static_cast<int>(drops / kPipes * 0.02 / kStep) + 25; }
+    // Frames from the last drop leaving its pipe to 30 s later.
+    static int RestFrames() { return static_cast<int>(30.0 / kStep) - 25; }
     static Prefab PipeMixTemplate() { return Resources::Load(brimful::PipeMixTemplate::Path); }
+    double Frame() {
+        auto t0 = std::chrono::steady_clock::now();
+        engine->RunFrame();
+        return Seconds(std::chrono::steady_clock::now() - t0);
+    }
+    double Picture() {
+        auto t0 = std::chrono::steady_clock::now();
+        water->Refresh();
+        return Seconds(std::chrono::steady_clock::now() - t0);
+    }
+    int AwakeBodies() {
+        int n = 0;
+        for (b2Body* b = PhysicsWorld::Get().World().GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() != b2_staticBody && b->IsAwake()) ++n;
+        return n;
+    }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+// Steps of the pour at today's setting over the same 3 s window (milliseconds per step), and its rest.
+struct Today {
+    double stepMs = 0, restMs = 0;
+};
+Today MeasureToday(int drops, bool mixing, bool rest) {
+    PourScene scene(drops, mixing, true);
+    for (int i = 0; i < PourScene::PourFrames(drops); ++i)
+        scene.engine->RunFrame();
+    Today t;
+    for (int i = 0; i < kMeasuredSteps; ++i)
+        t.stepMs += scene.Frame() * 1000.0 / kMeasuredSteps;
+    if (!rest) return t;
+    for (int i = kMeasuredSteps; i < PourScene::RestFrames(); ++i)
+        scene.engine->RunFrame();
+    for (int i = 0; i < kRestSteps; ++i)
+        t.restMs += scene.Frame() * 1000.0 / kRestSteps;
+    return t;
 }
 
-void BM_PourIntoGlasses(benchmark::State& state) {
+void Pour(benchmark::State& state, bool withTodaysRest) {
     Log::SetEcho(false);
     const int drops = static_cast<int>(state.range(0));
-    double engineTotal = 0, rawTotal = 0;
+    const bool mixing = state.range(1) != 0;
     struct {
-        double engineBox2d = 0, engineToi = 0, rawToi = 0, engineContacts = 0, rawContacts = 0;
-    } split;
+        double engine = 0, raw = 0, picture = 0, box2d = 0, toi = 0, rawToi = 0, pairs = 0, rawPairs = 0;
+        double rest = 0, restPairs = 0, restAwake = 0, today = 0, todayRest = 0;
+    } sum;
     int enabled = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PourScene scene(drops);
-        PhysicsWorld& physics = PhysicsWorld::Get();
-        RawWorld raw(physics.World());
-        // The pour itself, both worlds in lockstep (not measured).
-        for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
-            raw.Sync(physics.World());
-            raw.Step(physics.velocityIterations, physics.positionIterations);
-            scene.engine->RunFrame();
+        double engineTime = 0;
+        {
+            PourScene scene(drops, mixing, false);
+            PhysicsWorld& physics = PhysicsWorld::Get();
+            RawWorld raw(physics.World());
+            // The pour itself, both worlds in lockstep (not measured).
+            for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
+                raw.Sync(physics.World());
+                raw.Step(physics.velocityIterations, physics.positionIterations);
+                scene.engine->RunFrame();
+            }
+            // Alternate the two worlds step by step so that both see the same machine state.
+            for (int i = 0; i < kMeasuredSteps; ++i) {
+                raw.Sync(physics.World());
+                auto t0 = std::chrono::steady_clock::now();
+                raw.Step(physics.velocityIterations, physics.positionIterations);
+                sum.raw += Seconds(std::chrono::steady_clock::now() - t0);
+                engineTime += scene.Frame();
+                sum.picture += scene.Picture();
+                // Box2D's own timers of the step just run (milliseconds).
+                sum.box2d += physics.World().GetProfile().step;
+                sum.toi += physics.World().GetProfile().solveTOI;
+                sum.rawToi += raw.world.GetProfile().solveTOI;
+                sum.pairs += static_cast<double>(physics.World().GetContactCount()) / WaterDrop::Count();
+                sum.rawPairs += static_cast<double>(raw.world.GetContactCount()) / WaterDrop::Count();
+            }
+            enabled = WaterDrop::Count();
+            // On to 30 s after the pour, then the water at rest.
+            for (int i = kMeasuredSteps; i < PourScene::RestFrames(); ++i)
+                scene.engine->RunFrame();
+            for (int i = 0; i < kRestSteps; ++i) {
+                sum.rest += scene.Frame() / kRestSteps;
+                sum.restPairs +=
+                    static_cast<double>(physics.World().GetContactCount()) / WaterDrop::Count() / kRestSteps;
+            }
+            sum.restAwake += scene.AwakeBodies();
         }
+        const Today today = MeasureToday(drops, mixing, withTodaysRest);
+        sum.today += today.stepMs;
+        sum.todayRest += today.restMs;
         state.ResumeTiming();
-        double engineTime = 0, rawTime = 0;
-        double engineBox2d = 0, engineToi = 0, rawToi = 0, engineContacts = 0, rawContacts = 0;
-        // Alternate the two worlds step by step so that both see the same machine state.
-        for (int i = 0; i < kMeasuredSteps; ++i) {
-            raw.Sync(physics.World());
-            auto t0 = std::chrono::steady_clock::now();
-            raw.Step(physics.velocityIterations, physics.positionIterations);
-            auto t1 = std::chrono::steady_clock::now();
-            scene.engine->RunFrame();
-            auto t2 = std::chrono::steady_clock::now();
-            rawTime += Seconds(t1 - t0);
-            engineTime += Seconds(t2 - t1);
-            // Box2D's own timers of the step just run (milliseconds).
-            engineBox2d += physics.World().GetProfile().step;
-            engineToi += physics.World().GetProfile().solveTOI;
-            rawToi += raw.world.GetProfile().solveTOI;
-            engineContacts += physics.World().GetContactCount();
-            rawContacts += raw.world.GetContactCount();
-        }
-        split.engineBox2d += engineBox2d;
-        split.engineToi += engineToi;
-        split.rawToi += rawToi;
-        split.engineContacts += engineContacts;
-        split.rawContacts += rawContacts;
         state.SetIterationTime(engineTime);
-        engineTotal += engineTime;
-        rawTotal += rawTime;
-        enabled = brimful::WaterDrop::Count();
-        state.PauseTiming();
-        scene.spawner.reset();
-        scene.engine.reset();
-        brimful::ColorTemplate::SetCurrent(nullptr);
-        state.ResumeTiming();
+        sum.engine += engineTime;
     }
-    double steps = static_cast<double>(state.iterations()) * kMeasuredSteps;
-    state.counters["ratio"] = rawTotal > 0 ? engineTotal / rawTotal : 0;
-    state.counters["raw_ms_per_step"] = rawTotal * 1000.0 / steps;
-    state.counters["engine_ms_per_step"] = engineTotal * 1000.0 / steps;
+    const double runs = static_cast<double>(state.iterations());
+    const double steps = runs * kMeasuredSteps;
+    const double stepMs = sum.engine * 1000.0 / steps;
     state.counters["drops"] = enabled;
-    state.counters["engine_box2d_ms"] = split.engineBox2d / steps;
-    state.counters["engine_toi_ms"] = split.engineToi / steps;
-    state.counters["raw_toi_ms"] = split.rawToi / steps;
-    state.counters["engine_contacts"] = split.engineContacts / steps;
-    state.counters["raw_contacts"] = split.rawContacts / steps;
+    state.counters["step_ms"] = stepMs;
+    state.counters["picture_ms"] = sum.picture * 1000.0 / steps;
+    state.counters["frame_ms"] = (sum.engine + sum.picture) * 1000.0 / steps;
+    state.counters["raw_ms"] = sum.raw * 1000.0 / steps;
+    state.counters["ratio"] = sum.raw > 0 ? sum.engine / sum.raw : 0;
+    state.counters["pairs_per_drop"] = sum.pairs / steps;
+    state.counters["raw_pairs_per_drop"] = sum.rawPairs / steps;
+    state.counters["box2d_ms"] = sum.box2d / steps;
+    state.counters["toi_ms"] = sum.toi / steps;
+    state.counters["raw_toi_ms"] = sum.rawToi / steps;
+    state.counters["rest_step_ms"] = sum.rest * 1000.0 / runs;
+    state.counters["rest_pairs_per_drop"] = sum.restPairs / runs;
+    state.counters["rest_awake"] = sum.restAwake / runs;
+    state.counters["today_step_ms"] = sum.today / runs;
+    state.counters["speedup"] = stepMs > 0 ? sum.today / runs / stepMs : 0;
+    if (withTodaysRest) state.counters["today_rest_step_ms"] = sum.todayRest / runs;
+}
+
+void BM_PourIntoGlasses(benchmark::State& state) {
+    Pour(state, false);
 }
 BENCHMARK(BM_PourIntoGlasses)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->ArgNames({"drops", "mixing"})
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->Args({1000, 0})
+    ->Args({2000, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(2);
+
+// The same, with the rest at today's setting as well (30 s more of slow steps).
+void BM_PourIntoGlassesWithTodaysRest(benchmark::State& state) {
+    Pour(state, true);
+}
+BENCHMARK(BM_PourIntoGlassesWithTodaysRest)
+    ->ArgNames({"drops", "mixing"})
+    ->Args({2000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -114,14 +114,16 @@ Rect Collider2D::Bounds() const {
             box.Combine(a);
         }
     }
-    return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x,
-            box.upperBound.y - box.lowerBound.y};
+    const Vector2 lo = world_->ToUnits(box.lowerBound), hi = world_->ToUnits(box.upperBound);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
     if (world_ && listIndex_ >= 0) world_->BeforeQuery();
+    if (fixtures_.empty()) return false;
+    const b2Vec2 p = world_->ToMetres(point);
     for (b2Fixture* f : fixtures_)
-        if (f->TestPoint({point.x, point.y})) return true;
+        if (f->TestPoint(p)) return true;
     return false;
 }
 

@@ -14,6 +14,11 @@
 
 namespace engine {
 namespace {
+// A torque is a force times an arm, so it grows with the square of the length scale.
+float MotorTorqueInMetres(const PhysicsWorld& world, float torque) {
+    const float metres = world.LengthScale();
+    return torque * metres * metres;
+}
 b2RevoluteJoint* Revolute(b2Joint* j) {
     return static_cast<b2RevoluteJoint*>(j);
 }
@@ -79,15 +84,15 @@ bool HingeJoint2D::TryBuild() {
     b2RevoluteJointDef def;
     def.bodyA = bodyA;
     def.bodyB = bodyB;
-    def.localAnchorA = bodyA->GetLocalPoint({wc.x, wc.y});
-    def.localAnchorB = bodyB->GetLocalPoint({wa.x, wa.y});
+    def.localAnchorA = bodyA->GetLocalPoint(world_->ToMetres(wc));
+    def.localAnchorB = bodyB->GetLocalPoint(world_->ToMetres(Vector2{wa.x, wa.y}));
     def.referenceAngle = bodyB->GetAngle() - bodyA->GetAngle();
     def.enableLimit = useLimits_;
     def.lowerAngle = std::min(limits_.min, limits_.max) * Mathf::Deg2Rad;
     def.upperAngle = std::max(limits_.min, limits_.max) * Mathf::Deg2Rad;
     def.enableMotor = useMotor_;
     def.motorSpeed = motor_.motorSpeed * Mathf::Deg2Rad;
-    def.maxMotorTorque = motor_.maxMotorTorque;
+    def.maxMotorTorque = MotorTorqueInMetres(*world_, motor_.maxMotorTorque);
     def.collideConnected = enableCollision_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     joint_ = world_->World().CreateJoint(&def);
@@ -175,7 +180,8 @@ void HingeJoint2D::SetMotor(JointMotor2D motor) {
     motor_ = motor;
     if (joint_) {
         Revolute(joint_)->SetMotorSpeed(motor.motorSpeed * Mathf::Deg2Rad);
-        Revolute(joint_)->SetMaxMotorTorque(std::max(0.0f, motor.maxMotorTorque));
+        Revolute(joint_)->SetMaxMotorTorque(
+            MotorTorqueInMetres(*world_, std::max(0.0f, motor.maxMotorTorque)));
         joint_->GetBodyB()->SetAwake(true);
     }
 }
@@ -190,8 +196,7 @@ float HingeJoint2D::JointSpeed() const {
 
 Vector2 HingeJoint2D::WorldAnchor() const {
     if (joint_) {
-        b2Vec2 p = joint_->GetAnchorB();
-        return {p.x, p.y};
+        return world_->ToUnits(joint_->GetAnchorB());
     }
     Vector3 w = transform()->TransformPoint({anchor_.x, anchor_.y, 0.0f});
     return {w.x, w.y};
@@ -199,8 +204,7 @@ Vector2 HingeJoint2D::WorldAnchor() const {
 
 Vector2 HingeJoint2D::WorldConnectedAnchor() const {
     if (joint_) {
-        b2Vec2 p = joint_->GetAnchorA();
-        return {p.x, p.y};
+        return world_->ToUnits(joint_->GetAnchorA());
     }
     if (Rigidbody2D* c = connected_.Get()) {
         Vector3 w = c->transform()->TransformPoint({connectedAnchor_.x, connectedAnchor_.y, 0.0f});

@@ -30,9 +30,6 @@ Collider2D* ColliderOf(b2Fixture* f) {
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
-Vector2 V(b2Vec2 v) {
-    return {v.x, v.y};
-}
 
 template <class Fn>
 struct BroadPhaseQuery {
@@ -90,7 +87,8 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f * kDefaultLengthScale))),
+      listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());
     world_->SetDestructionListener(listener_.get());
@@ -137,8 +135,38 @@ uint64_t PhysicsWorld::PlacementVersion(const Transform* t, const Transform* sto
     return sum;
 }
 
+b2Vec2 PhysicsWorld::ToMetres(Vector2 units) const {
+    return {units.x * scale_, units.y * scale_};
+}
+
+Vector2 PhysicsWorld::ToUnits(b2Vec2 metres) const {
+    return {metres.x * inverseScale_, metres.y * inverseScale_};
+}
+
+bool PhysicsWorld::SetLengthScale(float metresPerUnit) {
+    if (!(metresPerUnit >= kMinLengthScale && metresPerUnit <= kMaxLengthScale)) {
+        Log::Error("Physics2D: refused the length scale " + std::to_string(metresPerUnit) +
+                   " (it must lie in [" + std::to_string(kMinLengthScale) + ", " +
+                   std::to_string(kMaxLengthScale) + "])");
+        return false;
+    }
+    if (!bodies_.empty() || !colliders_.empty() || !joints_.empty()) {
+        Log::Error("Physics2D: the length scale can change only while the world is empty");
+        return false;
+    }
+    const Vector2 gravity = Gravity();
+    scale_ = metresPerUnit;
+    inverseScale_ = 1.0f / metresPerUnit;
+    world_->SetGravity(ToMetres(gravity));
+    return true;
+}
+
+float PhysicsWorld::MaxSpeed(float dt) const {
+    return dt > 0.0f ? ToUnits(b2_maxTranslation) / dt : 0.0f;
+}
+
 Vector2 PhysicsWorld::Gravity() const {
-    return V(world_->GetGravity());
+    return ToUnits(world_->GetGravity());
 }
 
 void PhysicsWorld::SetGravity(Vector2 gravity) {
@@ -146,7 +174,7 @@ void PhysicsWorld::SetGravity(Vector2 gravity) {
         Log::Error("Physics2D: refused a non-finite gravity");
         return;
     }
-    world_->SetGravity({gravity.x, gravity.y});
+    world_->SetGravity(ToMetres(gravity));
 }
 
 bool PhysicsWorld::ContinuousPhysics() const {
@@ -358,7 +386,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
         Vector3 p = t->Position();
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position = {p.x, p.y};
+        def.position = ToMetres(Vector2{p.x, p.y});
         def.angle = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
         c->staticBody_ = world_->CreateBody(&def);
         c->seenPlacement_ = PlacementVersion(t, nullptr);
@@ -382,9 +410,10 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
         // An own static body sits where its object is now.
         Vector3 p = t->Position();
         const float angle = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
+        const b2Vec2 at = ToMetres(Vector2{p.x, p.y});
         // Moving the body touches every shape it keeps; most rebuilds leave it where it is.
-        if (!(c->staticBody_->GetPosition() == b2Vec2{p.x, p.y}) || c->staticBody_->GetAngle() != angle)
-            c->staticBody_->SetTransform({p.x, p.y}, angle);
+        if (!(c->staticBody_->GetPosition() == at) || c->staticBody_->GetAngle() != angle)
+            c->staticBody_->SetTransform(at, angle);
         c->seenPlacement_ = PlacementVersion(t, nullptr);
     } else {
         c->seenPlacement_ = PlacementVersion(t, hostT);
@@ -458,7 +487,7 @@ void PhysicsWorld::SyncColliders() {
             continue;
         }
         Vector3 p = t->Position();
-        c->staticBody_->SetTransform({p.x, p.y}, t->Rotation().ZDegrees() * Mathf::Deg2Rad);
+        c->staticBody_->SetTransform(ToMetres(Vector2{p.x, p.y}), t->Rotation().ZDegrees() * Mathf::Deg2Rad);
         WakeAround(c);
     }
 }
@@ -491,9 +520,99 @@ void PhysicsWorld::Step(float dt) {
     for (Rigidbody2D* b : bodies_)
         b->PreStep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
+    SettleBodies(dt);
     for (Rigidbody2D* b : bodies_)
         b->PostStep();
     Deliver();
+}
+
+void PhysicsWorld::SettleBodies(float dt) {
+    if (!(sleepLinearSpeed > 0.0f) || !world_->GetAllowSleeping()) return;
+    const float linear = ToMetres(sleepLinearSpeed);
+    const float linear2 = linear * linear;
+    const float angular = std::max(0.0f, sleepAngularSpeed) * Mathf::Deg2Rad;
+    const float rested = std::max(sleepTime, dt);
+    // Weight of this step in the running averages of the velocities.
+    const float blend = std::min(1.0f, 2.0f * dt / rested);
+    bool any = false;
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake() ||
+            !b->IsSleepingAllowed()) {
+            rb->restTime_ = -1.0f;
+            continue;
+        }
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float w = b->GetAngularVelocity();
+        if (rb->restTime_ < 0.0f) {
+            // Just woke (or came): the average starts from now.
+            rb->restVX_ = v.x;
+            rb->restVY_ = v.y;
+            rb->restW_ = w;
+            rb->restTime_ = 0.0f;
+        } else {
+            rb->restVX_ += (v.x - rb->restVX_) * blend;
+            rb->restVY_ += (v.y - rb->restVY_) * blend;
+            rb->restW_ += (w - rb->restW_) * blend;
+        }
+        if (rb->restVX_ * rb->restVX_ + rb->restVY_ * rb->restVY_ > linear2 ||
+            std::fabs(rb->restW_) > angular)
+            rb->restTime_ = 0.0f;
+        else if ((rb->restTime_ += dt) >= rested)
+            any = true;
+    }
+    if (!any) return;
+    // Bodies joined by touching contacts or joints form groups, as the simulation's islands do; a group
+    // sleeps only as a whole, or the awake part would wake the rest again at once.
+    const size_t n = bodies_.size();
+    settleParent_.resize(n);
+    settleRest_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        settleParent_[i] = static_cast<int>(i);
+        const b2Body* b = bodies_[i]->body_;
+        const bool asleep = b && b->GetType() != b2_staticBody && b->IsEnabled() && !b->IsAwake();
+        settleRest_[i] = asleep ? rested : bodies_[i]->restTime_;
+    }
+    auto find = [&](int i) {
+        while (settleParent_[static_cast<size_t>(i)] != i) {
+            int& p = settleParent_[static_cast<size_t>(i)];
+            p = settleParent_[static_cast<size_t>(p)];
+            i = p;
+        }
+        return i;
+    };
+    auto indexOf = [](b2Body* b) -> int {
+        if (b->GetType() == b2_staticBody) return -1;
+        const auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
+        return rb ? rb->listIndex_ : -1;
+    };
+    auto join = [&](b2Body* a, b2Body* b) {
+        const int ia = indexOf(a), ib = indexOf(b);
+        if (ia < 0 || ib < 0) return;
+        const int ra = find(ia), rb = find(ib);
+        if (ra == rb) return;
+        // The root keeps the shortest rest of its group.
+        settleParent_[static_cast<size_t>(ra)] = rb;
+        settleRest_[static_cast<size_t>(rb)] =
+            std::min(settleRest_[static_cast<size_t>(rb)], settleRest_[static_cast<size_t>(ra)]);
+    };
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
+            c->GetFixtureB()->IsSensor())
+            continue;
+        join(c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody());
+    }
+    for (b2Joint* j = world_->GetJointList(); j; j = j->GetNext())
+        join(j->GetBodyA(), j->GetBodyB());
+    for (size_t i = 0; i < n; ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        b2Body* b = rb->body_;
+        if (!b || !b->IsAwake() || b->GetType() == b2_staticBody) continue;
+        if (settleRest_[static_cast<size_t>(find(static_cast<int>(i)))] >= rested) {
+            b->SetAwake(false);
+            rb->restTime_ = -1.0f;
+        }
+    }
 }
 
 void PhysicsWorld::Queue(int index) {
@@ -524,14 +643,15 @@ void PhysicsWorld::BeginTouch(b2Contact* contact) {
         b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
         b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
         b2Vec2 rel = flip ? va - vb : vb - va;
-        p.relativeVelocity = V(rel);
+        p.relativeVelocity = ToUnits(rel);
         p.pointCount = 0;
     }
     for (int i = 0; i < n && p.pointCount < ContactPairs::Pair::kMaxPoints; ++i) {
         auto& out = p.points[static_cast<size_t>(p.pointCount++)];
-        out.point = V(wm.points[i]);
-        out.normal = flip ? -V(wm.normal) : V(wm.normal);
-        out.separation = wm.separations[i];
+        out.point = ToUnits(wm.points[i]);
+        const Vector2 normal{wm.normal.x, wm.normal.y};
+        out.normal = flip ? -normal : normal;
+        out.separation = ToUnits(wm.separations[i]);
     }
 }
 
@@ -716,7 +836,7 @@ int PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std
     }
     BeforeQuery();
     BeginCollect();
-    b2Vec2 p{point.x, point.y};
+    b2Vec2 p = ToMetres(point);
     b2AABB box{p, p};
     QueryParts(*world_, box, [&](b2Fixture* f, int32) {
         Collider2D* c = ColliderOf(f);
@@ -737,8 +857,8 @@ int PhysicsWorld::OverlapCircle(Vector2 center, float radius, const ContactFilte
     BeforeQuery();
     BeginCollect();
     b2CircleShape circle;
-    circle.m_radius = radius;
-    b2Transform xf({center.x, center.y}, b2Rot(0.0f));
+    circle.m_radius = ToMetres(radius);
+    b2Transform xf(ToMetres(center), b2Rot(0.0f));
     CollectShape(circle, 0, xf, filter, nullptr);
     return WriteSorted(results);
 }
@@ -749,13 +869,13 @@ int PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees, c
         Log::Error("Physics2D.OverlapBox: refused a non-finite box");
         return 0;
     }
-    float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+    float hx = ToMetres(std::fabs(size.x) * 0.5f), hy = ToMetres(std::fabs(size.y) * 0.5f);
     if (hx < b2_linearSlop || hy < b2_linearSlop) return OverlapPoint(center, filter, results);
     BeforeQuery();
     BeginCollect();
     b2PolygonShape box;
     box.SetAsBox(hx, hy);
-    b2Transform xf({center.x, center.y}, b2Rot(angleDegrees * Mathf::Deg2Rad));
+    b2Transform xf(ToMetres(center), b2Rot(angleDegrees * Mathf::Deg2Rad));
     CollectShape(box, 0, xf, filter, nullptr);
     return WriteSorted(results);
 }
@@ -816,7 +936,7 @@ int PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, con
     BeginCollect();
     Vector2 dir = direction.Normalized();
     float length = std::clamp(distance, 0.0f, kMaxCastDistance);
-    b2Vec2 p1{origin.x, origin.y};
+    b2Vec2 p1 = ToMetres(origin);
     if (queriesStartInColliders) {
         b2AABB box{p1, p1};
         QueryParts(*world_, box, [&](b2Fixture* f, int32) {
@@ -834,14 +954,14 @@ int PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, con
                                 float fraction) override {
                 Collider2D* c = ColliderOf(f);
                 if (!c || !w->Accept(c, *filter)) return -1.0f;
-                w->AddHit(c, fraction, V(point), V(normal), V(point));
+                w->AddHit(c, fraction, w->ToUnits(point), {normal.x, normal.y}, w->ToUnits(point));
                 return 1.0f;  // keep going: every hit is wanted
             }
         } cb;
         cb.w = this;
         cb.filter = &filter;
         Vector2 end = origin + dir * length;
-        world_->RayCast(&cb, p1, {end.x, end.y});
+        world_->RayCast(&cb, p1, ToMetres(end));
     }
     return WriteHits(results, length);
 }
@@ -859,8 +979,8 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
     if (dir == Vector2{}) length = 0.0f;
     float r = std::max(radius, 0.0f);
     b2CircleShape circle;
-    circle.m_radius = std::max(r, b2_linearSlop * 0.1f);
-    b2Transform start({origin.x, origin.y}, b2Rot(0.0f));
+    circle.m_radius = std::max(ToMetres(r), b2_linearSlop * 0.1f);
+    b2Transform start(ToMetres(origin), b2Rot(0.0f));
     if (queriesStartInColliders) {
         b2AABB box;
         circle.ComputeAABB(&box, start, 0);
@@ -874,8 +994,8 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
     if (length > 1e-5f) {
         Vector2 end = origin + dir * length;
         b2AABB box;
-        box.lowerBound = {std::min(origin.x, end.x) - r, std::min(origin.y, end.y) - r};
-        box.upperBound = {std::max(origin.x, end.x) + r, std::max(origin.y, end.y) + r};
+        box.lowerBound = ToMetres(Vector2{std::min(origin.x, end.x) - r, std::min(origin.y, end.y) - r});
+        box.upperBound = ToMetres(Vector2{std::max(origin.x, end.x) + r, std::max(origin.y, end.y) + r});
         uint32_t startMark = queryMark_;
         (void)startMark;
         QueryParts(*world_, box, [&](b2Fixture* f, int32 part) {
@@ -886,11 +1006,11 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
             in.proxyB.Set(&circle, 0);
             in.transformA = f->GetBody()->GetTransform();
             in.transformB = start;
-            in.translationB = {end.x - origin.x, end.y - origin.y};
+            in.translationB = ToMetres(end - origin);
             b2ShapeCastOutput out;
             if (!b2ShapeCast(&out, &in)) return;
             Vector2 centroid = origin + dir * (length * out.lambda);
-            AddHit(c, out.lambda, V(out.point), V(out.normal), centroid);
+            AddHit(c, out.lambda, ToUnits(out.point), {out.normal.x, out.normal.y}, centroid);
         });
     }
     return WriteHits(results, length);

@@ -20,6 +20,7 @@ class b2Contact;
 class b2Fixture;
 class b2Shape;
 struct b2Transform;
+struct b2Vec2;
 
 namespace engine {
 
@@ -31,6 +32,10 @@ class Transform;
 struct Collision2D;
 
 // The 2D simulation of the current engine, made on first use (Engine::Current().System<PhysicsWorld>()).
+// Everything it takes and gives is in world units; inside, the simulation runs in its own metres, a fixed
+// number of them per world unit (LengthScale). The simulation's tolerances (contact slop, the margin
+// that lets boxes move before the broad phase looks again, the sleep speeds) are fixed in metres and
+// suit bodies of about 0.1 to 10 of them, so the scale puts the game's small bodies into that range.
 // Each fixed step it carries moved transforms into the bodies, steps the simulation (gravity (0, −9.81),
 // 8 velocity and 3 position iterations), writes the poses back to the transforms and then delivers the
 // collision and trigger enters and exits of the step to the enabled components of both objects (and of
@@ -53,6 +58,19 @@ public:
     // One simulation step of dt seconds with everything around it (what FixedStep runs).
     void Step(float dt);
 
+    // Simulation metres per world unit, 2 by default. A power of two keeps every conversion exact. It
+    // can be set only while the world holds no body, collider or joint (and refuses otherwise, with an
+    // error line, as it does values outside [kMinLengthScale, kMaxLengthScale]). The largest move of a
+    // body in one step is 2 metres, so a step allows speeds up to 2 / (scale × step) world units per
+    // second (50 at the default scale and 0.02 s steps).
+    static constexpr float kDefaultLengthScale = 2.0f;
+    static constexpr float kMinLengthScale = 1.0f;
+    static constexpr float kMaxLengthScale = 64.0f;
+    float LengthScale() const { return scale_; }
+    bool SetLengthScale(float metresPerUnit);
+    // The fastest a body can move in a step of dt seconds (world units per second).
+    float MaxSpeed(float dt) const;
+
     Vector2 Gravity() const;
     void SetGravity(Vector2 gravity);
     // Whether moving bodies are swept against fixed ones so that small fast ones cannot pass through
@@ -61,6 +79,17 @@ public:
     void SetContinuousPhysics(bool on);
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Settled bodies sleep: bodies that touch one another (fixed bodies and triggers aside) fall asleep
+    // together once every one of them has moved slower than sleepLinearSpeed (world units per second)
+    // and turned slower than sleepAngularSpeed (degrees per second) for sleepTime seconds, both taken as
+    // averages over about half of sleepTime. A deep pile of small bodies is never still as a whole (now
+    // one body, now another slips a hair and back, and the pile settles by a hair a second), so what
+    // counts is where the bodies go, not how fast they are at one moment; at these speeds the pile
+    // rests to the eye. The simulation's own test (0.01 m/s and 2 degrees per second at every moment,
+    // for half a second) still applies too; a sleepLinearSpeed of 0 leaves sleeping to it alone.
+    float sleepLinearSpeed = 0.02f;
+    float sleepAngularSpeed = 1.0f;
+    float sleepTime = 1.0f;
     // Whether queries given only a layer mask see trigger colliders.
     bool queriesHitTriggers = true;
     // Whether casts report colliders that contain their starting point (at distance 0).
@@ -93,8 +122,14 @@ public:
     int BodyCount() const;
     int ColliderCount() const { return static_cast<int>(colliders_.size()); }
     int TouchingPairCount() const;
-    // The simulation itself (for the physics area and its benchmarks).
+    // The simulation itself (for the physics area and its benchmarks); it speaks metres.
     b2World& World() { return *world_; }
+
+    // Conversions between world units and the simulation's metres.
+    b2Vec2 ToMetres(Vector2 units) const;
+    Vector2 ToUnits(b2Vec2 metres) const;
+    float ToMetres(float units) const { return units * scale_; }
+    float ToUnits(float metres) const { return metres * inverseScale_; }
 
     // Sum of the placement versions of t and its parents up to, not including, stop (nullptr: all).
     static uint64_t PlacementVersion(const Transform* t, const Transform* stop);
@@ -145,6 +180,8 @@ private:
     void Attach(Collider2D* collider);
     void Rebuild(Collider2D* collider);
     void Deliver();
+    // Puts groups of touching bodies to sleep that have rested long enough (see sleepLinearSpeed).
+    void SettleBodies(float dt);
     void SendTo(Collider2D* self, Collider2D* other, bool enter, bool trigger, const Collision2D* collision);
     void FillCollision(const ContactPairs::Pair& pair, bool forA, bool enter, Collision2D& out) const;
     void Refilter(Collider2D* collider);
@@ -165,6 +202,8 @@ private:
     int WriteHits(std::span<RaycastHit2D> results, float length);
     void AddHit(Collider2D* c, float fraction, Vector2 point, Vector2 normal, Vector2 centroid);
 
+    float scale_ = kDefaultLengthScale;
+    float inverseScale_ = 1.0f / kDefaultLengthScale;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
@@ -178,6 +217,9 @@ private:
     std::vector<Collider2D*> pendingScratch_;
     std::vector<Rigidbody2D*> massQueue_;
     bool jointsDirty_ = false;
+
+    std::vector<int> settleParent_;  // union-find over bodies_ for SettleBodies
+    std::vector<float> settleRest_;
 
     ContactPairs pairs_;
     uint32_t round_ = 1;

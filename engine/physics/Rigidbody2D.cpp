@@ -53,7 +53,7 @@ void Rigidbody2D::CreateBody() {
     Vector3 p = t->Position();
     b2BodyDef def;
     def.type = ToB2(type_);
-    def.position = {p.x, p.y};
+    def.position = world_->ToMetres(Vector2{p.x, p.y});
     def.angle = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
     def.awake = sleepMode_ != RigidbodySleepMode2D::StartAsleep;
     def.allowSleep = sleepMode_ != RigidbodySleepMode2D::NeverSleep;
@@ -63,7 +63,7 @@ void Rigidbody2D::CreateBody() {
     def.linearDamping = drag_;
     def.angularDamping = angularDrag_;
     def.enabled = simulated_;
-    def.linearVelocity = {velocity_.x, velocity_.y};
+    def.linearVelocity = world_->ToMetres(velocity_);
     def.angularVelocity = angularVelocity_ * Mathf::Deg2Rad;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->World().CreateBody(&def);
@@ -166,14 +166,14 @@ float Rigidbody2D::Inertia() const {
     if (!body_) return 0.0f;
     b2MassData md;
     body_->GetMassData(&md);
-    return md.I - md.mass * b2Dot(md.center, md.center);
+    const float metres = world_->LengthScale();
+    return (md.I - md.mass * b2Dot(md.center, md.center)) / (metres * metres);
 }
 
 Vector2 Rigidbody2D::WorldCenterOfMass() const {
     Sync();
     if (!body_) return Position();
-    b2Vec2 c = body_->GetWorldCenter();
-    return {c.x, c.y};
+    return world_->ToUnits(body_->GetWorldCenter());
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
@@ -196,8 +196,7 @@ void Rigidbody2D::SetAngularDrag(float drag) {
 
 Vector2 Rigidbody2D::Velocity() const {
     if (!body_) return velocity_;
-    b2Vec2 v = body_->GetLinearVelocity();
-    return {v.x, v.y};
+    return world_->ToUnits(body_->GetLinearVelocity());
 }
 
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
@@ -208,7 +207,7 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
         velocity_ = velocity;
         return;
     }
-    body_->SetLinearVelocity({velocity.x, velocity.y});
+    body_->SetLinearVelocity(world_->ToMetres(velocity));
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -226,8 +225,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 
 Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
     if (!body_) return velocity_;
-    b2Vec2 v = body_->GetLinearVelocityFromWorldPoint({worldPoint.x, worldPoint.y});
-    return {v.x, v.y};
+    return world_->ToUnits(body_->GetLinearVelocityFromWorldPoint(world_->ToMetres(worldPoint)));
 }
 
 Vector2 Rigidbody2D::Position() const {
@@ -235,8 +233,7 @@ Vector2 Rigidbody2D::Position() const {
         Vector3 p = transform()->Position();
         return {p.x, p.y};
     }
-    b2Vec2 p = body_->GetPosition();
-    return {p.x, p.y};
+    return world_->ToUnits(body_->GetPosition());
 }
 
 void Rigidbody2D::SetPosition(Vector2 position) {
@@ -246,7 +243,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
         transform()->SetPosition({position.x, position.y, p.z});
         return;
     }
-    body_->SetTransform({position.x, position.y}, body_->GetAngle());
+    body_->SetTransform(world_->ToMetres(position), body_->GetAngle());
     body_->SetAwake(true);
     WritePoseToTransform();
 }
@@ -285,9 +282,9 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     Sync();
     if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
     if (mode == ForceMode2D::Impulse)
-        body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+        body_->ApplyLinearImpulseToCenter(world_->ToMetres(force), true);
     else
-        body_->ApplyForceToCenter({force.x, force.y}, true);
+        body_->ApplyForceToCenter(world_->ToMetres(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
@@ -295,19 +292,21 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
     Sync();
     if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
     if (mode == ForceMode2D::Impulse)
-        body_->ApplyLinearImpulse({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+        body_->ApplyLinearImpulse(world_->ToMetres(force), world_->ToMetres(worldPoint), true);
     else
-        body_->ApplyForce({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+        body_->ApplyForce(world_->ToMetres(force), world_->ToMetres(worldPoint), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!CheckFinite(std::isfinite(torque), "torque")) return;
     Sync();
     if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    // A torque is a force times an arm, both lengths.
+    const float metres = world_->LengthScale();
     if (mode == ForceMode2D::Impulse)
-        body_->ApplyAngularImpulse(torque, true);
+        body_->ApplyAngularImpulse(torque * metres * metres, true);
     else
-        body_->ApplyTorque(torque, true);
+        body_->ApplyTorque(torque * metres * metres, true);
 }
 
 bool Rigidbody2D::IsSleeping() const {
@@ -335,6 +334,24 @@ void Rigidbody2D::SetContinuousAboveSpeed(float speed) {
     continuousAboveSpeed_ = std::max(0.0f, speed);
 }
 
+void Rigidbody2D::SetContinuousNearSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        Log::Error("Rigidbody2D.SetContinuousNearSpeed: refused a non-finite speed");
+        return;
+    }
+    continuousNearSpeed_ = std::max(0.0f, speed);
+}
+
+bool Rigidbody2D::FastNear() const {
+    const float speed = world_->ToMetres(continuousNearSpeed_);
+    const float speed2 = speed * speed;
+    const b2Vec2 own = body_->GetLinearVelocity();
+    if (own.LengthSquared() > speed2) return true;
+    for (const b2ContactEdge* e = body_->GetContactList(); e; e = e->next)
+        if ((e->other->GetLinearVelocity() - own).LengthSquared() > speed2) return true;
+    return false;
+}
+
 void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
     detection_ = mode;
     if (body_) body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
@@ -344,10 +361,11 @@ void Rigidbody2D::ReadTransform() {
     Transform* t = transform();
     Vector3 p = t->Position();
     float a = t->Rotation().ZDegrees() * Mathf::Deg2Rad;
-    body_->SetTransform({p.x, p.y}, a);
+    const b2Vec2 m = world_->ToMetres(Vector2{p.x, p.y});
+    body_->SetTransform(m, a);
     if (type_ != RigidbodyType2D::Static) body_->SetAwake(true);
-    writtenX_ = p.x;
-    writtenY_ = p.y;
+    writtenX_ = m.x;
+    writtenY_ = m.y;
     writtenAngle_ = a;
     seenPlacement_ = PhysicsWorld::PlacementVersion(t, nullptr);
 }
@@ -357,11 +375,12 @@ void Rigidbody2D::WritePoseToTransform() {
     float a = body_->GetAngle();
     if (p.x == writtenX_ && p.y == writtenY_ && a == writtenAngle_) return;
     Transform* t = transform();
+    const Vector2 u = world_->ToUnits(p);
     if (!t->Parent()) {
-        if (p.x != writtenX_ || p.y != writtenY_) t->SetLocalPosition({p.x, p.y, t->LocalPosition().z});
+        if (p.x != writtenX_ || p.y != writtenY_) t->SetLocalPosition({u.x, u.y, t->LocalPosition().z});
         if (a != writtenAngle_) t->SetLocalRotation(Quaternion::FromZ(a * Mathf::Rad2Deg));
     } else {
-        if (p.x != writtenX_ || p.y != writtenY_) t->SetPosition({p.x, p.y, t->Position().z});
+        if (p.x != writtenX_ || p.y != writtenY_) t->SetPosition({u.x, u.y, t->Position().z});
         if (a != writtenAngle_) t->SetRotation(Quaternion::FromZ(a * Mathf::Rad2Deg));
     }
     writtenX_ = p.x;
@@ -376,9 +395,11 @@ void Rigidbody2D::PreStep(float dt) {
         return;
     }
     b2Vec2 pos = body_->GetPosition();
-    if (continuousAboveSpeed_ > 0.0f && type_ == RigidbodyType2D::Dynamic) {
+    if ((continuousAboveSpeed_ > 0.0f || continuousNearSpeed_ > 0.0f) && type_ == RigidbodyType2D::Dynamic) {
+        const float speed = world_->ToMetres(continuousAboveSpeed_);
         const bool fast =
-            body_->GetLinearVelocity().LengthSquared() > continuousAboveSpeed_ * continuousAboveSpeed_;
+            (continuousAboveSpeed_ > 0.0f && body_->GetLinearVelocity().LengthSquared() > speed * speed) ||
+            (continuousNearSpeed_ > 0.0f && FastNear());
         if (fast != (detection_ == CollisionDetectionMode2D::Continuous))
             SetCollisionDetection(fast ? CollisionDetectionMode2D::Continuous
                                        : CollisionDetectionMode2D::Discrete);
@@ -394,7 +415,8 @@ void Rigidbody2D::PreStep(float dt) {
     if (hasMoveTarget_) {
         b2Vec2 v = body_->GetLinearVelocity();
         savedVelocity_ = {v.x, v.y};
-        body_->SetLinearVelocity({(moveTarget_.x - pos.x) / dt, (moveTarget_.y - pos.y) / dt});
+        const b2Vec2 target = world_->ToMetres(moveTarget_);
+        body_->SetLinearVelocity({(target.x - pos.x) / dt, (target.y - pos.y) / dt});
     }
     if (hasRotateTarget_) {
         savedAngular_ = body_->GetAngularVelocity();
@@ -405,7 +427,7 @@ void Rigidbody2D::PreStep(float dt) {
 void Rigidbody2D::PostStep() {
     if (type_ == RigidbodyType2D::Static || !simulated_) return;
     if (hasMoveTarget_ || hasRotateTarget_) {
-        b2Vec2 p = hasMoveTarget_ ? b2Vec2{moveTarget_.x, moveTarget_.y} : body_->GetPosition();
+        b2Vec2 p = hasMoveTarget_ ? world_->ToMetres(moveTarget_) : body_->GetPosition();
         float a = hasRotateTarget_ ? rotateTarget_ : body_->GetAngle();
         if (type_ == RigidbodyType2D::Kinematic) body_->SetTransform(p, a);
         if (hasMoveTarget_) body_->SetLinearVelocity({savedVelocity_.x, savedVelocity_.y});

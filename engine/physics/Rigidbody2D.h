@@ -95,6 +95,13 @@ public:
     // stops following and leaves the mode as it is.
     void SetContinuousAboveSpeed(float speed);
     float ContinuousAboveSpeed() const { return continuousAboveSpeed_; }
+    // Makes the detection mode follow what comes near: continuous in a step that starts with a body
+    // near it (one whose broad-phase box overlaps its own, which reaches ahead of fast bodies) moving
+    // faster than speed relative to it, discrete otherwise. For thin bodies that small fast ones must
+    // not pass through, even ones set moving by a blow within the step; sweeping them only then spares
+    // the cost of sweeping against every small body resting on them. 0 or less stops following.
+    void SetContinuousNearSpeed(float speed);
+    float ContinuousNearSpeed() const { return continuousNearSpeed_; }
 
     // Colliders attached to this body now.
     const std::vector<Collider2D*>& AttachedColliders() const { return attached_; }
@@ -122,6 +129,8 @@ private:
     void ReadTransform();
     void WritePoseToTransform();
     void PreStep(float dt);
+    // Whether the body or one near it moves faster than continuousNearSpeed_ relative to it.
+    bool FastNear() const;
     void PostStep();
 
     PhysicsWorld* world_ = nullptr;
@@ -140,24 +149,30 @@ private:
     RigidbodySleepMode2D sleepMode_ = RigidbodySleepMode2D::StartAwake;
     CollisionDetectionMode2D detection_ = CollisionDetectionMode2D::Discrete;
     float continuousAboveSpeed_ = 0.0f;
+    float continuousNearSpeed_ = 0.0f;
     bool massDirty_ = false;
     // Velocities kept while there is no simulation body.
     Vector2 velocity_{};
     float angularVelocity_ = 0.0f;
 
-    // Transform bookkeeping: the placement versions seen after the last read or write.
+    // Transform bookkeeping: the placement versions seen after the last read or write, and the pose
+    // last written or read (in the simulation's metres).
     uint64_t seenPlacement_ = 0;
     float writtenX_ = 0, writtenY_ = 0, writtenAngle_ = 0;
 
-    // Frozen axes hold these values across a step.
+    // Frozen axes hold these values across a step (metres).
     Vector2 frozenPosition_;
     // Pending MovePosition / MoveRotation.
     bool hasMoveTarget_ = false;
     bool hasRotateTarget_ = false;
-    Vector2 moveTarget_;
+    Vector2 moveTarget_;      // world units
     float rotateTarget_ = 0;  // radians
-    Vector2 savedVelocity_;
+    Vector2 savedVelocity_;   // metres per second
     float savedAngular_ = 0;
+    // Seconds the body's average velocity has stayed below the world's sleep speeds, and that average
+    // (metres and radians per second; see PhysicsWorld::SettleBodies).
+    float restTime_ = -1;  // below 0: no average yet
+    float restVX_ = 0, restVY_ = 0, restW_ = 0;
 };
 
 }  // namespace engine

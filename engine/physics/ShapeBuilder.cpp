@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConvexDecomposer.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,7 @@ ShapeBuilder::ShapeBuilder(Collider2D& collider, b2Body* host, const Transform* 
     : collider_(collider), host_(host), transform_(collider.transform()) {
     Vector3 s = transform_->LossyScale();
     scale_ = std::max(std::fabs(s.x), std::fabs(s.y));
+    if (collider.world_) metres_ = collider.world_->LengthScale();
     // The body's frame is taken from its transform, not from the body: the two agree after every sync,
     // and a shape built between syncs must not bake in a placement about to change.
     Vector3 p = hostTransform->Position();
@@ -82,6 +84,14 @@ Vector2 ShapeBuilder::ToBody(Vector2 local) const {
     Vector3 w = transform_->TransformPoint({local.x, local.y, 0.0f});
     float dx = w.x - hostPosition_.x, dy = w.y - hostPosition_.y;
     return {hostCos_ * dx + hostSin_ * dy, -hostSin_ * dx + hostCos_ * dy};
+}
+
+std::vector<Vector2> ShapeBuilder::ToMetres(const std::vector<Vector2>& units) const {
+    std::vector<Vector2> m;
+    m.reserve(units.size());
+    for (Vector2 u : units)
+        m.push_back(u * metres_);
+    return m;
 }
 
 void ShapeBuilder::Warn(const std::string& text) const {
@@ -175,20 +185,26 @@ void ShapeBuilder::DropUnusedShapes() {
 void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     b2FixtureDef def;
     def.shape = &shape;
-    def.density = massless ? 0.0f : collider_.density_;
+    // Made without density, which the simulation would answer by working out the body's mass again
+    // from all its shapes, once per shape made: a line of a thousand segments paid for that a thousand
+    // times. The density is set afterwards, and the world sets the body's mass once after the build.
+    def.density = 0.0f;
     def.friction = collider_.material_.friction;
     def.restitution = collider_.material_.bounciness;
     def.isSensor = collider_.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
     ++count_;
+    // Densities are per square metre of the simulation; the masses come out as in world units.
+    const float density = massless ? 0.0f : collider_.density_ / (metres_ * metres_);
     if (!spares_.empty() && lookForEqual_) {
-        uint64_t key = ShapeKey(shape, def.density, def.friction, def.restitution, def.isSensor);
-        if (b2Fixture* kept = TakeSpare(shape, def.density, key)) {
+        uint64_t key = ShapeKey(shape, density, def.friction, def.restitution, def.isSensor);
+        if (b2Fixture* kept = TakeSpare(shape, density, key)) {
             collider_.fixtures_.push_back(kept);
             return;
         }
     }
     b2Fixture* f = host_->CreateFixture(&def);
+    if (density != 0.0f) f->SetDensity(density);
     collider_.fixtures_.push_back(f);
     made_.push_back(f);
 }
@@ -200,8 +216,8 @@ void ShapeBuilder::Circle(Vector2 center, float radius) {
         return;
     }
     b2CircleShape shape;
-    shape.m_p = B2(ToBody(center));
-    shape.m_radius = r;
+    shape.m_p = B2(ToBody(center) * metres_);
+    shape.m_radius = r * metres_;
     AddShape(shape, false);
 }
 
@@ -219,16 +235,18 @@ void ShapeBuilder::ConvexPolygon(const std::vector<Vector2>& corners, float radi
     if (hull.size() > static_cast<size_t>(ConvexDecomposer::kMaxCorners)) {
         auto result = ConvexDecomposer::Decompose({hull}, kWeldDistance, kMinArea);
         for (auto& piece : result.pieces) {
+            piece = ToMetres(piece);
             b2PolygonShape shape;
             shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
             AddShape(shape, false);
         }
         return;
     }
+    hull = ToMetres(hull);
     b2PolygonShape shape;
     static_assert(sizeof(Vector2) == sizeof(b2Vec2));
     shape.Set(reinterpret_cast<const b2Vec2*>(hull.data()), static_cast<int32>(hull.size()));
-    if (radius > 0.0f) shape.m_radius = radius * scale_;
+    if (radius > 0.0f) shape.m_radius = radius * scale_ * metres_;
     AddShape(shape, false);
 }
 
@@ -257,6 +275,7 @@ void ShapeBuilder::Area(const std::vector<std::vector<Vector2>>& paths) {
         return;
     }
     for (auto& piece : result.pieces) {
+        piece = ToMetres(piece);
         b2PolygonShape shape;
         shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
         AddShape(shape, false);
@@ -298,15 +317,17 @@ void ShapeBuilder::Chain(const std::vector<Vector2>& points, bool closed, float 
             std::vector<Vector2> hull =
                 ConvexDecomposer::Hull({a - n, b - n, b + n, a + n}, kWeldDistance * 0.5f, kMinArea * 0.01f);
             if (hull.empty()) continue;
+            hull = ToMetres(hull);
             b2PolygonShape shape;
             shape.Set(reinterpret_cast<const b2Vec2*>(hull.data()), static_cast<int32>(hull.size()));
-            shape.m_radius = radius * scale_;
+            shape.m_radius = radius * scale_ * metres_;
             AddShape(shape, false);
         }
         return;
     }
     // Chains collide from one side only, so each line is laid twice, once in each direction; the
     // chains keep sliding smooth across their joints.
+    v = ToMetres(v);
     std::vector<Vector2> r(v.rbegin(), v.rend());
     const b2Vec2* fv = reinterpret_cast<const b2Vec2*>(v.data());
     const b2Vec2* rv = reinterpret_cast<const b2Vec2*>(r.data());

@@ -17,7 +17,8 @@ class Collider2D;
 class Transform;
 
 // Turns a collider's shapes, given in its object's space, into simulation shapes on its host body. The
-// points go through the object's full transform (lossy scale included) into the body's frame, and input
+// points go through the object's full transform (lossy scale included) into the body's frame and then
+// into the simulation's metres (with densities per square metre, so that masses stay), and input
 // the simulation cannot take is cleaned there first: corners closer than the weld distance are merged,
 // slivers without area are dropped and long or concave outlines are split into convex pieces. Each
 // drop is reported once per build as a warning line naming the collider and its object.
@@ -69,7 +70,10 @@ private:
         b2Fixture* fixture;
     };
 
+    // A local point in the body's frame, in world units.
     Vector2 ToBody(Vector2 local) const;
+    // Body-frame points in world units to the simulation's metres.
+    std::vector<Vector2> ToMetres(const std::vector<Vector2>& units) const;
     void AddShape(const b2Shape& shape, bool massless);
     // A kept shape equal to shape with these properties, taken out of the spares (nullptr when none).
     b2Fixture* TakeSpare(const b2Shape& shape, float density, uint64_t key);
@@ -80,7 +84,8 @@ private:
     Collider2D& collider_;
     b2Body* host_;
     const Transform* transform_;
-    float scale_ = 1.0f;  // the larger absolute lossy scale, for radii
+    float scale_ = 1.0f;   // the larger absolute lossy scale, for radii
+    float metres_ = 1.0f;  // the world's metres per world unit
     Vector2 hostPosition_;
     float hostCos_ = 1.0f, hostSin_ = 0.0f;
     int count_ = 0;

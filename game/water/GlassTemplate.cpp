@@ -70,8 +70,11 @@ void GlassTemplate::Build(GameObject& root) {
     body->sortingOrder = kOrderGlass;
     auto* rb = root.AddComponent<engine::Rigidbody2D>();
     rb->SetMass(Mass);
-    // Not swept itself: fast drops sweep against it (see WaterDrop), and a swept glass would sweep
-    // against every drop resting in it.
+    // Its walls are thinner than a fast drop moves in a step, and drops are not swept themselves (see
+    // WaterDrop): the glass is swept in every step in which something near it is fast, so that neither
+    // a fast drop nor one struck by it within the step passes through. Swept always, it would be pushed
+    // along by the sweeps of the drops that rest and jostle in it.
+    rb->SetContinuousNearSpeed(SweepSpeed);
     auto* sleep = root.AddComponent<SleepStart>();
     auto* glass = root.AddComponent<Glass>();
     glass->glass = body;

@@ -33,7 +33,6 @@ void WaterDrop::Awake() {
     waterLayerMask_ = engine::LayerMask::GetMask({"Water"});
     if (!spriteRendererColor) spriteRendererColor = GetComponentInChildren<engine::SpriteRenderer>(true);
     if (!rig2D) rig2D = GetComponent<engine::Rigidbody2D>();
-    if (engine::Rigidbody2D* body = rig2D.Get()) body->SetContinuousAboveSpeed(kSweepSpeed);
     circle_ = GetComponent<engine::CircleCollider2D>();
     liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(this);
@@ -54,6 +53,7 @@ void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
 void WaterDrop::OnDestroy() {
     Unlist(live_, &WaterDrop::liveIndex_);
     gridDirty_ = true;
+    ++colorEpoch_;
 }
 
 WaterColorGrid::Entry WaterDrop::GridEntry() const {
@@ -71,8 +71,14 @@ const WaterColorGrid& WaterDrop::Grid() {
     const double now = engine::Time::GameTime();
     if (gridDirty_ || now != gridTime_) {
         gridScratch_.clear();
-        for (const WaterDrop* d : live_)
-            if (d->gameObject()->ActiveInHierarchy()) gridScratch_.push_back(d->GridEntry());
+        anyAwake_ = false;
+        for (const WaterDrop* d : live_) {
+            if (!d->gameObject()->ActiveInHierarchy()) continue;
+            gridScratch_.push_back(d->GridEntry());
+            const engine::Rigidbody2D* body = d->rig2D.Get();
+            // A drop still settling can be recoloured once it has settled: that is a change too.
+            if (!body || !body->IsSleeping() || d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
+        }
         grid_.Build(gridScratch_, kContactRadius);
         gridTime_ = now;
         gridDirty_ = false;
@@ -113,10 +119,22 @@ engine::Vector2 WaterDrop::SpillDirection(engine::Vector2 center, float radius) 
 void WaterDrop::SeekLevel() {
     engine::Rigidbody2D* body = rig2D.Get();
     if (!body || body->BodyType() != engine::RigidbodyType2D::Dynamic || body->IsSleeping()) return;
-    const float speed = body->Velocity().Magnitude();
+    const engine::Vector2 velocity = body->Velocity();
+    const float speed = velocity.Magnitude();
+    if (speed > kMaxSpeed) {
+        // Far faster than anything falls in a level: thrown so hard, a drop would push the drops it
+        // strikes through thin walls before the sweeps could stop them.
+        body->SetVelocity(velocity * (kMaxSpeed / speed));
+        restTime_ = slowTime_ = 0.0f;
+        return;
+    }
     // Time at rest counts up while the drop is still and starts over when it moves.
-    restTime_ = speed < kRestSpeed ? restTime_ + engine::Time::DeltaTime() : 0.0f;
-    const float fade = std::min(1.0f, kFlowTime + 1.0f - restTime_);
+    const float dt = engine::Time::DeltaTime();
+    restTime_ = speed < kRestSpeed ? restTime_ + dt : 0.0f;
+    // The push itself fades out before a drop gets to kFlowSpeed, but a drop it carries into a jostle
+    // can briefly get past that; only a clearly faster drop (falling, poured, splashed) starts afresh.
+    slowTime_ = speed < 2.0f * kFlowSpeed ? slowTime_ + dt : 0.0f;
+    const float fade = std::min({1.0f, kFlowTime + 1.0f - restTime_, kFlowLimit + 1.0f - slowTime_});
     const float slow = std::min(fade, 1.0f - speed / kFlowSpeed);
     if (slow <= 0.0f) return;
     const float g = engine::Physics2D::Gravity().Magnitude() * body->GravityScale();
@@ -137,6 +155,7 @@ void WaterDrop::NoteColor() const {
 
 void WaterDrop::OnEnable() {
     restTime_ = 0.0f;
+    slowTime_ = 0.0f;
     delayChangeColorDuration = maxDelayChangeColorDuration;
     float s = engine::Random::Range(minScale, maxScale);
     transform()->SetLocalScale({s, s, s});
@@ -145,12 +164,14 @@ void WaterDrop::OnEnable() {
     if (auto* sr = spriteRendererColor.Get()) sr->SetEnabled(WaterCamera::Instance() == nullptr);
     ++count_;
     gridDirty_ = true;
+    ++colorEpoch_;
     enabledIndex_ = static_cast<int>(enabled_.size());
     enabled_.push_back(this);
 }
 
 void WaterDrop::OnDisable() {
     --count_;
+    ++colorEpoch_;
     Unlist(enabled_, &WaterDrop::enabledIndex_);
     // Idle drops wait above the view, out of everyone's way, until they are spawned again.
     // The game camera (the one the camera fit sizes) is the main camera.
@@ -166,11 +187,13 @@ void WaterDrop::Initialize(int index, Color c) {
     waterCombinations.push_back(index);
     color = c;
     gridDirty_ = true;
+    ++colorEpoch_;
     if (auto* sr = spriteRendererColor.Get()) sr->color = c;
 }
 
 void WaterDrop::UpdateColor(Color target) {
     color = target;
+    ++colorEpoch_;
     colorTween_.Kill();
     engine::SpriteRenderer* sr = spriteRendererColor.Get();
     if (!sr) return;
@@ -216,6 +239,11 @@ void WaterDrop::FixedUpdate() {
     const engine::Vector3 p = transform()->Position();
     // Among drops of its own colour only, no contact can change anything.
     if (Grid().OnlyColorNear({p.x, p.y}, colorIndex)) return;
+    // Water that sleeps has not moved since this drop last looked and found nothing to do; unless a colour
+    // has changed since, it would find nothing again. Colours that have no mixing rule between them
+    // meet in every pool, and their drops would otherwise query on for as long as the pool rests.
+    if (!anyAwake_ && quietEpoch_ == colorEpoch_) return;
+    const uint64_t before = colorEpoch_;
     const int n = engine::Physics2D::OverlapCircle({p.x, p.y}, kContactRadius, hitResult_, waterLayerMask_);
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* hit = hitResult_[static_cast<size_t>(i)];
@@ -224,6 +252,7 @@ void WaterDrop::FixedUpdate() {
         WaterDrop* other = hit->gameObject()->GetComponent<WaterDrop>();
         if (other) ApplyContact(*other);
     }
+    quietEpoch_ = !anyAwake_ && colorEpoch_ == before ? before : kNoQuiet;
 }
 
 }  // namespace brimful

@@ -37,10 +37,13 @@ public:
     static constexpr int kHitCapacity = 16;
     // Radius of the neighbour query around the drop's position, in world units.
     static constexpr float kContactRadius = 0.1f;
-    // Above this speed (world units per second) a drop moves more than its radius in a physics step and
-    // is swept against everything it meets, so that it cannot pass through glass walls and drawn lines;
-    // slower drops (pools and piles, where sweeps cost the most) are not.
-    static constexpr float kSweepSpeed = 4.0f;
+    // The fastest a drop moves (world units per second), faster than a fall through the whole view.
+    static constexpr float kMaxSpeed = 20.0f;
+    // Drops are not swept (continuous collision) themselves, not even fast ones: fixed things are swept
+    // against every moving body anyway, drawn lines are swept always and glasses whenever something
+    // fast comes near (GlassTemplate), so that a fast drop does not pass through them, nor one it
+    // strikes. Sweeping every fast drop against every drop it passed was most of the cost of a pour,
+    // and a drop passing through another is water running into water.
     // How hard a slow drop is pushed along the lopsidedness of its neighbourhood (WaterFlow), in its
     // weights per unit: enough to roll it out of the groove it rests in on a slope, so that heaps level
     // out and what stands above a rim runs over it, too little to stir a level pool.
@@ -53,6 +56,10 @@ public:
     // Seconds a drop at rest is still pushed; the push then fades out over one more second, so that
     // water that has found its level goes to sleep.
     static constexpr float kFlowTime = 1.0f;
+    // Seconds a drop is pushed at most since it last moved faster than twice kFlowSpeed; the push then
+    // fades out over one more second. The push itself keeps drops of an uneven surface moving a little, so
+    // without this limit such water would churn for ever and never go to sleep.
+    static constexpr float kFlowLimit = 2.0f;
 
     // How hard a slow drop whose centre is above a glass's rim, over its inside, is pushed towards the
     // nearer wall, in its weights. Level water in a full glass still carries drops in the grooves of its top
@@ -110,7 +117,7 @@ private:
     // The flow grid of this physics step, made at the first drop's step.
     static const WaterFlow& Flow();
     // Pushes the drop towards where its neighbourhood is thinner, and off the top of a full glass, when it
-    // is awake and slow.
+    // is awake and slow; slows it down to kMaxSpeed when it is faster.
     void SeekLevel();
     // Which way a drop with this circle runs off the top of a glass (a unit vector), or zero when it lies
     // above none (on this step's rims).
@@ -130,8 +137,14 @@ private:
     engine::TweenHandle colorTween_;
     // Seconds the drop has been at rest (slower than kRestSpeed).
     float restTime_ = 0.0f;
+    // Seconds since the drop last moved faster than twice kFlowSpeed.
+    float slowTime_ = 0.0f;
     int enabledIndex_ = -1;
     int liveIndex_ = -1;
+    // The colour epoch at this drop's last neighbour query, when that query changed nothing and all the
+    // water slept; kNoQuiet otherwise.
+    static constexpr uint64_t kNoQuiet = ~uint64_t{0};
+    uint64_t quietEpoch_ = kNoQuiet;
     engine::Handle<engine::CircleCollider2D> circle_;
 
     static inline int count_ = 0;
@@ -143,6 +156,11 @@ private:
     static inline std::vector<WaterColorGrid::Entry> gridScratch_;
     static inline double gridTime_ = -1.0;
     static inline bool gridDirty_ = true;
+    // Counts every change of a drop's colour and every drop enabled or disabled: a drop whose query found
+    // nothing to do, with all the water asleep since, finds nothing again while it stays the same.
+    static inline uint64_t colorEpoch_ = 0;
+    // Whether some drop's body was awake, or some drop still settling, when this step's grid was made.
+    static inline bool anyAwake_ = true;
     static inline WaterFlow flow_;
     static inline std::vector<WaterFlow::Entry> flowScratch_;
     static inline double flowTime_ = -1.0;

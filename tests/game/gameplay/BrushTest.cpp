@@ -178,21 +178,27 @@ TEST_F(FlowTest, AnEmberSinksThroughIceAtItsTopSpeedSteamingAndFreesTheWater) {
     ASSERT_NE(rb, nullptr);
     SubstanceSpawner* ice = BlockOf(Flow(), "ice");
     const size_t cells = EnabledCells(ice).size();
-    float fastestWhileMelting = 0.0f;
-    bool melted = false;
+    // From the first touch of ice until the ember's middle passes the block's bottom (y 0.28).
+    int firstMelting = -1, through = -1;
+    float yFirst = 0.0f;
     for (int frame = 0; frame < 400 && hot->transform()->Position().y > -0.5f; ++frame) {
         Frames(1);
-        if (hot->IsLimitingVelocity()) {
-            melted = true;
-            fastestWhileMelting = std::max(fastestWhileMelting, rb->Velocity().Magnitude());
+        if (firstMelting < 0 && hot->IsLimitingVelocity()) {
+            firstMelting = frame;
+            yFirst = hot->transform()->Position().y;
         }
+        if (through < 0 && hot->transform()->Position().y < 0.28f) through = frame;
     }
-    EXPECT_TRUE(melted);
+    ASSERT_GE(firstMelting, 0);
+    ASSERT_GT(through, firstMelting);
     EXPECT_TRUE(ice->destructibleSprite->IsCarved());
     EXPECT_LT(EnabledCells(ice).size(), cells);
     EXPECT_GT(WaterCount(), 0);
-    // Clamped at the end of each physics step; gravity adds one step's worth before the next clamp.
-    EXPECT_LE(fastestWhileMelting, 0.4f + 9.81f * 0.02f + 1e-3f);
+    // About its top speed on the way: clamped while it touches ice, it crosses the margin each cut leaves
+    // round it in short free falls (a free fall through the whole block would be five times as fast).
+    const float speed = (yFirst - 0.28f) / (static_cast<float>(through - firstMelting) * 0.02f);
+    EXPECT_LE(speed, 0.4f * 1.4f);
+    EXPECT_GT(speed, 0.4f * 0.5f);
     // It came all the way through: the block is 1.44 units tall.
     EXPECT_LT(hot->transform()->Position().y, -0.5f);
     // The steam pool made its puffs (they go back to the pool when they have risen).

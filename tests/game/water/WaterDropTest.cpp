@@ -283,5 +283,33 @@ TEST_F(WaterTest, ABouncingSurfaceKicksDropsBackUpAndLeavesOtherBodiesAlone) {
     EXPECT_NEAR(crate->transform()->Position().y, -1.75f, 0.05f);
 }
 
+// Sleeping water leaves out queries that found nothing to do, until a colour changes. In a row of sleeping
+// drops (made last to first, so that the first one's step runs last), a mixed drop beside a drop of a
+// colour it has no part in does nothing; once that drop is given one of its parts, the mixed drop
+// spreads to it after its settle time, and the recoloured drop spreads on to the last drop of the row.
+TEST_F(WaterDropContactTest, SleepingWaterStillSpreadsOnceAColourChanges) {
+    WaterDrop* last = Drop({0.2f, 0}, Red, true);
+    WaterDrop* middle = Drop({0.1f, 0}, Green, true);
+    WaterDrop* mixed = Drop({0, 0}, Purple, true);
+    mixed->waterCombinations = {Red, Blue};
+    WaterDrop* far = Drop({3, 0}, Yellow, true);
+    const std::vector<WaterDrop*> all{last, middle, mixed, far};
+    Frames(8);  // past the settle time
+    for (WaterDrop* d : all)
+        d->rig2D->Sleep();
+    Frames(5);
+    EXPECT_EQ(middle->ColorIndex(), Green);
+    EXPECT_EQ(last->ColorIndex(), Red);
+    // A colour given while everything sleeps (the drop stays asleep).
+    middle->Initialize(Red, colors->colorData[Red].color);
+    ASSERT_TRUE(middle->rig2D->IsSleeping());
+    Frames(10);
+    EXPECT_EQ(middle->ColorIndex(), Purple);
+    EXPECT_EQ(middle->WaterCombinations(), (std::vector<int>{Red, Blue}));
+    EXPECT_EQ(last->ColorIndex(), Purple);
+    for (WaterDrop* d : all)
+        EXPECT_TRUE(d->rig2D->IsSleeping());
+}
+
 }  // namespace
 }  // namespace watertest
