@@ -17,6 +17,7 @@
 #include "game/substance/Iceberg.h"
 #include "game/substance/SpriteBoolean.h"
 #include "game/substance/SubstanceCollider.h"
+#include "game/util/GameLayers.h"
 #include "game/util/Spawner.h"
 
 namespace brimful {
@@ -29,17 +30,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 int HotItem::Layer() {
-    int layer = engine::LayerMask::NameToLayer(LayerName);
-    if (layer >= 0) return layer;
-    // The slots below 8 are the engine's; the game names the rest as it needs them.
-    for (int i = 8; i < engine::LayerMask::kCount; ++i) {
-        if (!engine::LayerMask::LayerToName(i).empty()) continue;
-        engine::LayerMask::Register(i, LayerName);
-        engine::Physics2D::IgnoreLayerCollision(i, engine::LayerMask::NameToLayer("Water"), true);
-        return i;
-    }
-    engine::Log::Error("No free physics layer for " + std::string(LayerName));
-    return -1;
+    return GameLayers::Named(LayerName, [](int layer) {
+        engine::Physics2D::IgnoreLayerCollision(layer, engine::LayerMask::NameToLayer("Water"), true);
+    });
 }
 
 void HotItem::Awake() {

@@ -10,27 +10,16 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/substance/SubstanceSpawner.h"
+#include "game/util/GameLayers.h"
 
 namespace brimful {
 
-namespace {
-// The engine names the slots below this one; the game's own layers come after.
-constexpr int kFirstGameLayer = 8;
-}  // namespace
-
 int SubstanceCollider::Layer() {
-    int layer = engine::LayerMask::NameToLayer(LayerName);
-    if (layer >= 0) return layer;
-    for (int i = kFirstGameLayer; i < engine::LayerMask::kCount; ++i) {
-        if (!engine::LayerMask::LayerToName(i).empty()) continue;
-        engine::LayerMask::Register(i, LayerName);
-        // Cells are only looked up; nothing should bump into them or report touching them.
+    // Cells are only looked up; nothing should bump into them or report touching them.
+    return GameLayers::Named(LayerName, [](int layer) {
         for (int other = 0; other < engine::LayerMask::kCount; ++other)
-            engine::Physics2D::IgnoreLayerCollision(i, other, true);
-        return i;
-    }
-    engine::Log::Error("No free physics layer for " + std::string(LayerName));
-    return -1;
+            engine::Physics2D::IgnoreLayerCollision(layer, other, true);
+    });
 }
 
 void SubstanceCollider::Awake() {
