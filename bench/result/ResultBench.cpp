@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
 #include "game/app/ShellScenes.h"
 #include "game/economy/UserData.h"
 #include "game/gameplay/MainFlow.h"
@@ -159,6 +161,10 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     const double closed = Ms(closedStart) / 60.0;
     result->SetVisibility(true);
 
+    // BRIMFUL_RESULT_SHOTS=DIR writes the picture at a few moments of the first timeline as PNGs, to
+    // compare how the screen looks before and after a change to its drawing.
+    const char* shots = std::getenv("BRIMFUL_RESULT_SHOTS");
+    engine::RenderSystem* render = app->GetEngine().GetSystem<engine::RenderSystem>();
     int frame = kTimelineFrames;
     double worst = 0.0, total = 0.0;
     long long frames = 0;
@@ -174,6 +180,11 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
         const double ms = Ms(start);
         worst = std::max(worst, ms);
         total += ms;
+        if (shots && render && frames < kTimelineFrames && frame % 30 == 0) {
+            state.PauseTiming();
+            render->SaveScreenshot((fs::path(shots) / ("result_" + std::to_string(frame) + ".png")).string());
+            state.ResumeTiming();
+        }
         ++frames;
         ++frame;
     }

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -319,9 +320,142 @@ void RenderDevice::DrawGeometry(std::span<const RenderVertex> vertices, std::spa
         if (snap) uv = {snapped(uv.x, tw), snapped(uv.y, th)};
         vertexScratch_[i] = {{v.position.x, flip ? h - v.position.y : v.position.y}, ToSdl(v.color), uv};
     }
+    if (software_) {
+        DrawSoftware(texture, native, blend, n, indices);
+        return;
+    }
     SDL_RenderGeometry(renderer_, native, vertexScratch_.data(), n,
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     trianglesDrawn_ += indices.empty() ? static_cast<uint64_t>(n / 3) : indices.size() / 3;
+}
+
+void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, BlendMode blend, int vertexCount,
+                                std::span<const int> indices) {
+    // SDL's software renderer fills triangles pixel by pixel, several times slower than its blits and
+    // fills even for the rectangles most pictures and glyphs are; and an invisible triangle costs as
+    // much as a visible one.
+    const bool fadesOut = blend == BlendMode::Alpha || blend == BlendMode::Additive;
+    if (fadesOut && std::all_of(vertexScratch_.begin(), vertexScratch_.begin() + vertexCount,
+                                [](const SDL_Vertex& v) { return v.color.a == 0; }))
+        return;
+    const int count = indices.empty() ? vertexCount : static_cast<int>(indices.size());
+    auto at = [&](int i) { return indices.empty() ? i : indices[static_cast<size_t>(i)]; };
+    indexScratch_.clear();
+    int tri[6];
+    for (int i = 0; i < count;) {
+        if (i + 6 <= count) {
+            for (int k = 0; k < 6; ++k)
+                tri[k] = at(i + k);
+            if (DrawRectangle(texture, native, blend, tri)) {
+                i += 6;
+                continue;
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            indexScratch_.push_back(at(i + k));
+        i += 3;
+    }
+    FlushTriangles(native);
+}
+
+void RenderDevice::FlushTriangles(SDL_Texture* native) {
+    if (indexScratch_.empty()) return;
+    SDL_RenderGeometry(renderer_, native, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+                       indexScratch_.data(), static_cast<int>(indexScratch_.size()));
+    trianglesDrawn_ += indexScratch_.size() / 3;
+    indexScratch_.clear();
+}
+
+bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend,
+                                 const int* tri) {
+    const SDL_Vertex& first = vertexScratch_[static_cast<size_t>(tri[0])];
+    float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
+    for (int k = 1; k < 6; ++k) {
+        const SDL_FPoint& p = vertexScratch_[static_cast<size_t>(tri[k])].position;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // Triangles on one line cover no pixel.
+    if (!(x1 > x0) || !(y1 > y0)) return true;
+    // Every corner of both triangles is a corner of the box, all in one colour, with texture coordinates
+    // that follow x and y alone.
+    float u[2] = {0, 0}, v[2] = {0, 0};
+    bool uSeen[2] = {false, false}, vSeen[2] = {false, false};
+    int corners[2] = {0, 0};
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Vertex& p = vertexScratch_[static_cast<size_t>(tri[k])];
+        const int right = p.position.x == x1 ? 1 : 0, bottom = p.position.y == y1 ? 1 : 0;
+        if ((!right && p.position.x != x0) || (!bottom && p.position.y != y0)) return false;
+        if (std::memcmp(&p.color, &first.color, sizeof(SDL_Color)) != 0) return false;
+        corners[k / 3] |= 1 << (right | bottom << 1);
+        if (!native) continue;
+        if (uSeen[right] && u[right] != p.tex_coord.x) return false;
+        if (vSeen[bottom] && v[bottom] != p.tex_coord.y) return false;
+        u[right] = p.tex_coord.x;
+        v[bottom] = p.tex_coord.y;
+        uSeen[right] = vSeen[bottom] = true;
+    }
+    // Two halves of the box: each triangle misses one corner, and the two missed corners are opposite
+    // (top-left and bottom-right, or top-right and bottom-left).
+    const int missed = (corners[0] ^ 0xF) | (corners[1] ^ 0xF);
+    if (std::popcount(static_cast<unsigned>(corners[0])) != 3 ||
+        std::popcount(static_cast<unsigned>(corners[1])) != 3 || (missed != 0x9 && missed != 0x6))
+        return false;
+    const SDL_Color c = first.color;
+    const bool fadesOut = blend == BlendMode::Alpha || blend == BlendMode::Additive;
+    if (fadesOut && c.a == 0) return true;
+    // The pixels whose centres the triangles cover.
+    const int px0 = static_cast<int>(std::ceil(x0 - 0.5f)), px1 = static_cast<int>(std::ceil(x1 - 0.5f));
+    const int py0 = static_cast<int>(std::ceil(y0 - 0.5f)), py1 = static_cast<int>(std::ceil(y1 - 0.5f));
+    if (px1 <= px0 || py1 <= py0) return true;
+    const SDL_FRect dst{static_cast<float>(px0), static_cast<float>(py0), static_cast<float>(px1 - px0),
+                        static_cast<float>(py1 - py0)};
+    // Fully opaque pixels replace what is below: a copy, not a blend.
+    const bool opaque = blend == BlendMode::Alpha && c.a == 255 && (!texture || texture->opaque_);
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : ToSdl(blend);
+    if (!native) {
+        FlushTriangles(nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        ApplyBlend(blend);
+        trianglesDrawn_ += 2;
+        return true;
+    }
+    // Mirrored pictures stay triangles.
+    if (!(u[1] > u[0]) || !(v[1] > v[0])) return false;
+    const int tw = texture->Width(), th = texture->Height();
+    const float su0 = u[0] * static_cast<float>(tw), su1 = u[1] * static_cast<float>(tw);
+    const float sv0 = v[0] * static_cast<float>(th), sv1 = v[1] * static_cast<float>(th);
+    SDL_Rect src;
+    auto texelFor = [&](float s0, float d0, float s1, float d1, int pixel, int pixels, int size, int& start,
+                        int& length) {
+        if (std::fabs((s1 - s0) - (d1 - d0)) <= 0.01f * (d1 - d0) + 0.01f) {
+            // Drawn at its own size: each pixel takes the texel under its centre, as the triangles do.
+            start = static_cast<int>(std::floor(s0 + (static_cast<float>(pixel) + 0.5f - d0)));
+            length = pixels;
+        } else {
+            start = static_cast<int>(std::lround(s0));
+            length = static_cast<int>(std::lround(s1)) - start;
+        }
+        return start >= 0 && length > 0 && start + length <= size;
+    };
+    if (!texelFor(su0, x0, su1, x1, px0, px1 - px0, tw, src.x, src.w) ||
+        !texelFor(sv0, y0, sv1, y1, py0, py1 - py0, th, src.y, src.h))
+        return false;
+    FlushTriangles(native);
+    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(native, c.a);
+    SDL_SetTextureBlendMode(native, mode);
+    SDL_RenderCopyF(renderer_, native, &src, &dst);
+    // The renderer took the tint with the copy; the triangles that follow carry their own colours.
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    SDL_SetTextureBlendMode(native, ToSdl(blend));
+    trianglesDrawn_ += 2;
+    return true;
 }
 
 void RenderDevice::DrawTexture(const Texture& texture, const std::optional<Rect>& source,
@@ -441,6 +575,8 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
         }
         SDL_UpdateTexture(t.native_, nullptr, staging.data(), t.width_ * 4);
         t.uploadedVersion_ = t.version_;
+        t.opaque_ =
+            std::all_of(t.pixels_.begin(), t.pixels_.end(), [](const Color32& p) { return p.a == 255; });
     }
     return t.native_;
 }

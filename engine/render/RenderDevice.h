@@ -128,6 +128,15 @@ private:
     bool MakePictureTarget();
     void ApplyClip();
     void ApplyBlend(BlendMode blend);
+    // The software renderer's fast path for the triangles of one call (see DrawGeometry): axis-aligned
+    // rectangles of one colour become blits and fills, invisible ones are skipped, and the rest are
+    // drawn as triangles in their order.
+    void DrawSoftware(const Texture* texture, SDL_Texture* native, BlendMode blend, int vertexCount,
+                      std::span<const int> indices);
+    // Draws one rectangle of the triangles (target pixels, top-left origin) as a blit or a fill; false
+    // when it is not one the blit can draw exactly, so that it is drawn as triangles.
+    bool DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend, const int* tri);
+    void FlushTriangles(SDL_Texture* native);
     // Destroys the device copy of every uploaded texture; each is made again when next drawn.
     void ReleaseUploaded();
 

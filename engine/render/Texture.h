@@ -94,6 +94,8 @@ private:
     SDL_Texture* native_ = nullptr;
     uint64_t uploadedVersion_ = 0;
     bool filterDirty_ = true;
+    // Every pixel of the uploaded copy has full alpha, so drawing it untinted needs no blending.
+    bool opaque_ = false;
 };
 
 }  // namespace engine
