@@ -164,6 +164,15 @@ void RenderDevice::SetPresentBox(const Rect& box) {
 }
 
 void RenderDevice::BeginFrame(Color clear) {
+    ++frame_;
+    // Tinted copies not drawn for a second are let go.
+    constexpr uint64_t kKeepFrames = 60;
+    if (frame_ % kKeepFrames == 0)
+        std::erase_if(tinted_, [this](auto& entry) {
+            if (frame_ - entry.second.lastFrame <= kKeepFrames) return false;
+            if (entry.second.native) SDL_DestroyTexture(entry.second.native);
+            return true;
+        });
     SetTarget(nullptr);
     Clear(clear);
 }
@@ -446,6 +455,16 @@ bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, Bl
         !texelFor(sv0, y0, sv1, y1, py0, py1 - py0, th, src.y, src.h))
         return false;
     FlushTriangles(native);
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (tinted && blend == BlendMode::Alpha && !texture->renderTarget_) {
+        // SDL blends tinted pixels several times slower than plain ones: a tint that stays is drawn from a
+        // copy that has it in its pixels.
+        if (SDL_Texture* copy = TintedCopy(*texture, c)) {
+            SDL_RenderCopyF(renderer_, copy, &src, &dst);
+            trianglesDrawn_ += 2;
+            return true;
+        }
+    }
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     SDL_SetTextureBlendMode(native, mode);
@@ -564,24 +583,84 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
         t.filterDirty_ = false;
     }
     if (!t.renderTarget_ && t.uploadedVersion_ != t.version_) {
-        // Memory keeps the bottom row first and RGBA32; the device wants the top row first in its format.
-        std::vector<uint32_t> staging(static_cast<size_t>(t.width_) * static_cast<size_t>(t.height_));
-        for (int y = 0; y < t.height_; ++y) {
-            SDL_ConvertPixels(
-                t.width_, 1, SDL_PIXELFORMAT_RGBA32,
-                &t.pixels_[static_cast<size_t>(t.height_ - 1 - y) * static_cast<size_t>(t.width_)],
-                t.width_ * 4, kDeviceFormat, &staging[static_cast<size_t>(y) * static_cast<size_t>(t.width_)],
-                t.width_ * 4);
+        // A copy made before needs only the rows changed since; a new one needs them all.
+        const bool whole = t.uploadedVersion_ == 0;
+        const int begin = whole ? 0 : std::min(t.changedBegin_, t.height_);
+        const int end = whole ? t.height_ : std::max(begin, t.changedEnd_);
+        const int rows = end - begin;
+        if (rows > 0) {
+            // Memory keeps the bottom row first and RGBA32; the device wants the top row first in its format.
+            std::vector<uint32_t> staging(static_cast<size_t>(t.width_) * static_cast<size_t>(rows));
+            for (int r = 0; r < rows; ++r) {
+                const int y = end - 1 - r;
+                SDL_ConvertPixels(t.width_, 1, SDL_PIXELFORMAT_RGBA32,
+                                  &t.pixels_[static_cast<size_t>(y) * static_cast<size_t>(t.width_)],
+                                  t.width_ * 4, kDeviceFormat,
+                                  &staging[static_cast<size_t>(r) * static_cast<size_t>(t.width_)],
+                                  t.width_ * 4);
+            }
+            const SDL_Rect area{0, t.height_ - end, t.width_, rows};
+            SDL_UpdateTexture(t.native_, &area, staging.data(), t.width_ * 4);
+            const auto first = t.pixels_.begin() + static_cast<std::ptrdiff_t>(begin) * t.width_;
+            const bool rowsOpaque = std::all_of(first, first + static_cast<std::ptrdiff_t>(rows) * t.width_,
+                                                [](const Color32& p) { return p.a == 255; });
+            // Rows written on their own can only keep a picture opaque; a whole upload decides anew.
+            t.opaque_ = rowsOpaque && (whole || t.opaque_);
         }
-        SDL_UpdateTexture(t.native_, nullptr, staging.data(), t.width_ * 4);
         t.uploadedVersion_ = t.version_;
-        t.opaque_ =
-            std::all_of(t.pixels_.begin(), t.pixels_.end(), [](const Color32& p) { return p.a == 255; });
+        t.changedBegin_ = t.changedEnd_ = 0;
     }
     return t.native_;
 }
 
+SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint) {
+    const TintKey key{&texture, static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
+                                    static_cast<uint32_t>(tint.b) << 8 | tint.a};
+    Tinted& entry = tinted_[key];
+    // A copy pays off only for a tint drawn frame after frame on pixels that stay: a fading tint, or a
+    // texture that keeps changing (a glyph atlas taking new sizes), would be copied every frame.
+    constexpr uint64_t kSettleFrames = 10;
+    if (entry.seenVersion != texture.version_ || entry.lastFrame + 1 < frame_) entry.settledFrom = frame_;
+    entry.lastFrame = frame_;
+    entry.seenVersion = texture.version_;
+    if (entry.native && entry.version == texture.version_) return entry.native;
+    if (frame_ - entry.settledFrom < kSettleFrames) return nullptr;
+    const int w = texture.width_, h = texture.height_;
+    if (!entry.native) {
+        entry.native = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!entry.native) return nullptr;
+        SDL_SetTextureBlendMode(entry.native, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(
+            entry.native, texture.filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    // The same products the renderer's tinted blit makes, so that the copy draws the same pixels.
+    std::vector<uint32_t> staging(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const Color32* row = &texture.pixels_[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)];
+        uint32_t* out = &staging[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        for (int x = 0; x < w; ++x) {
+            const Color32 p = row[x];
+            out[x] = static_cast<uint32_t>(p.a * tint.a / 255) << 24 |
+                     static_cast<uint32_t>(p.r * tint.r / 255) << 16 |
+                     static_cast<uint32_t>(p.g * tint.g / 255) << 8 |
+                     static_cast<uint32_t>(p.b * tint.b / 255);
+        }
+    }
+    SDL_UpdateTexture(entry.native, nullptr, staging.data(), w * 4);
+    entry.version = texture.version_;
+    return entry.native;
+}
+
+void RenderDevice::ReleaseTinted(const Texture* texture) {
+    std::erase_if(tinted_, [texture](auto& entry) {
+        if (texture && entry.first.texture != texture) return false;
+        if (entry.second.native) SDL_DestroyTexture(entry.second.native);
+        return true;
+    });
+}
+
 void RenderDevice::ReleaseUploaded() {
+    ReleaseTinted(nullptr);
     for (Texture* t : uploaded_) {
         if (t->native_) SDL_DestroyTexture(t->native_);
         t->native_ = nullptr;
@@ -593,6 +672,7 @@ void RenderDevice::ReleaseUploaded() {
 
 void RenderDevice::Forget(Texture* texture) {
     if (!texture || texture->device_ != this) return;
+    ReleaseTinted(texture);
     if (target_ == texture) SetTarget(nullptr);
     if (texture->native_) SDL_DestroyTexture(texture->native_);
     texture->native_ = nullptr;
