@@ -168,6 +168,7 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     // BRIMFUL_RESULT_SHOTS=DIR writes the picture at a few moments of the first timeline as PNGs, to
     // compare how the screen looks before and after a change to its drawing.
     const char* shots = std::getenv("BRIMFUL_RESULT_SHOTS");
+    const bool frameLog = std::getenv("BRIMFUL_FRAME_LOG") != nullptr;
     engine::RenderSystem* render = app->GetEngine().GetSystem<engine::RenderSystem>();
     int frame = kTimelineFrames;
     double worst = 0.0, total = 0.0;
@@ -187,7 +188,7 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
             worst = ms;
             worstAt = frame;
         }
-        if (std::getenv("BRIMFUL_FRAME_LOG")) std::fprintf(stderr, "frame %d %.3f\n", frame, ms);
+        if (frameLog) std::fprintf(stderr, "frame %d %.3f\n", frame, ms);
         total += ms;
         if (shots && render && frames < kTimelineFrames && frame % 30 == 0) {
             state.PauseTiming();
