@@ -456,7 +456,10 @@ bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, Bl
         return false;
     FlushTriangles(native);
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    if (tinted && blend == BlendMode::Alpha && !texture->renderTarget_) {
+    // Copies of large textures (glyph atlases) would cost more to make than they save.
+    constexpr int kMostTintedPixels = 512 * 512;
+    if (tinted && blend == BlendMode::Alpha && !texture->renderTarget_ &&
+        texture->width_ * texture->height_ <= kMostTintedPixels) {
         // SDL blends tinted pixels several times slower than plain ones: a tint that stays is drawn from a
         // copy that has it in its pixels.
         if (SDL_Texture* copy = TintedCopy(*texture, c)) {
@@ -633,17 +636,20 @@ SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint) {
         SDL_SetTextureScaleMode(
             entry.native, texture.filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    // The same products the renderer's tinted blit makes, so that the copy draws the same pixels.
+    // The same products the renderer's tinted blit makes, so that the copy draws the same pixels; looked
+    // up, since a glyph atlas has a million pixels.
+    uint32_t scaled[4][256];
+    const Uint8 factors[4] = {tint.a, tint.r, tint.g, tint.b};
+    for (int c = 0; c < 4; ++c)
+        for (uint32_t v = 0; v < 256; ++v)
+            scaled[c][v] = (v * factors[c] / 255) << (24 - 8 * c);
     std::vector<uint32_t> staging(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) {
         const Color32* row = &texture.pixels_[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)];
         uint32_t* out = &staging[static_cast<size_t>(y) * static_cast<size_t>(w)];
         for (int x = 0; x < w; ++x) {
             const Color32 p = row[x];
-            out[x] = static_cast<uint32_t>(p.a * tint.a / 255) << 24 |
-                     static_cast<uint32_t>(p.r * tint.r / 255) << 16 |
-                     static_cast<uint32_t>(p.g * tint.g / 255) << 8 |
-                     static_cast<uint32_t>(p.b * tint.b / 255);
+            out[x] = scaled[0][p.a] | scaled[1][p.r] | scaled[2][p.g] | scaled[3][p.b];
         }
     }
     SDL_UpdateTexture(entry.native, nullptr, staging.data(), w * 4);
