@@ -6,11 +6,15 @@
 // - BM_ResultTimelineFrame: whole frames of the game as the executable runs it headless, drawn by the
 //   software renderer, a level won by a skip. The counters give the mean and worst frame, the frame of
 //   the same scene with the screen closed, and the difference, which is what drawing the screen costs.
+//   BRIMFUL_FRAME_LOG=1 prints every frame's time with its frame of the timeline (to stderr), to see
+//   which moments cost; BRIMFUL_RESULT_SHOTS=DIR writes pictures of the first timeline.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
 #include "game/app/ShellScenes.h"
 #include "game/economy/UserData.h"
 #include "game/gameplay/MainFlow.h"
@@ -153,14 +158,21 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     }
     // The same frames with the screen closed: what the rest of the game costs.
     result->SetVisibility(false);
+    // As many frames as a timeline has, so that the machine's noise weighs on both alike.
     const auto closedStart = Clock::now();
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < kTimelineFrames; ++i)
         app->Step();
-    const double closed = Ms(closedStart) / 60.0;
+    const double closed = Ms(closedStart) / kTimelineFrames;
     result->SetVisibility(true);
 
+    // BRIMFUL_RESULT_SHOTS=DIR writes the picture at a few moments of the first timeline as PNGs, to
+    // compare how the screen looks before and after a change to its drawing.
+    const char* shots = std::getenv("BRIMFUL_RESULT_SHOTS");
+    const bool frameLog = std::getenv("BRIMFUL_FRAME_LOG") != nullptr;
+    engine::RenderSystem* render = app->GetEngine().GetSystem<engine::RenderSystem>();
     int frame = kTimelineFrames;
     double worst = 0.0, total = 0.0;
+    int worstAt = 0;
     long long frames = 0;
     for (auto _ : state) {
         if (frame == kTimelineFrames) {
@@ -172,14 +184,24 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
         const auto start = Clock::now();
         app->Step();
         const double ms = Ms(start);
-        worst = std::max(worst, ms);
+        if (ms > worst) {
+            worst = ms;
+            worstAt = frame;
+        }
+        if (frameLog) std::fprintf(stderr, "frame %d %.3f\n", frame, ms);
         total += ms;
+        if (shots && render && frames < kTimelineFrames && frame % 30 == 0) {
+            state.PauseTiming();
+            render->SaveScreenshot((fs::path(shots) / ("result_" + std::to_string(frame) + ".png")).string());
+            state.ResumeTiming();
+        }
         ++frames;
         ++frame;
     }
     const double mean = frames ? total / static_cast<double>(frames) : 0.0;
     state.counters["mean_frame_ms"] = mean;
     state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_frame_of_timeline"] = worstAt;
     state.counters["closed_frame_ms"] = closed;
     state.counters["screen_draw_ms"] = mean - closed;
     app.reset();

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -163,6 +164,15 @@ void RenderDevice::SetPresentBox(const Rect& box) {
 }
 
 void RenderDevice::BeginFrame(Color clear) {
+    ++frame_;
+    // Tinted copies not drawn for a second are let go.
+    constexpr uint64_t kKeepFrames = 60;
+    if (frame_ % kKeepFrames == 0)
+        std::erase_if(tinted_, [this](auto& entry) {
+            if (frame_ - entry.second.lastFrame <= kKeepFrames) return false;
+            if (entry.second.native) SDL_DestroyTexture(entry.second.native);
+            return true;
+        });
     SetTarget(nullptr);
     Clear(clear);
 }
@@ -319,9 +329,155 @@ void RenderDevice::DrawGeometry(std::span<const RenderVertex> vertices, std::spa
         if (snap) uv = {snapped(uv.x, tw), snapped(uv.y, th)};
         vertexScratch_[i] = {{v.position.x, flip ? h - v.position.y : v.position.y}, ToSdl(v.color), uv};
     }
+    if (software_) {
+        DrawSoftware(texture, native, blend, n, indices);
+        return;
+    }
     SDL_RenderGeometry(renderer_, native, vertexScratch_.data(), n,
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     trianglesDrawn_ += indices.empty() ? static_cast<uint64_t>(n / 3) : indices.size() / 3;
+}
+
+void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, BlendMode blend, int vertexCount,
+                                std::span<const int> indices) {
+    // SDL's software renderer fills triangles pixel by pixel, several times slower than its blits and
+    // fills even for the rectangles most pictures and glyphs are; and an invisible triangle costs as
+    // much as a visible one.
+    const bool fadesOut = blend == BlendMode::Alpha || blend == BlendMode::Additive;
+    if (fadesOut && std::all_of(vertexScratch_.begin(), vertexScratch_.begin() + vertexCount,
+                                [](const SDL_Vertex& v) { return v.color.a == 0; }))
+        return;
+    const int count = indices.empty() ? vertexCount : static_cast<int>(indices.size());
+    auto at = [&](int i) { return indices.empty() ? i : indices[static_cast<size_t>(i)]; };
+    indexScratch_.clear();
+    int tri[6];
+    for (int i = 0; i < count;) {
+        if (i + 6 <= count) {
+            for (int k = 0; k < 6; ++k)
+                tri[k] = at(i + k);
+            if (DrawRectangle(texture, native, blend, tri)) {
+                i += 6;
+                continue;
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            indexScratch_.push_back(at(i + k));
+        i += 3;
+    }
+    FlushTriangles(native);
+}
+
+void RenderDevice::FlushTriangles(SDL_Texture* native) {
+    if (indexScratch_.empty()) return;
+    SDL_RenderGeometry(renderer_, native, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+                       indexScratch_.data(), static_cast<int>(indexScratch_.size()));
+    trianglesDrawn_ += indexScratch_.size() / 3;
+    indexScratch_.clear();
+}
+
+bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend,
+                                 const int* tri) {
+    const SDL_Vertex& first = vertexScratch_[static_cast<size_t>(tri[0])];
+    float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
+    for (int k = 1; k < 6; ++k) {
+        const SDL_FPoint& p = vertexScratch_[static_cast<size_t>(tri[k])].position;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // Triangles on one line cover no pixel.
+    if (!(x1 > x0) || !(y1 > y0)) return true;
+    // Every corner of both triangles is a corner of the box, all in one colour, with texture coordinates
+    // that follow x and y alone.
+    float u[2] = {0, 0}, v[2] = {0, 0};
+    bool uSeen[2] = {false, false}, vSeen[2] = {false, false};
+    int corners[2] = {0, 0};
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Vertex& p = vertexScratch_[static_cast<size_t>(tri[k])];
+        const int right = p.position.x == x1 ? 1 : 0, bottom = p.position.y == y1 ? 1 : 0;
+        if ((!right && p.position.x != x0) || (!bottom && p.position.y != y0)) return false;
+        if (std::memcmp(&p.color, &first.color, sizeof(SDL_Color)) != 0) return false;
+        corners[k / 3] |= 1 << (right | bottom << 1);
+        if (!native) continue;
+        if (uSeen[right] && u[right] != p.tex_coord.x) return false;
+        if (vSeen[bottom] && v[bottom] != p.tex_coord.y) return false;
+        u[right] = p.tex_coord.x;
+        v[bottom] = p.tex_coord.y;
+        uSeen[right] = vSeen[bottom] = true;
+    }
+    // Two halves of the box: each triangle misses one corner, and the two missed corners are opposite
+    // (top-left and bottom-right, or top-right and bottom-left).
+    const int missed = (corners[0] ^ 0xF) | (corners[1] ^ 0xF);
+    if (std::popcount(static_cast<unsigned>(corners[0])) != 3 ||
+        std::popcount(static_cast<unsigned>(corners[1])) != 3 || (missed != 0x9 && missed != 0x6))
+        return false;
+    const SDL_Color c = first.color;
+    const bool fadesOut = blend == BlendMode::Alpha || blend == BlendMode::Additive;
+    if (fadesOut && c.a == 0) return true;
+    // The pixels whose centres the triangles cover.
+    const int px0 = static_cast<int>(std::ceil(x0 - 0.5f)), px1 = static_cast<int>(std::ceil(x1 - 0.5f));
+    const int py0 = static_cast<int>(std::ceil(y0 - 0.5f)), py1 = static_cast<int>(std::ceil(y1 - 0.5f));
+    if (px1 <= px0 || py1 <= py0) return true;
+    const SDL_FRect dst{static_cast<float>(px0), static_cast<float>(py0), static_cast<float>(px1 - px0),
+                        static_cast<float>(py1 - py0)};
+    // Fully opaque pixels replace what is below: a copy, not a blend.
+    const bool opaque = blend == BlendMode::Alpha && c.a == 255 && (!texture || texture->opaque_);
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : ToSdl(blend);
+    if (!native) {
+        FlushTriangles(nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        ApplyBlend(blend);
+        trianglesDrawn_ += 2;
+        return true;
+    }
+    // Mirrored pictures stay triangles.
+    if (!(u[1] > u[0]) || !(v[1] > v[0])) return false;
+    const int tw = texture->Width(), th = texture->Height();
+    const float su0 = u[0] * static_cast<float>(tw), su1 = u[1] * static_cast<float>(tw);
+    const float sv0 = v[0] * static_cast<float>(th), sv1 = v[1] * static_cast<float>(th);
+    SDL_Rect src;
+    auto texelFor = [&](float s0, float d0, float s1, float d1, int pixel, int pixels, int size, int& start,
+                        int& length) {
+        if (std::fabs((s1 - s0) - (d1 - d0)) <= 0.01f * (d1 - d0) + 0.01f) {
+            // Drawn at its own size: each pixel takes the texel under its centre, as the triangles do.
+            start = static_cast<int>(std::floor(s0 + (static_cast<float>(pixel) + 0.5f - d0)));
+            length = pixels;
+        } else {
+            start = static_cast<int>(std::lround(s0));
+            length = static_cast<int>(std::lround(s1)) - start;
+        }
+        return start >= 0 && length > 0 && start + length <= size;
+    };
+    if (!texelFor(su0, x0, su1, x1, px0, px1 - px0, tw, src.x, src.w) ||
+        !texelFor(sv0, y0, sv1, y1, py0, py1 - py0, th, src.y, src.h))
+        return false;
+    FlushTriangles(native);
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    // Copies of large textures (glyph atlases) would cost more to make than they save.
+    constexpr int kMostTintedPixels = 512 * 512;
+    if (tinted && blend == BlendMode::Alpha && !texture->renderTarget_ &&
+        texture->width_ * texture->height_ <= kMostTintedPixels) {
+        // SDL blends tinted pixels several times slower than plain ones: a tint that stays is drawn from a
+        // copy that has it in its pixels.
+        if (SDL_Texture* copy = TintedCopy(*texture, c)) {
+            SDL_RenderCopyF(renderer_, copy, &src, &dst);
+            trianglesDrawn_ += 2;
+            return true;
+        }
+    }
+    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(native, c.a);
+    SDL_SetTextureBlendMode(native, mode);
+    SDL_RenderCopyF(renderer_, native, &src, &dst);
+    // The renderer took the tint with the copy; the triangles that follow carry their own colours.
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    SDL_SetTextureBlendMode(native, ToSdl(blend));
+    trianglesDrawn_ += 2;
+    return true;
 }
 
 void RenderDevice::DrawTexture(const Texture& texture, const std::optional<Rect>& source,
@@ -430,22 +586,87 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
         t.filterDirty_ = false;
     }
     if (!t.renderTarget_ && t.uploadedVersion_ != t.version_) {
-        // Memory keeps the bottom row first and RGBA32; the device wants the top row first in its format.
-        std::vector<uint32_t> staging(static_cast<size_t>(t.width_) * static_cast<size_t>(t.height_));
-        for (int y = 0; y < t.height_; ++y) {
-            SDL_ConvertPixels(
-                t.width_, 1, SDL_PIXELFORMAT_RGBA32,
-                &t.pixels_[static_cast<size_t>(t.height_ - 1 - y) * static_cast<size_t>(t.width_)],
-                t.width_ * 4, kDeviceFormat, &staging[static_cast<size_t>(y) * static_cast<size_t>(t.width_)],
-                t.width_ * 4);
+        // A copy made before needs only the rows changed since; a new one needs them all.
+        const bool whole = t.uploadedVersion_ == 0;
+        const int begin = whole ? 0 : std::min(t.changedBegin_, t.height_);
+        const int end = whole ? t.height_ : std::max(begin, t.changedEnd_);
+        const int rows = end - begin;
+        if (rows > 0) {
+            // Memory keeps the bottom row first and RGBA32; the device wants the top row first in its format.
+            std::vector<uint32_t> staging(static_cast<size_t>(t.width_) * static_cast<size_t>(rows));
+            for (int r = 0; r < rows; ++r) {
+                const int y = end - 1 - r;
+                SDL_ConvertPixels(t.width_, 1, SDL_PIXELFORMAT_RGBA32,
+                                  &t.pixels_[static_cast<size_t>(y) * static_cast<size_t>(t.width_)],
+                                  t.width_ * 4, kDeviceFormat,
+                                  &staging[static_cast<size_t>(r) * static_cast<size_t>(t.width_)],
+                                  t.width_ * 4);
+            }
+            const SDL_Rect area{0, t.height_ - end, t.width_, rows};
+            SDL_UpdateTexture(t.native_, &area, staging.data(), t.width_ * 4);
+            const auto first = t.pixels_.begin() + static_cast<std::ptrdiff_t>(begin) * t.width_;
+            const bool rowsOpaque = std::all_of(first, first + static_cast<std::ptrdiff_t>(rows) * t.width_,
+                                                [](const Color32& p) { return p.a == 255; });
+            // Rows written on their own can only keep a picture opaque; a whole upload decides anew.
+            t.opaque_ = rowsOpaque && (whole || t.opaque_);
         }
-        SDL_UpdateTexture(t.native_, nullptr, staging.data(), t.width_ * 4);
         t.uploadedVersion_ = t.version_;
+        t.changedBegin_ = t.changedEnd_ = 0;
     }
     return t.native_;
 }
 
+SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint) {
+    const TintKey key{&texture, static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
+                                    static_cast<uint32_t>(tint.b) << 8 | tint.a};
+    Tinted& entry = tinted_[key];
+    // A copy pays off only for a tint drawn frame after frame on pixels that stay: a fading tint, or a
+    // texture that keeps changing (a glyph atlas taking new sizes), would be copied every frame.
+    constexpr uint64_t kSettleFrames = 10;
+    if (entry.seenVersion != texture.version_ || entry.lastFrame + 1 < frame_) entry.settledFrom = frame_;
+    entry.lastFrame = frame_;
+    entry.seenVersion = texture.version_;
+    if (entry.native && entry.version == texture.version_) return entry.native;
+    if (frame_ - entry.settledFrom < kSettleFrames) return nullptr;
+    const int w = texture.width_, h = texture.height_;
+    if (!entry.native) {
+        entry.native = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!entry.native) return nullptr;
+        SDL_SetTextureBlendMode(entry.native, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(
+            entry.native, texture.filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    // The same products the renderer's tinted blit makes, so that the copy draws the same pixels; looked
+    // up, since a glyph atlas has a million pixels.
+    uint32_t scaled[4][256];
+    const Uint8 factors[4] = {tint.a, tint.r, tint.g, tint.b};
+    for (int c = 0; c < 4; ++c)
+        for (uint32_t v = 0; v < 256; ++v)
+            scaled[c][v] = (v * factors[c] / 255) << (24 - 8 * c);
+    std::vector<uint32_t> staging(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const Color32* row = &texture.pixels_[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)];
+        uint32_t* out = &staging[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        for (int x = 0; x < w; ++x) {
+            const Color32 p = row[x];
+            out[x] = scaled[0][p.a] | scaled[1][p.r] | scaled[2][p.g] | scaled[3][p.b];
+        }
+    }
+    SDL_UpdateTexture(entry.native, nullptr, staging.data(), w * 4);
+    entry.version = texture.version_;
+    return entry.native;
+}
+
+void RenderDevice::ReleaseTinted(const Texture* texture) {
+    std::erase_if(tinted_, [texture](auto& entry) {
+        if (texture && entry.first.texture != texture) return false;
+        if (entry.second.native) SDL_DestroyTexture(entry.second.native);
+        return true;
+    });
+}
+
 void RenderDevice::ReleaseUploaded() {
+    ReleaseTinted(nullptr);
     for (Texture* t : uploaded_) {
         if (t->native_) SDL_DestroyTexture(t->native_);
         t->native_ = nullptr;
@@ -457,6 +678,7 @@ void RenderDevice::ReleaseUploaded() {
 
 void RenderDevice::Forget(Texture* texture) {
     if (!texture || texture->device_ != this) return;
+    ReleaseTinted(texture);
     if (target_ == texture) SetTarget(nullptr);
     if (texture->native_) SDL_DestroyTexture(texture->native_);
     texture->native_ = nullptr;

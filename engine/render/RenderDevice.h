@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -128,6 +129,19 @@ private:
     bool MakePictureTarget();
     void ApplyClip();
     void ApplyBlend(BlendMode blend);
+    // The software renderer's fast path for the triangles of one call (see DrawGeometry): axis-aligned
+    // rectangles of one colour become blits and fills, invisible ones are skipped, and the rest are
+    // drawn as triangles in their order.
+    void DrawSoftware(const Texture* texture, SDL_Texture* native, BlendMode blend, int vertexCount,
+                      std::span<const int> indices);
+    // Draws one rectangle of the triangles (target pixels, top-left origin) as a blit or a fill; false
+    // when it is not one the blit can draw exactly, so that it is drawn as triangles.
+    bool DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend, const int* tri);
+    void FlushTriangles(SDL_Texture* native);
+    // A copy of the texture with the tint multiplied into its pixels, for tints it is drawn with frame
+    // after frame; nullptr while the tint is new (drawn tinted by the renderer meanwhile).
+    SDL_Texture* TintedCopy(const Texture& texture, SDL_Color tint);
+    void ReleaseTinted(const Texture* texture);
     // Destroys the device copy of every uploaded texture; each is made again when next drawn.
     void ReleaseUploaded();
 
@@ -145,6 +159,27 @@ private:
     std::unordered_set<Texture*> uploaded_;
     std::vector<SDL_Vertex> vertexScratch_;
     std::vector<int> indexScratch_;
+    // Tinted copies of textures (see TintedCopy), by texture and tint.
+    struct Tinted {
+        SDL_Texture* native = nullptr;
+        uint64_t version = 0;      // of the pixels in the copy
+        uint64_t seenVersion = 0;  // of the texture when last asked for
+        uint64_t lastFrame = 0;
+        uint64_t settledFrom = 0;  // the first frame of the run of frames that drew it unchanged
+    };
+    struct TintKey {
+        const Texture* texture;
+        uint32_t tint;
+        bool operator==(const TintKey&) const = default;
+    };
+    struct TintKeyHash {
+        size_t operator()(const TintKey& k) const {
+            return std::hash<const void*>()(k.texture) ^
+                   (static_cast<size_t>(k.tint) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<TintKey, Tinted, TintKeyHash> tinted_;
+    uint64_t frame_ = 0;
     uint64_t trianglesDrawn_ = 0;
     bool software_ = false;
 };

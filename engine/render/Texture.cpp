@@ -109,7 +109,21 @@ void Texture::SetPixel(int x, int y, Color32 c) {
 
 void Texture::Fill(Color32 c) {
     std::fill(pixels_.begin(), pixels_.end(), c);
+    Apply();
+}
+
+void Texture::ApplyRows(int first, int count) {
     ++version_;
+    const int begin = std::clamp(first, 0, height_);
+    const int end = std::clamp(first + count, begin, height_);
+    if (begin >= end) return;
+    if (changedBegin_ >= changedEnd_) {
+        changedBegin_ = begin;
+        changedEnd_ = end;
+    } else {
+        changedBegin_ = std::min(changedBegin_, begin);
+        changedEnd_ = std::max(changedEnd_, end);
+    }
 }
 
 SDL_Surface* Texture::ToSurface() const {

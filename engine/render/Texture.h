@@ -69,7 +69,10 @@ public:
     // Fills every pixel.
     void Fill(Color32 c);
     // Marks the pixels changed: the device uploads them before the texture is next drawn.
-    void Apply() { ++version_; }
+    void Apply() { ApplyRows(0, height_); }
+    // Marks only the rows first .. first + count - 1 (counted from the bottom) changed: the device
+    // uploads just the rows changed since its last upload (a glyph atlas taking one new glyph).
+    void ApplyRows(int first, int count);
     // Counts Apply calls (and other changes of the pixels).
     uint64_t Version() const { return version_; }
 
@@ -88,12 +91,17 @@ private:
     FilterMode filter_ = FilterMode::Bilinear;
     std::vector<Color32> pixels_;
     uint64_t version_ = 1;
+    // The rows changed since the last upload, [begin, end) from the bottom; empty when begin >= end.
+    int changedBegin_ = 0;
+    int changedEnd_ = 0;
 
     // The device copy, made and refreshed by the device that draws the texture.
     RenderDevice* device_ = nullptr;
     SDL_Texture* native_ = nullptr;
     uint64_t uploadedVersion_ = 0;
     bool filterDirty_ = true;
+    // Every pixel of the uploaded copy has full alpha, so drawing it untinted needs no blending.
+    bool opaque_ = false;
 };
 
 }  // namespace engine

@@ -101,7 +101,7 @@ const UIGlyphAtlas::GlyphImage& UIGlyphAtlas::Glyph(char32_t c, int px, bool bol
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             out[(kPageSize - 1 - (ay + y)) * kPageSize + ax + x] = {255, 255, 255, alphaAt(x0 + x, y0 + y)};
-    dst.Apply();
+    dst.ApplyRows(kPageSize - ay - h, h);
     // The inked part keeps its place against the pen: the glyph picture's bearing, moved by the cut.
     img = {page, ax, ay, w, h, static_cast<float>(g->left + x0), static_cast<float>(g->top - y0)};
     return img;

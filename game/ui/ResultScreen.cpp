@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/Tweens.h"
@@ -53,6 +54,26 @@ std::shared_ptr<Sprite> Picture(std::string_view name, int units_w, int units_h)
     std::shared_ptr<Sprite> s = Sprite::Create(Art::LoadTexture(name, w, h));
     cache[key] = s;
     return s;
+}
+
+// A picture drawn at w × h canvas units and always at the same opacity, with that opacity baked into its
+// own copy of the pixels: a tinted draw costs the software renderer more than twice an untinted one.
+std::shared_ptr<Sprite> FadedPicture(std::string_view name, int units_w, int units_h, float alpha) {
+    std::shared_ptr<Sprite> shared = Picture(name, units_w, units_h);
+    // Without the picture there is nothing to fade.
+    const Texture* source = shared ? shared->texture().get() : nullptr;
+    if (!source) return shared;
+    std::shared_ptr<Texture> faded = Texture::Create(source->Width(), source->Height());
+    faded->SetName(source->Name() + " (faded)");
+    const Color32* in = source->Pixels();
+    Color32* out = faded->Pixels();
+    const size_t count = static_cast<size_t>(source->Width()) * static_cast<size_t>(source->Height());
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = in[i];
+        out[i].a = Color::ToByte(static_cast<float>(in[i].a) / 255.0f * alpha);
+    }
+    faded->Apply();
+    return Sprite::Create(faded);
 }
 
 // A rectangle anchored at one point of its parent and placed there by its pivot.
@@ -170,8 +191,9 @@ UIResultController* ResultScreen::Create() {
     // --- the trophy on its rays, between the leaves ---
     constexpr float kTrophyY = -780.0f;
     RectTransform* rays = At("Rays", top, {0.5f, 1.0f}, {0, kTrophyY}, {1000, 1000});
-    Image* raysImage = AddPicture(rays, "result_rays");
-    raysImage->SetColor({1, 1, 1, 0.55f});
+    auto* raysImage = rays->gameObject()->AddComponent<Image>();
+    raysImage->SetSprite(FadedPicture("result_rays", 1000, 1000, 0.55f));
+    raysImage->SetRaycastTarget(false);
 
     // The leaves grow from their stems, low beside the trophy's foot, and swing up into place.
     RectTransform* leafLeft =

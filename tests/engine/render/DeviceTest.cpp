@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderTest.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -85,6 +87,59 @@ TEST_F(DeviceTest, TextureCoordinatesOnTexelEdgesHitThoseEdges) {
     device_->DrawGeometry(q, quad, tex.get());
     for (int y = 0; y < 32; ++y)
         EXPECT_EQ(At(16, 127 - y), (Color32{0, 255, 0, 255})) << y;
+}
+
+// Rectangles are drawn as blits in software: texel for texel at their own size, plain and tinted alike
+// (a tint kept for many frames draws from a tinted copy), nothing for an invisible one, and a texture's
+// changed rows reach the device without the rest.
+TEST_F(DeviceTest, RectanglesDrawTheirTexelsExactly) {
+    auto picture = Texture::Create(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture->SetPixel(x, y,
+                              Color32(static_cast<uint8_t>(40 + 60 * x), static_cast<uint8_t>(40 + 60 * y),
+                                      200, x == 3 && y == 3 ? 128 : 255));
+    picture->Apply();
+    picture->SetFilter(FilterMode::Point);
+    const Color tint(1.0f, 0.5f, 0.25f, 0.5f);
+    auto expect = [&](Color32 p, Color t) {
+        // Over black: the tinted texel weighted by its alpha (SDL's integer products, within rounding).
+        const float a = static_cast<float>(p.a) / 255.0f * t.a;
+        return Color32(static_cast<uint8_t>(std::lround(p.r * t.r * a)),
+                       static_cast<uint8_t>(std::lround(p.g * t.g * a)),
+                       static_cast<uint8_t>(std::lround(p.b * t.b * a)), 255);
+    };
+    auto check = [&](Color t, const char* what) {
+        // The picture lands at pixels 10..13 counted from the bottom-left, a fraction off the grid.
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const Color32 got = At(10 + x, 10 + y), want = expect(picture->GetPixel(x, y), t);
+                EXPECT_NEAR(got.r, want.r, 2) << what << " texel " << x << "," << y;
+                EXPECT_NEAR(got.g, want.g, 2) << what << " texel " << x << "," << y;
+                EXPECT_NEAR(got.b, want.b, 2) << what << " texel " << x << "," << y;
+            }
+        EXPECT_EQ(At(9, 10), (Color32{0, 0, 0, 255})) << what;
+        EXPECT_EQ(At(14, 13), (Color32{0, 0, 0, 255})) << what;
+    };
+    const Rect place{10.2f, 10.3f, 4, 4};
+    for (int frame = 0; frame < 15; ++frame) {
+        device_->BeginFrame(Color::Black());
+        device_->DrawTexture(*picture, std::nullopt, place, tint, PixelOrigin::BottomLeft);
+        check(tint, frame == 0 ? "first tinted frame" : "later tinted frame");
+    }
+    device_->BeginFrame(Color::Black());
+    device_->DrawTexture(*picture, std::nullopt, place, Color::White(), PixelOrigin::BottomLeft);
+    check(Color::White(), "untinted");
+    device_->DrawTexture(*picture, std::nullopt, {0, 0, 96, 128}, Color::Clear(), PixelOrigin::BottomLeft);
+    check(Color::White(), "under an invisible one");
+
+    // One row changed after the first upload: it shows, and the others stay.
+    for (int x = 0; x < 4; ++x)
+        picture->SetPixel(x, 1, Color32{255, 255, 255, 255});
+    picture->ApplyRows(1, 1);
+    device_->BeginFrame(Color::Black());
+    device_->DrawTexture(*picture, std::nullopt, place, Color::White(), PixelOrigin::BottomLeft);
+    check(Color::White(), "after one row changed");
 }
 
 TEST_F(DeviceTest, CamerasDrawInDepthOrderWithinTheirRectangles) {
