@@ -40,6 +40,7 @@
 #include "engine/json/Json.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/items/SleepStart.h"
@@ -163,6 +164,8 @@ struct RawWorld {
             c->SetAngularVelocity(b->GetAngularVelocity());
             if (c->IsBullet() != b->IsBullet()) c->SetBullet(b->IsBullet());
         }
+        // The game's world sweeps only steps in which something other than the drops moves fast.
+        world.SetContinuousPhysics(SweepsNext(from));
         for (auto it = mirrors.begin(); it != mirrors.end();) {
             if (it->second.seen) {
                 ++it;
@@ -171,6 +174,22 @@ struct RawWorld {
             world.DestroyBody(it->second.copy);
             it = mirrors.erase(it);
         }
+    }
+    // Whether the game's world sweeps its next step (as PhysicsWorld::Step decides it).
+    static bool SweepsNext(b2World& from) {
+        const PhysicsWorld& physics = PhysicsWorld::Get();
+        if (!physics.ContinuousPhysics()) return false;
+        const float speed = physics.ToMetres(PhysicsWorld::kSweepSpeed);
+        const float turn = PhysicsWorld::kSweepTurn * 3.14159265f / 180.0f;
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            const auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
+            if (!rb || rb->KeptOut() || b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled())
+                continue;
+            if (b->GetLinearVelocity().LengthSquared() > speed * speed ||
+                std::fabs(b->GetAngularVelocity()) > turn)
+                return true;
+        }
+        return false;
     }
     void Step(int velocityIterations, int positionIterations) {
         world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);

@@ -39,11 +39,12 @@ public:
     static constexpr float kContactRadius = 0.1f;
     // The fastest a drop moves (world units per second), faster than a fall through the whole view.
     static constexpr float kMaxSpeed = 20.0f;
-    // Drops are not swept (continuous collision) themselves, not even fast ones: fixed things are swept
-    // against every moving body anyway, drawn lines are swept always and glasses whenever something
-    // fast comes near (GlassTemplate), so that a fast drop does not pass through them, nor one it
-    // strikes. Sweeping every fast drop against every drop it passed was most of the cost of a pour,
-    // and a drop passing through another is water running into water.
+    // Drops are not swept (continuous collision), not even fast ones, and glasses are not swept against
+    // them: each drop's body keeps its centre out of everything but other drops (Rigidbody2D::SetKeptOut),
+    // which after each step puts back a drop that fell or was struck into a glass's wall or bottom, a
+    // line or a prop. Sweeping fast drops against the drops they passed, or a glass against the drops
+    // resting in it, was most of the cost of a pour, and a drop passing through another is water running
+    // into water.
     // How hard a slow drop is pushed along the lopsidedness of its neighbourhood (WaterFlow), in its
     // weights per unit: enough to roll it out of the groove it rests in on a slope, so that heaps level
     // out and what stands above a rim runs over it, too little to stir a level pool.
