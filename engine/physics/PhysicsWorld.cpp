@@ -540,6 +540,7 @@ void PhysicsWorld::KeepOut() {
     constexpr float kLeastMove = b2_linearSlop;
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->keptOut_) continue;
+        rb->keptOutOf_ = nullptr;
         b2Body* b = rb->body_;
         if (!b || b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) continue;
         const b2Transform start(b2Vec2(rb->startX_, rb->startY_), b2Rot());
@@ -552,6 +553,7 @@ void PhysicsWorld::KeepOut() {
         // The contacts after a step hold every shape whose box meets the box swept by the body's shapes.
         float best = 1.0f;
         b2Vec2 hitPoint{0, 0}, hitNormal{0, 0}, hitVelocity{0, 0};
+        b2Body* hitBody = nullptr;
         for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
             b2Body* o = e->other;
             const auto* orb = reinterpret_cast<const Rigidbody2D*>(o->GetUserData().pointer);
@@ -581,6 +583,7 @@ void PhysicsWorld::KeepOut() {
             hitPoint = relBegin + out.fraction * (end - relBegin);
             hitNormal = out.normal;
             hitVelocity = o->GetLinearVelocityFromWorldPoint(hitPoint);
+            hitBody = o;
         }
         if (best >= 1.0f) continue;
         // Back out along the normal by the body's own reach there, so that it just touches the surface.
@@ -597,9 +600,17 @@ void PhysicsWorld::KeepOut() {
         if (reach == b2_maxFloat) reach = 0.0f;
         const b2Vec2 centre = hitPoint + reach * hitNormal;
         b->SetTransform(b->GetPosition() + (centre - end), b->GetAngle());
-        b2Vec2 v = b->GetLinearVelocity();
+        // Its speed into the surface goes: left to the next step, it would drive what it lands on
+        // and what lands on it through the surface. The touch that the next step begins still reports
+        // the speed it came with (what a bouncing surface or a splash reads).
+        const b2Vec2 v = b->GetLinearVelocity();
         const float into = b2Dot(v - hitVelocity, hitNormal);
-        if (into < 0.0f) b->SetLinearVelocity(v - into * hitNormal);
+        if (into < 0.0f) {
+            b->SetLinearVelocity(v - into * hitNormal);
+            rb->keptOutOf_ = hitBody;
+            rb->keptOutVX_ = into * hitNormal.x;
+            rb->keptOutVY_ = into * hitNormal.y;
+        }
     }
 }
 
@@ -717,8 +728,13 @@ void PhysicsWorld::BeginTouch(b2Contact* contact) {
     int n = contact->GetManifold()->pointCount;
     if (first) {
         b2Vec2 at = n > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
-        b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
-        b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
+        // A body put back out of the other one by the last step meets it at the speed it came with.
+        auto taken = [](b2Body* body, const b2Body* other) {
+            const auto* rb = reinterpret_cast<const Rigidbody2D*>(body->GetUserData().pointer);
+            return rb && rb->keptOutOf_ == other ? b2Vec2(rb->keptOutVX_, rb->keptOutVY_) : b2Vec2(0, 0);
+        };
+        b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at) + taken(fa->GetBody(), fb->GetBody());
+        b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at) + taken(fb->GetBody(), fa->GetBody());
         b2Vec2 rel = flip ? va - vb : vb - va;
         p.relativeVelocity = ToUnits(rel);
         p.pointCount = 0;

@@ -105,9 +105,10 @@ public:
     // Keeps the body's centre out of other bodies' shapes without sweeping: after each step the path of
     // its centre over the step (taken relative to each body it may have met) is traced through the shapes
     // it could touch, except those of other bodies kept out this way, and a centre that went into one is
-    // put back where it met it, without its speed into it. For crowds of small bodies that must not pass
-    // through thin walls, whether they fall or are struck: sweeping every body near a wall is costly
-    // in a crowd, and these bodies may pass through one another.
+    // put back where it met it, without its speed into it (the touch the next step begins still reports
+    // the speed it came with). For crowds of small
+    // bodies that must not pass through thin walls, whether they fall or are struck: sweeping every body near
+    // a wall is costly in a crowd, and these bodies may pass through one another.
     void SetKeptOut(bool keptOut) { keptOut_ = keptOut; }
     bool KeptOut() const { return keptOut_; }
 
@@ -162,6 +163,10 @@ private:
     bool massDirty_ = false;
     // The body's pose at the start of the last step (metres; rotation as sine and cosine).
     float startX_ = 0, startY_ = 0, startSin_ = 0, startCos_ = 1;
+    // The body the last step put this one back out of (see SetKeptOut), and the velocity into it that it
+    // took away (metres per second).
+    const b2Body* keptOutOf_ = nullptr;
+    float keptOutVX_ = 0, keptOutVY_ = 0;
     // Velocities kept while there is no simulation body.
     Vector2 velocity_{};
     float angularVelocity_ = 0.0f;

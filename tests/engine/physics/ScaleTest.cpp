@@ -241,8 +241,11 @@ TEST_F(ScaleTest, KeptOutBodiesStayOutOfWhatTheyMeet) {
         ball->SetVelocity({-speed, 0});
         Frames(1);
         if (c.keptOut) {
-            EXPECT_GT(ball->Position().x, 0.05f);
+            // Put back touching the wall, without its speed into it; the wall is not pushed through.
+            EXPECT_GT(ball->Position().x - wallBody->Position().x, 0.05f);
             EXPECT_GE(ball->Velocity().x, wallBody->Velocity().x - 1e-3f);
+            Frames(1);
+            EXPECT_GT(ball->Position().x - wallBody->Position().x, 0.05f);
         } else {
             // Neither swept nor kept out, it passes through: the case the others are measured against.
             EXPECT_LT(ball->Position().x, 0.0f);
