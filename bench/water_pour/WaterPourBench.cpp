@@ -10,7 +10,8 @@
 //   queries, the pipes) and, apart, the water picture of that frame; the bare world only b2World::Step.
 //   "step_ms" is the frame without the picture, "picture_ms" the picture, "frame_ms" both (the pixels
 //   themselves are not drawn: the scene has no render device). "ratio" is step_ms over the bare step at
-//   the same length scale. "pairs_per_drop" counts the pairs the broad phase holds, per drop.
+//   the same length scale (the bare world sweeps the same steps as the game's, those in which a body
+//   other than the drops moves fast). "pairs_per_drop" counts the pairs the broad phase holds, per drop.
 // - the water at rest, 30 s after the last drop has left its pipe: "rest_step_ms" and
 //   "rest_pairs_per_drop" over 50 frames, "rest_awake" the bodies still awake.
 // - the same pour at today's setting (length scale 1, the simulation's own sleeping only), for the

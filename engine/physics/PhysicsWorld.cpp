@@ -535,9 +535,6 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::KeepOut() {
-    // Centres that moved less than this in a step cannot have gone into anything they did not already
-    // touch (metres).
-    constexpr float kLeastMove = b2_linearSlop;
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->keptOut_) continue;
         rb->keptOutOf_ = nullptr;
@@ -549,7 +546,15 @@ void PhysicsWorld::KeepOut() {
         from.q.c = rb->startCos_;
         const b2Vec2 begin = b2Mul(from, b->GetLocalCenter());
         const b2Vec2 end = b->GetWorldCenter();
-        if (b2DistanceSquared(begin, end) < kLeastMove * kLeastMove) continue;
+        // A centre cannot reach a surface it starts a radius away from in a move of half the radius,
+        // even pressed a little into it: a body of circles needs looking at only when it moved further
+        // (others whenever they moved more than the contact slop).
+        float least = b2_maxFloat;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            least =
+                std::min(least, f->GetShape()->GetType() == b2Shape::e_circle ? 0.5f * f->GetShape()->m_radius
+                                                                              : b2_linearSlop);
+        if (b2DistanceSquared(begin, end) < least * least) continue;
         // The contacts after a step hold every shape whose box meets the box swept by the body's shapes.
         float best = 1.0f;
         b2Vec2 hitPoint{0, 0}, hitNormal{0, 0}, hitVelocity{0, 0};
