@@ -132,6 +132,9 @@ private:
     // Starts the sprite's fade to the colour and sets the logical colour at once.
     void UpdateColor(engine::Color target);
     static ColorTemplate* Template();
+    // The colours whose drops this drop's own contact can neither change nor be changed by (its own, and
+    // those it is not made of and does not mix with), as a set of the colour grid's.
+    uint64_t InertColors();
 
     uint32_t waterLayerMask_ = 0;
     std::array<engine::Collider2D*, kHitCapacity> hitResult_{};
@@ -147,6 +150,11 @@ private:
     static constexpr uint64_t kNoQuiet = ~uint64_t{0};
     uint64_t quietEpoch_ = kNoQuiet;
     engine::Handle<engine::CircleCollider2D> circle_;
+    // InertColors as last worked out, for this colour, number of parts and template.
+    uint64_t inert_ = 0;
+    int inertFor_ = -1;
+    size_t inertParts_ = 0;
+    const ColorTemplate* inertTemplate_ = nullptr;
 
     static inline int count_ = 0;
     static inline std::vector<WaterDrop*> enabled_;
