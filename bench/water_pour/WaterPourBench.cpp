@@ -10,7 +10,8 @@
 //   queries, the pipes) and, apart, the water picture of that frame; the bare world only b2World::Step.
 //   "step_ms" is the frame without the picture, "picture_ms" the picture, "frame_ms" both (the pixels
 //   themselves are not drawn: the scene has no render device). "ratio" is step_ms over the bare step at
-//   the same length scale. "pairs_per_drop" counts the pairs the broad phase holds, per drop.
+//   the same length scale (the bare world sweeps the same steps as the game's, those in which a body
+//   other than the drops moves fast). "pairs_per_drop" counts the pairs the broad phase holds, per drop.
 // - the water at rest, 30 s after the last drop has left its pipe: "rest_step_ms" and
 //   "rest_pairs_per_drop" over 50 frames, "rest_awake" the bodies still awake.
 // - the same pour at today's setting (length scale 1, the simulation's own sleeping only), for the
@@ -40,6 +41,7 @@
 #include "engine/json/Json.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/items/SleepStart.h"
@@ -163,6 +165,8 @@ struct RawWorld {
             c->SetAngularVelocity(b->GetAngularVelocity());
             if (c->IsBullet() != b->IsBullet()) c->SetBullet(b->IsBullet());
         }
+        // The game's world sweeps only steps in which something other than the drops moves fast.
+        world.SetContinuousPhysics(SweepsNext(from));
         for (auto it = mirrors.begin(); it != mirrors.end();) {
             if (it->second.seen) {
                 ++it;
@@ -171,6 +175,22 @@ struct RawWorld {
             world.DestroyBody(it->second.copy);
             it = mirrors.erase(it);
         }
+    }
+    // Whether the game's world sweeps its next step (as PhysicsWorld::Step decides it).
+    static bool SweepsNext(b2World& from) {
+        const PhysicsWorld& physics = PhysicsWorld::Get();
+        if (!physics.ContinuousPhysics()) return false;
+        const float speed = physics.ToMetres(PhysicsWorld::kSweepSpeed);
+        const float turn = PhysicsWorld::kSweepTurn * 3.14159265f / 180.0f;
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            const auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
+            if (!rb || rb->KeptOut() || b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled())
+                continue;
+            if (b->GetLinearVelocity().LengthSquared() > speed * speed ||
+                std::fabs(b->GetAngularVelocity()) > turn)
+                return true;
+        }
+        return false;
     }
     void Step(int velocityIterations, int positionIterations) {
         world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);

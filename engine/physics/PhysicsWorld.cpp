@@ -177,11 +177,8 @@ void PhysicsWorld::SetGravity(Vector2 gravity) {
     world_->SetGravity(ToMetres(gravity));
 }
 
-bool PhysicsWorld::ContinuousPhysics() const {
-    return world_->GetContinuousPhysics();
-}
-
 void PhysicsWorld::SetContinuousPhysics(bool on) {
+    continuous_ = on;
     world_->SetContinuousPhysics(on);
 }
 
@@ -517,13 +514,109 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     SyncTransforms();
-    for (Rigidbody2D* b : bodies_)
+    const float sweepSpeed = ToMetres(kSweepSpeed), sweepTurn = kSweepTurn * Mathf::Deg2Rad;
+    bool sweep = false;
+    for (Rigidbody2D* b : bodies_) {
         b->PreStep(dt);
+        const b2Body* body = b->body_;
+        if (sweep || !continuous_ || b->keptOut_ || !body || body->GetType() == b2_staticBody ||
+            !body->IsAwake() || !body->IsEnabled())
+            continue;
+        sweep = body->GetLinearVelocity().LengthSquared() > sweepSpeed * sweepSpeed ||
+                std::fabs(body->GetAngularVelocity()) > sweepTurn;
+    }
+    world_->SetContinuousPhysics(sweep);
     world_->Step(dt, velocityIterations, positionIterations);
+    KeepOut();
     SettleBodies(dt);
     for (Rigidbody2D* b : bodies_)
         b->PostStep();
     Deliver();
+}
+
+void PhysicsWorld::KeepOut() {
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->keptOut_) continue;
+        rb->keptOutOf_ = nullptr;
+        b2Body* b = rb->body_;
+        if (!b || b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) continue;
+        const b2Transform start(b2Vec2(rb->startX_, rb->startY_), b2Rot());
+        b2Transform from = start;
+        from.q.s = rb->startSin_;
+        from.q.c = rb->startCos_;
+        const b2Vec2 begin = b2Mul(from, b->GetLocalCenter());
+        const b2Vec2 end = b->GetWorldCenter();
+        // A centre cannot reach a surface it starts a radius away from in a move of half the radius,
+        // even pressed a little into it: a body of circles needs looking at only when it moved further
+        // (others whenever they moved more than the contact slop).
+        float least = b2_maxFloat;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            least =
+                std::min(least, f->GetShape()->GetType() == b2Shape::e_circle ? 0.5f * f->GetShape()->m_radius
+                                                                              : b2_linearSlop);
+        if (b2DistanceSquared(begin, end) < least * least) continue;
+        // The contacts after a step hold every shape whose box meets the box swept by the body's shapes.
+        float best = 1.0f;
+        b2Vec2 hitPoint{0, 0}, hitNormal{0, 0}, hitVelocity{0, 0};
+        b2Body* hitBody = nullptr;
+        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+            b2Body* o = e->other;
+            const auto* orb = reinterpret_cast<const Rigidbody2D*>(o->GetUserData().pointer);
+            if (orb && orb->keptOut_) continue;
+            b2Contact* c = e->contact;
+            const bool ownA = c->GetFixtureA()->GetBody() == b;
+            b2Fixture* own = ownA ? c->GetFixtureA() : c->GetFixtureB();
+            b2Fixture* f = ownA ? c->GetFixtureB() : c->GetFixtureA();
+            if (own->IsSensor() || f->IsSensor()) continue;
+            const int32 child = ownA ? c->GetChildIndexB() : c->GetChildIndexA();
+            // Relative to the other body: the starting point where it would be had it moved along.
+            b2Vec2 relBegin = begin;
+            if (orb && orb->body_ == o && o->GetType() != b2_staticBody) {
+                b2Transform ostart(b2Vec2(orb->startX_, orb->startY_), b2Rot());
+                ostart.q.s = orb->startSin_;
+                ostart.q.c = orb->startCos_;
+                relBegin = b2Mul(o->GetTransform(), b2MulT(ostart, begin));
+            }
+            b2RayCastInput in;
+            in.p1 = relBegin;
+            in.p2 = end;
+            in.maxFraction = best;
+            b2RayCastOutput out;
+            // A ray from inside a shape reports nothing: a centre already inside is left to the solver.
+            if (!f->RayCast(&out, in, child) || out.fraction >= best) continue;
+            best = out.fraction;
+            hitPoint = relBegin + out.fraction * (end - relBegin);
+            hitNormal = out.normal;
+            hitVelocity = o->GetLinearVelocityFromWorldPoint(hitPoint);
+            hitBody = o;
+        }
+        if (best >= 1.0f) continue;
+        // Back out along the normal by the body's own reach there, so that it just touches the surface.
+        float reach = b2_maxFloat;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, b->GetTransform(), i);
+                const b2Vec2 size = box.upperBound - box.lowerBound;
+                reach = std::min(reach, 0.5f * std::min(size.x, size.y));
+            }
+        }
+        if (reach == b2_maxFloat) reach = 0.0f;
+        const b2Vec2 centre = hitPoint + reach * hitNormal;
+        b->SetTransform(b->GetPosition() + (centre - end), b->GetAngle());
+        // Its speed into the surface goes: left to the next step, it would drive what it lands on
+        // and what lands on it through the surface. The touch that the next step begins still reports
+        // the speed it came with (what a bouncing surface or a splash reads).
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float into = b2Dot(v - hitVelocity, hitNormal);
+        if (into < 0.0f) {
+            b->SetLinearVelocity(v - into * hitNormal);
+            rb->keptOutOf_ = hitBody;
+            rb->keptOutVX_ = into * hitNormal.x;
+            rb->keptOutVY_ = into * hitNormal.y;
+        }
+    }
 }
 
 void PhysicsWorld::SettleBodies(float dt) {
@@ -640,8 +733,13 @@ void PhysicsWorld::BeginTouch(b2Contact* contact) {
     int n = contact->GetManifold()->pointCount;
     if (first) {
         b2Vec2 at = n > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
-        b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
-        b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
+        // A body put back out of the other one by the last step meets it at the speed it came with.
+        auto taken = [](b2Body* body, const b2Body* other) {
+            const auto* rb = reinterpret_cast<const Rigidbody2D*>(body->GetUserData().pointer);
+            return rb && rb->keptOutOf_ == other ? b2Vec2(rb->keptOutVX_, rb->keptOutVY_) : b2Vec2(0, 0);
+        };
+        b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at) + taken(fa->GetBody(), fb->GetBody());
+        b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at) + taken(fb->GetBody(), fa->GetBody());
         b2Vec2 rel = flip ? va - vb : vb - va;
         p.relativeVelocity = ToUnits(rel);
         p.pointCount = 0;

@@ -74,8 +74,12 @@ public:
     Vector2 Gravity() const;
     void SetGravity(Vector2 gravity);
     // Whether moving bodies are swept against fixed ones so that small fast ones cannot pass through
-    // thin walls (on by default). The sweeps cost much in deep piles of touching bodies.
-    bool ContinuousPhysics() const;
+    // thin walls (on by default). The sweeps cost much in deep piles of touching bodies, so a step in
+    // which no body but kept-out ones (Rigidbody2D::SetKeptOut, which look after themselves) moves
+    // faster than kSweepSpeed or turns faster than kSweepTurn is not swept at all.
+    static constexpr float kSweepSpeed = 0.5f;  // world units per second
+    static constexpr float kSweepTurn = 30.0f;  // degrees per second
+    bool ContinuousPhysics() const { return continuous_; }
     void SetContinuousPhysics(bool on);
     int velocityIterations = 8;
     int positionIterations = 3;
@@ -180,6 +184,9 @@ private:
     void Attach(Collider2D* collider);
     void Rebuild(Collider2D* collider);
     void Deliver();
+    // Puts the centres of kept-out bodies that went into a shape in the step back out
+    // (Rigidbody2D::SetKeptOut).
+    void KeepOut();
     // Puts groups of touching bodies to sleep that have rested long enough (see sleepLinearSpeed).
     void SettleBodies(float dt);
     void SendTo(Collider2D* self, Collider2D* other, bool enter, bool trigger, const Collision2D* collision);
@@ -202,6 +209,7 @@ private:
     int WriteHits(std::span<RaycastHit2D> results, float length);
     void AddHit(Collider2D* c, float fraction, Vector2 point, Vector2 normal, Vector2 centroid);
 
+    bool continuous_ = true;
     float scale_ = kDefaultLengthScale;
     float inverseScale_ = 1.0f / kDefaultLengthScale;
     std::unique_ptr<b2World> world_;

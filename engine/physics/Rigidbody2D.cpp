@@ -395,6 +395,11 @@ void Rigidbody2D::PreStep(float dt) {
         return;
     }
     b2Vec2 pos = body_->GetPosition();
+    const b2Transform& xf = body_->GetTransform();
+    startX_ = xf.p.x;
+    startY_ = xf.p.y;
+    startSin_ = xf.q.s;
+    startCos_ = xf.q.c;
     if ((continuousAboveSpeed_ > 0.0f || continuousNearSpeed_ > 0.0f) && type_ == RigidbodyType2D::Dynamic) {
         const float speed = world_->ToMetres(continuousAboveSpeed_);
         const bool fast =

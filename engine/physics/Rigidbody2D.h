@@ -102,6 +102,15 @@ public:
     // the cost of sweeping against every small body resting on them. 0 or less stops following.
     void SetContinuousNearSpeed(float speed);
     float ContinuousNearSpeed() const { return continuousNearSpeed_; }
+    // Keeps the body's centre out of other bodies' shapes without sweeping: after each step the path of
+    // its centre over the step (taken relative to each body it may have met) is traced through the shapes
+    // it could touch, except those of other bodies kept out this way, and a centre that went into one is
+    // put back where it met it, without its speed into it (the touch the next step begins still reports
+    // the speed it came with). For crowds of small
+    // bodies that must not pass through thin walls, whether they fall or are struck: sweeping every body near
+    // a wall is costly in a crowd, and these bodies may pass through one another.
+    void SetKeptOut(bool keptOut) { keptOut_ = keptOut; }
+    bool KeptOut() const { return keptOut_; }
 
     // Colliders attached to this body now.
     const std::vector<Collider2D*>& AttachedColliders() const { return attached_; }
@@ -150,7 +159,14 @@ private:
     CollisionDetectionMode2D detection_ = CollisionDetectionMode2D::Discrete;
     float continuousAboveSpeed_ = 0.0f;
     float continuousNearSpeed_ = 0.0f;
+    bool keptOut_ = false;
     bool massDirty_ = false;
+    // The body's pose at the start of the last step (metres; rotation as sine and cosine).
+    float startX_ = 0, startY_ = 0, startSin_ = 0, startCos_ = 1;
+    // The body the last step put this one back out of (see SetKeptOut), and the velocity into it that it
+    // took away (metres per second).
+    const b2Body* keptOutOf_ = nullptr;
+    float keptOutVX_ = 0, keptOutVY_ = 0;
     // Velocities kept while there is no simulation body.
     Vector2 velocity_{};
     float angularVelocity_ = 0.0f;

@@ -70,11 +70,9 @@ void GlassTemplate::Build(GameObject& root) {
     body->sortingOrder = kOrderGlass;
     auto* rb = root.AddComponent<engine::Rigidbody2D>();
     rb->SetMass(Mass);
-    // Its walls are thinner than a fast drop moves in a step, and drops are not swept themselves (see
-    // WaterDrop): the glass is swept in every step in which something near it is fast, so that neither
-    // a fast drop nor one struck by it within the step passes through. Swept always, it would be pushed
-    // along by the sweeps of the drops that rest and jostle in it.
-    rb->SetContinuousNearSpeed(SweepSpeed);
+    // Its walls are thinner than a fast drop moves in a step; drops keep their centres out of it
+    // themselves (see WaterDrop), so the glass is not swept: sweeping it against the drops resting and
+    // jostling in it cost more than the rest of the step.
     auto* sleep = root.AddComponent<SleepStart>();
     auto* glass = root.AddComponent<Glass>();
     glass->glass = body;

@@ -24,9 +24,6 @@ public:
     static constexpr float TriggerRadius = 0.1f;
     static constexpr int TriggerCount = 4;
     static constexpr float Mass = 3.0f;
-    // Relative speed (world units per second) of something near the glass above which the glass is
-    // swept in that step: faster than this, a drop moves more than half its size in a step.
-    static constexpr float SweepSpeed = 4.0f;
 
     // Outside size of the glass, world units.
     static engine::Vector2 OuterSize() { return {1.3f, 1.6f}; }

@@ -9,7 +9,7 @@ namespace brimful {
 namespace {
 
 // Bit 63 stands for every colour index the mask cannot name (negative or 63 and above).
-constexpr int kNamedColors = 63;
+constexpr int kNamedColors = WaterColorGrid::kColors;
 
 uint64_t Mix(int64_t key) {
     auto z = static_cast<uint64_t>(key) + 0x9e3779b97f4a7c15ull;
@@ -105,19 +105,24 @@ void WaterColorGrid::Add(const Entry& drop) {
 }
 
 bool WaterColorGrid::OnlyColorNear(engine::Vector2 center, int colorIndex) const {
-    if (!built_ || !Finite(center)) return false;
-    const uint64_t own = ColorBit(colorIndex);
     if (colorIndex < 0 || colorIndex >= kNamedColors) return false;
+    return OnlyColorsNear(center, ColorBit(colorIndex));
+}
+
+bool WaterColorGrid::OnlyColorsNear(engine::Vector2 center, uint64_t colors) const {
+    if (!built_ || !Finite(center)) return false;
+    // Colours beyond the named ones are told apart from none.
+    colors &= ~ColorBit(kNamedColors);
     const int64_t key = KeyOf(center);
     const int64_t cx = key >> 32;
     const int64_t cy = static_cast<int32_t>(key & 0xffffffffll);
     for (int64_t dx = -1; dx <= 1; ++dx)
         for (int64_t dy = -1; dy <= 1; ++dy) {
             const int64_t k = ((cx + dx) << 32) ^ ((cy + dy) & 0xffffffffll);
-            if (const Cell* c = Find(k); c && (c->colors & ~own)) return false;
+            if (const Cell* c = Find(k); c && (c->colors & ~colors)) return false;
         }
     for (const Entry& d : wide_) {
-        if (d.colorIndex == colorIndex) continue;
+        if (ColorBit(d.colorIndex) & colors) continue;
         if (!Finite(d.center)) return false;
         const float dx = d.center.x - center.x, dy = d.center.y - center.y;
         const float r = queryRadius_ + d.radius;

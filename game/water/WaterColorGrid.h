@@ -31,6 +31,12 @@ public:
 
     // Whether every drop a query of the built radius around center can find has colour colorIndex.
     bool OnlyColorNear(engine::Vector2 center, int colorIndex) const;
+    // Whether every drop such a query can find has one of the colours of a set (ColorBit of each).
+    bool OnlyColorsNear(engine::Vector2 center, uint64_t colors) const;
+    // A colour's bit in a set of colours; colours beyond the grid's range share one bit.
+    static uint64_t ColorBit(int colorIndex);
+    // Colours the grid tells apart: 0 to kColors - 1.
+    static constexpr int kColors = 63;
 
     // Whether the grid holds a build (Clear or no Build yet: false).
     bool Built() const { return built_; }
@@ -41,7 +47,6 @@ private:
         uint64_t colors = 0;
         bool used = false;
     };
-    static uint64_t ColorBit(int colorIndex);
     int64_t KeyOf(engine::Vector2 p) const;
     Cell* Find(int64_t key);
     const Cell* Find(int64_t key) const;

@@ -230,6 +230,33 @@ void WaterDrop::ApplyContact(WaterDrop& other) {
     NoteColor();
 }
 
+uint64_t WaterDrop::InertColors() {
+    ColorTemplate* t = Template();
+    if (inertFor_ == colorIndex && inertParts_ == waterCombinations.size() && inertTemplate_ == t)
+        return inert_;
+    inertFor_ = colorIndex;
+    inertParts_ = waterCombinations.size();
+    inertTemplate_ = t;
+    inert_ = 0;
+    if (colorIndex < 0 || colorIndex >= WaterColorGrid::kColors) return inert_;
+    // As ApplyContact decides: a colour it is made of takes its colour, and a pure drop mixes with
+    // the colours the mixing table pairs it with (when the other drop is pure too; counted either way).
+    const bool pure = waterCombinations.size() <= 1;
+    const int named = t ? static_cast<int>(t->colorData.size()) : 0;
+    for (int c = 0; c < WaterColorGrid::kColors; ++c) {
+        if (c != colorIndex) {
+            if (std::find(waterCombinations.begin(), waterCombinations.end(), c) != waterCombinations.end())
+                continue;
+            if (pure && t) {
+                const int result = t->GetColorMixingResult(colorIndex, c);
+                if (result >= 0 && result < named) continue;
+            }
+        }
+        inert_ |= WaterColorGrid::ColorBit(c);
+    }
+    return inert_;
+}
+
 void WaterDrop::FixedUpdate() {
     SeekLevel();
     if (delayChangeColorDuration > 0.0f) {
@@ -237,8 +264,9 @@ void WaterDrop::FixedUpdate() {
         return;
     }
     const engine::Vector3 p = transform()->Position();
-    // Among drops of its own colour only, no contact can change anything.
-    if (Grid().OnlyColorNear({p.x, p.y}, colorIndex)) return;
+    // Among drops of its own colour, and of colours it neither is made of nor mixes with, its contacts can
+    // change nothing (what the others do to it, their own queries do).
+    if (Grid().OnlyColorsNear({p.x, p.y}, InertColors())) return;
     // Water that sleeps has not moved since this drop last looked and found nothing to do; unless a colour
     // has changed since, it would find nothing again. Colours that have no mixing rule between them
     // meet in every pool, and their drops would otherwise query on for as long as the pool rests.

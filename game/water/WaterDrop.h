@@ -39,11 +39,12 @@ public:
     static constexpr float kContactRadius = 0.1f;
     // The fastest a drop moves (world units per second), faster than a fall through the whole view.
     static constexpr float kMaxSpeed = 20.0f;
-    // Drops are not swept (continuous collision) themselves, not even fast ones: fixed things are swept
-    // against every moving body anyway, drawn lines are swept always and glasses whenever something
-    // fast comes near (GlassTemplate), so that a fast drop does not pass through them, nor one it
-    // strikes. Sweeping every fast drop against every drop it passed was most of the cost of a pour,
-    // and a drop passing through another is water running into water.
+    // Drops are not swept (continuous collision), not even fast ones, and glasses are not swept against
+    // them: each drop's body keeps its centre out of everything but other drops (Rigidbody2D::SetKeptOut),
+    // which after each step puts back a drop that fell or was struck into a glass's wall or bottom, a
+    // line or a prop. Sweeping fast drops against the drops they passed, or a glass against the drops
+    // resting in it, was most of the cost of a pour, and a drop passing through another is water running
+    // into water.
     // How hard a slow drop is pushed along the lopsidedness of its neighbourhood (WaterFlow), in its
     // weights per unit: enough to roll it out of the groove it rests in on a slope, so that heaps level
     // out and what stands above a rim runs over it, too little to stir a level pool.
@@ -131,6 +132,9 @@ private:
     // Starts the sprite's fade to the colour and sets the logical colour at once.
     void UpdateColor(engine::Color target);
     static ColorTemplate* Template();
+    // The colours whose drops this drop's own contact can neither change nor be changed by (its own, and
+    // those it is not made of and does not mix with), as a set of the colour grid's.
+    uint64_t InertColors();
 
     uint32_t waterLayerMask_ = 0;
     std::array<engine::Collider2D*, kHitCapacity> hitResult_{};
@@ -146,6 +150,11 @@ private:
     static constexpr uint64_t kNoQuiet = ~uint64_t{0};
     uint64_t quietEpoch_ = kNoQuiet;
     engine::Handle<engine::CircleCollider2D> circle_;
+    // InertColors as last worked out, for this colour, number of parts and template.
+    uint64_t inert_ = 0;
+    int inertFor_ = -1;
+    size_t inertParts_ = 0;
+    const ColorTemplate* inertTemplate_ = nullptr;
 
     static inline int count_ = 0;
     static inline std::vector<WaterDrop*> enabled_;

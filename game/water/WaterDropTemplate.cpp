@@ -22,6 +22,8 @@ void WaterDropTemplate::Build(engine::GameObject& root) {
     // Drops slide rather than roll, so a pool comes to rest instead of churning.
     body->SetFreezeRotation(true);
     body->SetDrag(0.05f);
+    // Not swept, but kept out of what it meets (see WaterDrop).
+    body->SetKeptOut(true);
     auto* circle = root.AddComponent<engine::CircleCollider2D>();
     circle->SetRadius(Radius);
     circle->SetSharedMaterial({Friction, 0.0f});

@@ -1,5 +1,5 @@
 // The length scale between world units and the simulation's metres, the world's own sleeping of settled
-// groups, and sweeping that follows what comes near a body.
+// groups, sweeping that follows what comes near a body, and bodies that keep their centres out of shapes.
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -206,6 +206,54 @@ TEST_F(ScaleTest, DetectionFollowsWhatComesNearWhenAskedTo) {
     rb->SetContinuousNearSpeed(std::nanf(""));
     EXPECT_TRUE(log_.HasError("Rigidbody2D.SetContinuousNearSpeed: refused a non-finite speed"));
     EXPECT_EQ(rb->ContinuousNearSpeed(), 4.0f);
+}
+
+// A small body kept out is fired at a thin free wall (not swept) hard enough to cross it within a step:
+// it ends on its own side, touching, without its speed into the wall; another kept-out body in its way
+// is passed through, as kept-out bodies ignore one another.
+TEST_F(ScaleTest, KeptOutBodiesStayOutOfWhatTheyMeet) {
+    GameObject* wall = Object("thin", {0, 0});
+    Rigidbody2D* wallBody = Body(wall);
+    wallBody->SetGravityScale(0);
+    wallBody->SetMass(3);
+    wall->AddComponent<BoxCollider2D>()->SetSize({0.1f, 2});
+    const float speed = 0.98f * World().MaxSpeed(0.02f);
+    struct Case {
+        const char* name;
+        float otherX;  // a second kept-out body at rest in the way (0: none)
+        bool keptOut;
+    };
+    for (Case c :
+         {Case{"alone", 0, true}, Case{"past another", 0.4f, true}, Case{"not kept out", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        wallBody->SetPosition({0, 0});
+        wallBody->SetVelocity({0, 0});
+        Rigidbody2D* ball = Ball("ball", {0.8f, 0}, 0.08f)->AttachedRigidbody();
+        ball->SetGravityScale(0);
+        ball->SetKeptOut(c.keptOut);
+        Rigidbody2D* other = nullptr;
+        if (c.otherX > 0) {
+            other = Ball("other", {c.otherX, 0}, 0.08f)->AttachedRigidbody();
+            other->SetGravityScale(0);
+            other->SetKeptOut(true);
+        }
+        Frames(1);
+        ball->SetVelocity({-speed, 0});
+        Frames(1);
+        if (c.keptOut) {
+            // Put back touching the wall, without its speed into it; the wall is not pushed through.
+            EXPECT_GT(ball->Position().x - wallBody->Position().x, 0.05f);
+            EXPECT_GE(ball->Velocity().x, wallBody->Velocity().x - 1e-3f);
+            Frames(1);
+            EXPECT_GT(ball->Position().x - wallBody->Position().x, 0.05f);
+        } else {
+            // Neither swept nor kept out, it passes through: the case the others are measured against.
+            EXPECT_LT(ball->Position().x, 0.0f);
+        }
+        DestroyImmediate(ball->gameObject());
+        if (other) DestroyImmediate(other->gameObject());
+        Frames(1);
+    }
 }
 
 }  // namespace

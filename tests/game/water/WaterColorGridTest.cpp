@@ -86,6 +86,34 @@ TEST(WaterColorGridTest, AnswersOnlyWhenNoOtherColourCanBeFound) {
     }
 }
 
+// A set of colours none of which a drop's contact can change: only drops outside the set make it look.
+TEST(WaterColorGridTest, AnswersForASetOfColours) {
+    const uint64_t set = WaterColorGrid::ColorBit(0) | WaterColorGrid::ColorBit(1);
+    struct Case {
+        std::string name;
+        std::vector<Entry> built;
+        uint64_t colors;
+        bool only;
+    };
+    const std::vector<Case> cases = {
+        {"both colours of the set", {At(0, 0, 0), At(0.05f, 0, 1)}, set, true},
+        {"a colour outside the set", {At(0, 0, 0), At(0.05f, 0, 1), At(0.1f, 0, 2)}, set, false},
+        {"a wide drop of the set in reach", {At(0, 0, 0), At(1.0f, 0, 1, 1.0f)}, set, true},
+        {"a wide drop outside the set in reach", {At(0, 0, 0), At(1.0f, 0, 2, 1.0f)}, set, false},
+        {"an unnamed colour, even asked for",
+         {At(0, 0, 0), At(0.05f, 0, 70)},
+         set | WaterColorGrid::ColorBit(70),
+         false},
+        {"an empty set with nothing near", {At(2, 2, 0)}, 0, true},
+    };
+    WaterColorGrid grid;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.Build(c.built, kQuery);
+        EXPECT_EQ(grid.OnlyColorsNear({0, 0}, c.colors), c.only);
+    }
+}
+
 TEST(WaterColorGridTest, WithoutABuildNothingIsSkipped) {
     WaterColorGrid grid;
     EXPECT_FALSE(grid.OnlyColorNear({0, 0}, 0));
