@@ -34,6 +34,15 @@ void Log::Write(Level level, std::string_view text) {
         c->lines_.push_back(line);
 }
 
+std::string Log::Excerpt(std::string_view text, size_t max) {
+    if (text.size() <= max) return std::string(text);
+    size_t cut = max;
+    // Back to the start of a UTF-8 character (continuation bytes are 10xxxxxx).
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 void Log::SetEcho(bool echo) {
     gEcho = echo;
 }

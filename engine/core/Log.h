@@ -24,6 +24,11 @@ public:
     static void Error(std::string_view text);
     static void Write(Level level, std::string_view text);
 
+    // A short quote of text for a log line: text itself when at most max bytes long, otherwise its first
+    // max bytes (not cutting a UTF-8 character) followed by "... (N bytes)". Data from outside can be
+    // megabytes long; lines quote it through this.
+    static std::string Excerpt(std::string_view text, size_t max = 80);
+
     // Turns the stderr echo on or off (tests keep it on; tools may silence it).
     static void SetEcho(bool echo);
     // An extra sink that receives every line (the game's file log, for one).

@@ -30,7 +30,33 @@ void JsonFieldReader::FieldError(const char* name, const std::string& why) const
     Log::Error("JSON: field \"" + std::string(name) + "\" of " + std::string(typeName_) + ": " + why);
 }
 
+bool Json::WithinDepth(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 bool Json::TryParse(std::string_view text, JsonValue& out, std::string* error) {
+    if (!WithinDepth(text)) {
+        if (error != nullptr)
+            *error = "arrays and objects nested deeper than " + std::to_string(MaxDepth) + " levels";
+        return false;
+    }
     try {
         out = JsonValue::parse(text);
         return true;
@@ -42,7 +68,8 @@ bool Json::TryParse(std::string_view text, JsonValue& out, std::string* error) {
                 message.starts_with("[json.exception.") && close != std::string::npos) {
                 message.erase(0, close + 2);
             }
-            *error = std::move(message);
+            // The reason quotes the last token read, which can be a whole megabyte-long string.
+            *error = Log::Excerpt(message, 200);
         }
         return false;
     }

@@ -14,9 +14,17 @@ namespace engine {
 // BRIMFUL_JSON_FIELDS, math types, scalars, lists). Numbers always use "." whatever the locale.
 class Json {
 public:
+    // Deepest nesting of arrays and objects TryParse accepts: writing or freeing a value goes one call
+    // deeper per level, so data nested a hundred thousand levels deep would overflow the stack.
+    static constexpr int MaxDepth = 64;
+
     // Parses text. On failure returns false, leaves out unchanged and, when error is given, fills it with
-    // the parser's reason; nothing is logged and nothing throws.
+    // the parser's reason (quoting at most a short excerpt of the text); nothing is logged and nothing
+    // throws. Text nested deeper than MaxDepth is refused before it is parsed.
     static bool TryParse(std::string_view text, JsonValue& out, std::string* error = nullptr);
+    // Whether the arrays and objects of text nest at most maxDepth deep (strings skipped); a quick scan
+    // that needs no valid JSON.
+    static bool WithinDepth(std::string_view text, int maxDepth = MaxDepth);
 
     // Compact text without spaces. Invalid UTF-8 inside strings is replaced rather than thrown on.
     static std::string Dump(const JsonValue& value);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 #include "engine/geometry/Clipper.h"
@@ -327,9 +328,17 @@ ConvexDecomposer::Result ConvexDecomposer::Decompose(const std::vector<std::vect
             return result;
         }
     }
+    // Clipper throws on coordinates beyond its range, and llround of such a product is undefined: a path
+    // that does not fit is refused whole rather than bent to the range.
+    constexpr double limit = static_cast<double>(Clipper::MaxCoordinate);
+    auto fits = [&](double v) { return std::isfinite(v) && std::fabs(v * kFixedScale) < limit; };
     ClipperLib::Paths input;
     for (const auto& path : paths) {
         if (path.size() < 3) continue;
+        if (!std::all_of(path.begin(), path.end(), [&](Vector2 v) { return fits(v.x) && fits(v.y); })) {
+            ++result.refusedPaths;
+            continue;
+        }
         ClipperLib::Path p;
         p.reserve(path.size());
         for (const Vector2& v : path)
@@ -338,13 +347,21 @@ ConvexDecomposer::Result ConvexDecomposer::Decompose(const std::vector<std::vect
         input.push_back(std::move(p));
     }
     if (input.empty()) return result;
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(input, ClipperLib::ptSubject, true);
-    ClipperLib::PolyTree tree;
-    clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
     Triangulation tri;
-    Triangulator::Append(tree, tri);
-    return FromTriangulation(tri, kFixedScale, weldDistance, minArea);
+    try {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(input, ClipperLib::ptSubject, true);
+        ClipperLib::PolyTree tree;
+        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        Triangulator::Append(tree, tri);
+    } catch (const std::exception&) {
+        result.refusedPaths += static_cast<int>(input.size());
+        return result;
+    }
+    const int refused = result.refusedPaths;
+    FromTriangulation(tri, kFixedScale, weldDistance, minArea, result);
+    result.refusedPaths = refused;
+    return result;
 }
 
 ConvexDecomposer::Result ConvexDecomposer::FromTriangulation(const Triangulation& triangulation, double scale,

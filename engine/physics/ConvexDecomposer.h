@@ -18,10 +18,12 @@ public:
     struct Result {
         std::vector<std::vector<Vector2>> pieces;  // each counter-clockwise and convex
         int droppedPieces = 0;                     // slivers without usable area
+        int refusedPaths = 0;  // outlines beyond the fixed-point range, or all of them when clipping failed
     };
 
     // The area covered by the closed paths under the even-odd rule (so paths inside others are holes and
-    // self-crossing paths are untangled), cut into convex pieces. Points must be finite.
+    // self-crossing paths are untangled), cut into convex pieces. Points must be finite; a path with a
+    // point beyond the fixed-point range of the clipping is left out (counted in refusedPaths).
     static Result Decompose(const std::vector<std::vector<Vector2>>& paths, float weldDistance,
                             float minArea);
 

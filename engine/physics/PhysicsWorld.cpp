@@ -136,7 +136,13 @@ uint64_t PhysicsWorld::PlacementVersion(const Transform* t, const Transform* sto
 }
 
 b2Vec2 PhysicsWorld::ToMetres(Vector2 units) const {
-    return {units.x * scale_, units.y * scale_};
+    // Every placement and speed the simulation is given passes here: what lies beyond the world's extent
+    // is brought to its edge and what is not a number to 0, because the simulation asserts on a body
+    // placed at an infinity (a scale or position of 1e38 makes one in metres).
+    auto bound = [](float v) {
+        return std::isnan(v) ? 0.0f : std::clamp(v, -ShapeBuilder::kMaxExtent, ShapeBuilder::kMaxExtent);
+    };
+    return {bound(units.x) * scale_, bound(units.y) * scale_};
 }
 
 Vector2 PhysicsWorld::ToUnits(b2Vec2 metres) const {

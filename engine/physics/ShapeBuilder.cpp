@@ -49,6 +49,48 @@ uint64_t ShapeKey(const b2Shape& shape, float density, float friction, float res
     return 0;
 }
 
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool InWorldPoint(Vector2 p) {
+    return Finite(p) && std::fabs(p.x) <= ShapeBuilder::kMaxExtent &&
+           std::fabs(p.y) <= ShapeBuilder::kMaxExtent;
+}
+
+// Why the simulation's polygon set-up would refuse (assert on) a piece given in metres, or nullptr when it
+// takes it as it is: it welds corners closer than half its slop, needs three corners left and an area,
+// and takes the hull of what it gets, so a piece that is not convex would silently change.
+const char* PolygonFault(const std::vector<Vector2>& v, float maxCoordinate) {
+    const size_t n = v.size();
+    if (n < 3 || n > static_cast<size_t>(b2_maxPolygonVertices)) return "not 3 to 8 corners";
+    for (Vector2 p : v)
+        if (!Finite(p) || std::fabs(p.x) > maxCoordinate || std::fabs(p.y) > maxCoordinate)
+            return "a corner beyond the world's extent";
+    const float weld = 0.5f * b2_linearSlop;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if ((v[i] - v[j]).SqrMagnitude() <= weld * weld)
+                return "corners closer than the simulation welds";
+    // Areas and turns relative to the first corner, as the simulation works them out.
+    double area = 0.0;
+    int left = 0, right = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 a = v[i], b = v[(i + 1) % n], c = v[(i + 2) % n];
+        double e1x = double(b.x) - a.x, e1y = double(b.y) - a.y, e2x = double(c.x) - b.x,
+               e2y = double(c.y) - b.y;
+        double turn = e1x * e2y - e1y * e2x;
+        double tolerance = 1e-6 * std::sqrt((e1x * e1x + e1y * e1y) * (e2x * e2x + e2y * e2y));
+        if (turn > tolerance) ++left;
+        if (turn < -tolerance) ++right;
+        area +=
+            (double(a.x) - v[0].x) * (double(b.y) - v[0].y) - (double(a.y) - v[0].y) * (double(b.x) - v[0].x);
+    }
+    if (left > 0 && right > 0) return "not convex";
+    if (!(std::fabs(area) * 0.5 > 4.0 * b2_epsilon)) return "no area";
+    return nullptr;
+}
+
 bool SameShape(const b2Shape& a, const b2Shape& b) {
     if (a.GetType() != b.GetType() || a.m_radius != b.m_radius) return false;
     if (a.GetType() == b2Shape::e_circle) {
@@ -95,8 +137,13 @@ std::vector<Vector2> ShapeBuilder::ToMetres(const std::vector<Vector2>& units) c
 }
 
 void ShapeBuilder::Warn(const std::string& text) const {
-    std::string_view type = collider_.TypeName();
-    Log::Warning(std::string(type) + " on " + collider_.gameObject()->Name() + ": " + text);
+    // The object with the names of a few of its parents, so that a collider on a part of an item (the
+    // trigger of a glass) still names the item: "Glass/Trigger0".
+    std::string where = collider_.gameObject()->Name();
+    const Transform* t = collider_.transform()->Parent();
+    for (int depth = 0; t && depth < 3; ++depth, t = t->Parent())
+        where = t->gameObject()->Name() + "/" + where;
+    Log::Warning(std::string(collider_.TypeName()) + " on " + where + ": " + text);
 }
 
 void ShapeBuilder::ReuseCurrentShapes() {
@@ -209,50 +256,90 @@ void ShapeBuilder::AddShape(const b2Shape& shape, bool massless) {
     made_.push_back(f);
 }
 
+bool ShapeBuilder::HostInWorld() {
+    const bool inside = InWorldPoint(hostPosition_) && std::isfinite(scale_) && std::isfinite(hostCos_) &&
+                        std::isfinite(hostSin_);
+    if (!inside && !hostWarned_) {
+        hostWarned_ = true;
+        Warn("its body lies beyond the world's extent of " + std::to_string(static_cast<int>(kMaxExtent)) +
+             " units (or is not finite); it gets no shapes");
+    }
+    return inside;
+}
+
+bool ShapeBuilder::InWorld(const std::vector<Vector2>& body) {
+    return std::all_of(body.begin(), body.end(), InWorldPoint);
+}
+
+bool ShapeBuilder::AddPolygon(const std::vector<Vector2>& piece, float radius, const char*& fault) {
+    fault = PolygonFault(piece, kMaxExtent * metres_);
+    if (!fault && !(std::isfinite(radius) && radius >= 0.0f && radius <= kMaxExtent * metres_))
+        fault = "a corner radius beyond the world's extent";
+    if (fault) return false;
+    b2PolygonShape shape;
+    static_assert(sizeof(Vector2) == sizeof(b2Vec2));
+    shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
+    if (radius > 0.0f) shape.m_radius = radius;
+    AddShape(shape, false);
+    return true;
+}
+
+void ShapeBuilder::WarnRefused(int refused, const char* fault, const char* what) const {
+    if (refused == 0) return;
+    Warn("dropped " + std::to_string(refused) + " " + what + " the simulation would refuse (" + fault + ")");
+}
+
 void ShapeBuilder::Circle(Vector2 center, float radius) {
+    if (!HostInWorld()) return;
     float r = radius * scale_;
     if (!(r > 0.0f)) {
         Warn("a circle of radius 0 makes no shape");
         return;
     }
+    Vector2 c = ToBody(center);
+    if (!InWorldPoint(c) || !(r <= kMaxExtent)) {
+        Warn("dropped a circle beyond the world's extent");
+        return;
+    }
     b2CircleShape shape;
-    shape.m_p = B2(ToBody(center) * metres_);
+    shape.m_p = B2(c * metres_);
     shape.m_radius = r * metres_;
     AddShape(shape, false);
 }
 
 void ShapeBuilder::ConvexPolygon(const std::vector<Vector2>& corners, float radius) {
+    if (!HostInWorld()) return;
     std::vector<Vector2>& body = corners_;
     body.clear();
     for (Vector2 c : corners)
         body.push_back(ToBody(c));
+    if (!InWorld(body)) {
+        Warn("dropped a polygon beyond the world's extent");
+        return;
+    }
     std::vector<Vector2>& hull = hull_;
     ConvexDecomposer::HullInto(body, kWeldDistance, kMinArea, hull);
     if (hull.empty()) {
         Warn("dropped a polygon without area");
         return;
     }
+    const char* fault = nullptr;
+    int refused = 0;
     if (hull.size() > static_cast<size_t>(ConvexDecomposer::kMaxCorners)) {
         auto result = ConvexDecomposer::Decompose({hull}, kWeldDistance, kMinArea);
-        for (auto& piece : result.pieces) {
-            piece = ToMetres(piece);
-            b2PolygonShape shape;
-            shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
-            AddShape(shape, false);
-        }
+        for (auto& piece : result.pieces)
+            if (!AddPolygon(ToMetres(piece), 0.0f, fault)) ++refused;
+        WarnRefused(refused, fault, "piece(s)");
         return;
     }
-    hull = ToMetres(hull);
-    b2PolygonShape shape;
-    static_assert(sizeof(Vector2) == sizeof(b2Vec2));
-    shape.Set(reinterpret_cast<const b2Vec2*>(hull.data()), static_cast<int32>(hull.size()));
-    if (radius > 0.0f) shape.m_radius = radius * scale_ * metres_;
-    AddShape(shape, false);
+    if (!AddPolygon(ToMetres(hull), radius > 0.0f ? radius * scale_ * metres_ : 0.0f, fault))
+        WarnRefused(1, fault, "polygon");
 }
 
 void ShapeBuilder::Area(const std::vector<std::vector<Vector2>>& paths) {
+    if (!HostInWorld()) return;
     std::vector<std::vector<Vector2>> body;
-    int shortPaths = 0;
+    int shortPaths = 0, outside = 0;
     for (const auto& path : paths) {
         if (path.empty()) continue;
         if (path.size() < 3) {
@@ -263,26 +350,38 @@ void ShapeBuilder::Area(const std::vector<std::vector<Vector2>>& paths) {
         b.reserve(path.size());
         for (Vector2 p : path)
             b.push_back(ToBody(p));
+        // A path reaching beyond the world goes whole: clipping a part of it would change the area.
+        if (!InWorld(b)) {
+            ++outside;
+            continue;
+        }
         body.push_back(std::move(b));
     }
     if (shortPaths > 0) Warn("dropped " + std::to_string(shortPaths) + " path(s) with fewer than 3 points");
+    if (outside > 0) Warn("dropped " + std::to_string(outside) + " path(s) beyond the world's extent");
     if (body.empty()) return;
     auto result = ConvexDecomposer::Decompose(body, kWeldDistance, kMinArea);
+    if (result.refusedPaths > 0)
+        Warn("dropped " + std::to_string(result.refusedPaths) + " path(s) the clipping could not take");
     if (result.droppedPieces > 0)
         Warn("dropped " + std::to_string(result.droppedPieces) + " degenerate piece(s) without area");
     if (result.pieces.empty()) {
         Warn("the outline has no area; it makes no shape");
         return;
     }
-    for (auto& piece : result.pieces) {
-        piece = ToMetres(piece);
-        b2PolygonShape shape;
-        shape.Set(reinterpret_cast<const b2Vec2*>(piece.data()), static_cast<int32>(piece.size()));
-        AddShape(shape, false);
-    }
+    const char* fault = nullptr;
+    int refused = 0;
+    for (auto& piece : result.pieces)
+        if (!AddPolygon(ToMetres(piece), 0.0f, fault)) ++refused;
+    WarnRefused(refused, fault, "piece(s)");
 }
 
 void ShapeBuilder::Chain(const std::vector<Vector2>& points, bool closed, float radius) {
+    if (!HostInWorld()) return;
+    if (!(std::isfinite(radius) && radius * scale_ <= kMaxExtent)) {
+        Warn("dropped a line thicker than the world's extent");
+        return;
+    }
     // Weld points closer than the simulation accepts between chain neighbours.
     std::vector<Vector2> v;
     v.reserve(points.size());
@@ -290,6 +389,10 @@ void ShapeBuilder::Chain(const std::vector<Vector2>& points, bool closed, float 
     int welded = 0;
     for (Vector2 p : points) {
         Vector2 b = ToBody(p);
+        if (!InWorldPoint(b)) {
+            Warn("dropped a line with a point beyond the world's extent");
+            return;
+        }
         if (!v.empty() && (b - v.back()).SqrMagnitude() < weld2) {
             ++welded;
             continue;
@@ -311,18 +414,17 @@ void ShapeBuilder::Chain(const std::vector<Vector2>& points, bool closed, float 
     if (radius > 0.0f) {
         // A thick line: one rounded thin box per segment.
         size_t segments = closed && v.size() >= 3 ? v.size() : v.size() - 1;
+        const char* fault = nullptr;
+        int refused = 0;
         for (size_t i = 0; i < segments; ++i) {
             Vector2 a = v[i], b = v[(i + 1) % v.size()];
             Vector2 n = Vector2{a.y - b.y, b.x - a.x}.Normalized() * kWeldDistance;
             std::vector<Vector2> hull =
                 ConvexDecomposer::Hull({a - n, b - n, b + n, a + n}, kWeldDistance * 0.5f, kMinArea * 0.01f);
             if (hull.empty()) continue;
-            hull = ToMetres(hull);
-            b2PolygonShape shape;
-            shape.Set(reinterpret_cast<const b2Vec2*>(hull.data()), static_cast<int32>(hull.size()));
-            shape.m_radius = radius * scale_ * metres_;
-            AddShape(shape, false);
+            if (!AddPolygon(ToMetres(hull), radius * scale_ * metres_, fault)) ++refused;
         }
+        WarnRefused(refused, fault, "segment(s)");
         return;
     }
     // Chains collide from one side only, so each line is laid twice, once in each direction; the

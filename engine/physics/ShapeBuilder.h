@@ -21,9 +21,15 @@ class Transform;
 // into the simulation's metres (with densities per square metre, so that masses stay), and input
 // the simulation cannot take is cleaned there first: corners closer than the weld distance are merged,
 // slivers without area are dropped and long or concave outlines are split into convex pieces. Each
-// drop is reported once per build as a warning line naming the collider and its object.
+// drop is reported once per build as a warning line naming the collider and its object. Nothing reaches
+// the simulation unchecked: every polygon, chain and circle is finite, lies within kMaxExtent of the
+// world's origin, and (polygons) has 3 to 8 corners apart by more than the simulation welds, is convex
+// and has area, so input from outside can lose shapes but never trips the simulation's own checks.
 class ShapeBuilder {
 public:
+    // Bodies and shape points (world units, the latter in the body's frame) further than this from the
+    // origin are refused; the simulation loses its precision (and its checks fail) far beyond levels.
+    static constexpr float kMaxExtent = 1e4f;
     // Points closer than this (world units) are merged; the simulation asserts below about 5 mm.
     static constexpr float kWeldDistance = 0.0075f;
     // Pieces with less area than this (square world units) are dropped.
@@ -75,6 +81,16 @@ private:
     // Body-frame points in world units to the simulation's metres.
     std::vector<Vector2> ToMetres(const std::vector<Vector2>& units) const;
     void AddShape(const b2Shape& shape, bool massless);
+    // Whether the body may take shapes at all (it lies within the extent, with a finite scale); the
+    // first refusal of a build is reported.
+    bool HostInWorld();
+    // Whether body-frame points (world units) are all finite and within the extent.
+    static bool InWorld(const std::vector<Vector2>& body);
+    // A convex piece in metres to the simulation with a corner radius (metres); false, adding nothing,
+    // when the simulation would not take it, and why in fault.
+    bool AddPolygon(const std::vector<Vector2>& piece, float radius, const char*& fault);
+    // Reports the pieces AddPolygon refused in one call, with the first reason.
+    void WarnRefused(int refused, const char* fault, const char* what) const;
     // A kept shape equal to shape with these properties, taken out of the spares (nullptr when none).
     b2Fixture* TakeSpare(const b2Shape& shape, float density, uint64_t key);
     // Works out the keys of the spares and their order by key.
@@ -88,6 +104,7 @@ private:
     float metres_ = 1.0f;  // the world's metres per world unit
     Vector2 hostPosition_;
     float hostCos_ = 1.0f, hostSin_ = 0.0f;
+    bool hostWarned_ = false;
     int count_ = 0;
     std::vector<Spare> spares_;  // in the order the last build made them
     std::vector<int> sorted_;    // indices of spares_ by key, once keyed_

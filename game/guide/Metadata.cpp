@@ -26,6 +26,7 @@
 #include "game/guide/HintGestureHelper.h"
 #include "game/items/HintMoveableItemContainerHelper.h"
 #include "game/level/GameController.h"
+#include "game/level/LevelLimits.h"
 #include "game/substance/DestructibleSprite.h"
 #include "game/substance/SubstanceCollider.h"
 #include "game/substance/SubstanceSpawner.h"
@@ -88,8 +89,25 @@ void Metadata::Deserialize(const std::string& text) {
     for (const auto& [key, value] : j.items())
         if (!known.contains(key))
             engine::Log::Error("Metadata data of item '" + gameObject()->Name() + "' (id '" + Id() +
-                               "') names an unknown setting or tool: " + key + "; skipped");
-    engine::Json::FromJson(j, data, "Metadata");
+                               "') names an unknown setting or tool: " + engine::Log::Excerpt(key) +
+                               "; skipped");
+    Data read = data;
+    engine::Json::FromJson(j, read, "Metadata");
+    // Hint lines and gesture paths beyond the level's limits are refused like unreadable data.
+    for (size_t i = 0; i < read.guides.size(); ++i) {
+        const Guide& g = read.guides[i];
+        try {
+            LevelLimits::CheckPoints("guide step " + std::to_string(i + 1), "hint points",
+                                     g.guideHint.points.size());
+            LevelLimits::CheckPoints("guide step " + std::to_string(i + 1), "gesture path points",
+                                     g.guideGesturePath.size());
+        } catch (const std::exception& e) {
+            engine::Log::Error("Metadata data of item '" + gameObject()->Name() + "' (id '" + Id() +
+                               "') could not be read: " + e.what());
+            return;
+        }
+    }
+    data = std::move(read);
 }
 
 std::string Metadata::Serialize() {

@@ -6,6 +6,7 @@
 #include "engine/shapes/SplineShapeCollider.h"
 #include "engine/shapes/SplineShapeController.h"
 #include "game/items/ItemData.h"
+#include "game/level/LevelLimits.h"
 
 namespace brimful {
 
@@ -32,7 +33,9 @@ engine::SplineShapeController* GroundShape2D::Controller() {
 void GroundShape2D::Deserialize(const std::string& text) {
     if (!text.empty()) {
         Data read;
-        ReadItemData(text, read, "GroundShape2D");
+        ReadItemData(text, read, "GroundShape2D", [](const Data& d) {
+            LevelLimits::CheckPoints("GroundShape2D", "points", d.points.size());
+        });
         data.points = std::move(read.points);
     }
     InitializeSpline();

@@ -7,6 +7,7 @@
 #include "engine/shapes/SplineShapeCollider.h"
 #include "engine/shapes/SplineShapeController.h"
 #include "game/items/ItemData.h"
+#include "game/level/LevelLimits.h"
 
 namespace brimful {
 
@@ -26,7 +27,10 @@ void ItemShape2D::Start() {
 }
 
 void ItemShape2D::Deserialize(const std::string& text) {
-    if (!text.empty()) ReadItemData(text, data, "ItemShape2D");
+    if (!text.empty())
+        ReadItemData(text, data, "ItemShape2D", [](const Data& d) {
+            LevelLimits::CheckPoints("ItemShape2D", "points", d.points.size());
+        });
     Setup();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace brimful {
 
 bool LevelReader::Next(LevelRecord& out) {
@@ -29,7 +31,7 @@ bool LevelReader::Next(LevelRecord& out) {
         if (!in.ReadString(key) || !in.ReadString(data)) return fail(in.Error());
         bool repeated = std::any_of(r.components.begin(), r.components.end(),
                                     [&](const auto& pair) { return pair.first == key; });
-        if (repeated) return fail("the component key " + key + " is repeated");
+        if (repeated) return fail("the component key " + engine::Log::Excerpt(key) + " is repeated");
         r.components.emplace_back(std::move(key), std::move(data));
     }
     ++records_;

@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeNames.h"
+#include "game/level/LevelLimits.h"
 #include "game/level/LevelReader.h"
 #include "game/level/LevelWriter.h"
 
@@ -21,6 +22,13 @@ protected:
     char do_decimal_point() const override { return '.'; }
     std::string do_grouping() const override { return ""; }
 };
+
+// An item as errors name it: its template and, when it has one, its id, each quoted short.
+std::string ItemName(const LevelRecord& r) {
+    std::string name = engine::Log::Excerpt(r.templateName);
+    if (!r.id.empty()) name += " \"" + engine::Log::Excerpt(r.id) + "\"";
+    return name;
+}
 
 }  // namespace
 
@@ -48,8 +56,19 @@ void Stage::ApplyCustomCulture() {
 
 bool Stage::Deserialize(std::span<const uint8_t> bytes, const InstantiateFn& instantiate) {
     ApplyCustomCulture();
-    LevelReader reader(bytes);
     LevelRecord record;
+    // A level of too many items is refused before any is made: a file of millions of records stops at
+    // once, and a crowd of items in one spot never reaches the simulation. Malformed records are left to
+    // the reading below, which names them in the usual way.
+    for (LevelReader count(bytes); count.Next(record);) {
+        if (count.RecordCount() > LevelLimits::MaxItems) {
+            engine::Log::Error("Cannot load the level: record " + std::to_string(count.RecordCount()) + " (" +
+                               ItemName(record) + ") is one more than the " +
+                               std::to_string(LevelLimits::MaxItems) + " items a level may hold");
+            return false;
+        }
+    }
+    LevelReader reader(bytes);
     while (reader.Next(record)) {
         Item* item = nullptr;
         std::string error = TrySpawn(record, instantiate, item);
@@ -79,8 +98,10 @@ Item* Stage::SpawnItem(const LevelRecord& record, const InstantiateFn& instantia
 
 std::string Stage::TrySpawn(const LevelRecord& r, const InstantiateFn& instantiate, Item*& out) {
     out = nullptr;
+    if (std::string refused = LevelLimits::CheckPlacement(r.position, r.scale); !refused.empty())
+        return ItemName(r) + ": " + refused;
     Item* item = instantiate ? instantiate(r.templateName, transform()) : nullptr;
-    if (!item) return "the template " + r.templateName + " gives no item";
+    if (!item) return "the template " + engine::Log::Excerpt(r.templateName) + " gives no item";
     engine::Handle<Item> alive(item);
     engine::GameObject* go = item->gameObject();
     go->SetName(r.templateName);
@@ -95,17 +116,19 @@ std::string Stage::TrySpawn(const LevelRecord& r, const InstantiateFn& instantia
         engine::Component* c = go->GetComponentByTypeName(key);
         if (!c) continue;  // the template does not have it: nothing to fill in
         auto* s = dynamic_cast<ISerializableItem*>(c);
-        if (!s) return "the component " + key + " of " + r.templateName + " keeps no data";
+        if (!s) return "the component " + key + " of " + ItemName(r) + " keeps no data";
         try {
             s->SetStage(this);
             s->Deserialize(data);
             s->OnValidate();
             if (isReady_) s->OnStageReady();
         } catch (const std::exception& e) {
-            return "the component " + key + " of " + r.templateName + " cannot read its data: " + e.what();
+            // The reason may quote the data; a short excerpt of it is enough to find the fault.
+            return "the component " + key + " of " + ItemName(r) +
+                   " cannot read its data: " + engine::Log::Excerpt(e.what(), 300);
         }
         // A component may destroy its own item while reading; nothing more can be done with it then.
-        if (!alive) return "the item " + r.templateName + " was destroyed while reading its data";
+        if (!alive) return "the item " + ItemName(r) + " was destroyed while reading its data";
     }
     if (!r.id.empty()) itemDict_[r.id] = item;
     if (Flow* flow = flow_.Get()) flow->OnItemSpawned(item);

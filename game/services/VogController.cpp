@@ -1,5 +1,6 @@
 #include "game/services/VogController.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -134,6 +135,9 @@ void VogController::StartUp() {
         SecurePrefs::LoadFile(SaveFilePath());
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Error parsing save file: ") + e.what());
+        // The next save would write over the damaged file: it is kept aside first, for the player's sake.
+        if (auto kept = SecurePrefs::KeepDamagedFile(SaveFilePath(), std::chrono::system_clock::now()))
+            engine::Log::Error("The save file that could not be read is kept as " + kept->string());
     }
     isSecurePrefsLoaded_ = true;
 

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -312,6 +314,39 @@ bool SecurePrefs::SaveFile(const std::filesystem::path& path) {
     if (!written) FailWrite(tmp, "cannot write " + tmp.string(), err);
     if (std::rename(tmp.c_str(), path.c_str()) != 0) FailWrite(tmp, "cannot replace " + path.string(), errno);
     return true;
+}
+
+std::optional<std::filesystem::path> SecurePrefs::KeepDamagedFile(
+    const std::filesystem::path& path, std::chrono::system_clock::time_point failedAt, int keep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::string prefix = path.filename().string() + ".damaged-";
+    std::time_t t = std::chrono::system_clock::to_time_t(failedAt);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    fs::path copy = path;
+    copy.replace_filename(prefix + stamp);
+    for (int n = 2; fs::exists(copy, ec); ++n)
+        copy.replace_filename(prefix + stamp + "-" + std::to_string(n));
+    // A rename, not a copy: the bytes stay exactly as they were, and nothing later writes to that name.
+    fs::rename(path, copy, ec);
+    if (ec) {
+        engine::Log::Error("SecurePrefs: cannot keep the damaged save " + path.string() + " as " +
+                           copy.string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    // The stamps sort by time; the oldest copies beyond keep go.
+    std::vector<fs::path> copies;
+    for (fs::directory_iterator it(copy.parent_path().empty() ? fs::path(".") : copy.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) copies.push_back(it->path());
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + static_cast<size_t>(std::max(keep, 1)) < copies.size(); ++i)
+        fs::remove(copies[i], ec);
+    return copy;
 }
 
 std::string SecurePrefs::FormatBool(bool value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -66,6 +67,15 @@ public:
     // renamed over the old one, so a crash leaves either the old or the new file whole. False before Init
     // (nothing written); raises SecurePrefsError when writing fails (the old file then stays).
     static bool SaveFile(const std::filesystem::path& path);
+    // Moves a save file that could not be read out of the way of the next save, unchanged: it is renamed
+    // beside itself to "<name>.damaged-<UTC time of the failure>" (with "-2", "-3" ... when that name is
+    // taken), and of such copies only the newest keep are left. The copy's path, or none when there is
+    // no such file or it cannot be renamed (an error line then says why).
+    static std::optional<std::filesystem::path> KeepDamagedFile(
+        const std::filesystem::path& path, std::chrono::system_clock::time_point failedAt,
+        int keep = DamagedCopiesKept);
+    // How many copies of damaged saves stay beside the save file.
+    static constexpr int DamagedCopiesKept = 5;
 
     // The text forms of values: "True"/"False", and floats in the general format with at most 7
     // significant digits and "." whatever the locale ("0.1", "1E+10", "NaN", "-Infinity").

@@ -1,6 +1,8 @@
 #include "game/substance/SpriteBoolean.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -24,7 +26,22 @@ namespace {
 using ClipperLib::cInt;
 
 cInt ToFixed(float scaledLocal) {
-    return static_cast<cInt>(scaledLocal * SpriteBoolean::precision);
+    // Clipper throws on coordinates beyond its range, and converting a larger float is undefined.
+    const double v = static_cast<double>(scaledLocal) * SpriteBoolean::precision;
+    if (std::isnan(v)) return 0;
+    constexpr auto limit = static_cast<double>(engine::Clipper::MaxCoordinate / 2);
+    return static_cast<cInt>(std::clamp(v, -limit, limit));
+}
+
+// Runs the difference of the paths added to clipper into tree; false (tree empty) when Clipper refuses.
+bool Difference(ClipperLib::Clipper& clipper, ClipperLib::PolyTree& tree) {
+    try {
+        return clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftEvenOdd,
+                               ClipperLib::pftEvenOdd);
+    } catch (const std::exception&) {
+        tree.Clear();
+        return false;
+    }
 }
 
 // Replaces paths by every contour of the tree (outer contours and holes, depth first), reusing the
@@ -126,7 +143,9 @@ void SpriteBoolean::EnsureStarted() {
     clipper_.Clear();
     polyTree_.Clear();
     clipper_.AddPaths(polygons, ClipperLib::ptSubject, true);
-    clipper_.Execute(ClipperLib::ctDifference, polyTree_, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    if (!Difference(clipper_, polyTree_))
+        engine::Log::Warning("Carvable picture on " + gameObject()->Name() +
+                             ": the outline cannot be clipped");
     Triangulate();
     GenerateMesh();
     if (sr) sr->SetEnabled(false);
@@ -176,7 +195,11 @@ void SpriteBoolean::Carve(const std::vector<engine::Vector2>& points) {
     polyTree_.Clear();
     clipper_.AddPaths(polygons, ClipperLib::ptSubject, true);
     clipper_.AddPath(carvePoints_, ClipperLib::ptClip, true);
-    clipper_.Execute(ClipperLib::ctDifference, polyTree_, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    if (!Difference(clipper_, polyTree_)) {
+        // The outline stays as it was before this carve.
+        engine::Log::Warning("Carve on " + gameObject()->Name() + " refused: the outline cannot be clipped");
+        return;
+    }
     FlattenInto(polyTree_, polygons);
 
     // A triangulation that fails keeps the previous mesh, collider and carved flag; the next carve

@@ -81,7 +81,8 @@ void SubstanceSpawner::Deserialize(const std::string& text) {
     engine::JsonValue j;
     std::string why;
     if (!engine::Json::TryParse(text, j, &why) || !j.is_object())
-        throw std::runtime_error("SubstanceSpawner data is not a JSON object: " + (why.empty() ? text : why));
+        throw std::runtime_error("SubstanceSpawner data is not a JSON object: " +
+                                 (why.empty() ? engine::Log::Excerpt(text) : why));
     Data read = data;
     if (!engine::Json::FromJson(j, read, "SubstanceSpawner"))
         throw std::runtime_error("SubstanceSpawner data cannot be read");

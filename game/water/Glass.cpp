@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -42,7 +43,8 @@ void Glass::Deserialize(const std::string& text) {
         std::string why;
         // Malformed level data ends the load (the stage reports it).
         if (!engine::Json::TryParse(text, j, &why) || !j.is_object())
-            throw std::runtime_error("Glass data could not be read: " + (why.empty() ? text : why));
+            throw std::runtime_error("Glass data could not be read: " +
+                                     (why.empty() ? engine::Log::Excerpt(text) : why));
         engine::Json::FromJson(j, data, "Glass");
     }
     // The name decides; the stored index is only a cache.

@@ -15,6 +15,7 @@
 #include "engine/shapes/SplineShapeCollider.h"
 #include "engine/shapes/SplineShapeController.h"
 #include "game/level/GameController.h"
+#include "game/level/LevelLimits.h"
 #include "game/util/Spawner.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/WaterDrop.h"
@@ -83,10 +84,14 @@ void PipeMix::Deserialize(const std::string& text) {
         engine::JsonValue j;
         std::string why;
         if (!engine::Json::TryParse(text, j, &why) || !j.is_object())
-            throw std::runtime_error("PipeMix data is not a JSON object: " + (why.empty() ? text : why));
+            throw std::runtime_error("PipeMix data is not a JSON object: " +
+                                     (why.empty() ? engine::Log::Excerpt(text) : why));
         Data read = data;
         if (!engine::Json::FromJson(j, read, "PipeMix"))
             throw std::runtime_error("PipeMix data cannot be read");
+        // A speed of 1e38 would send every drop to an infinity, one error line per drop and frame.
+        LevelLimits::CheckSpeed("PipeMix", "velocity", read.velocity);
+        LevelLimits::CheckPoints("PipeMix", "points", read.points.size());
         data = std::move(read);
     }
     // The name decides: the index is resolved before the colour is taken from it, so a stored index that

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <set>
 
+#include "engine/json/Json.h"
 #include "game/level/LevelReader.h"
 
 namespace brimful::level_source {
@@ -34,6 +35,7 @@ public:
     }
     bool binary(binary_t&) override { return Value(); }
     bool start_object(std::size_t) override {
+        if (!Deeper()) return false;
         if (!frames_.empty() && frames_.back().isItems) {
             ++record_;
             templateName_.clear();
@@ -55,6 +57,7 @@ public:
     }
     bool start_array(std::size_t) override {
         // The array of records is the value of "items" in the outermost object.
+        if (!Deeper()) return false;
         bool items = frames_.size() == 1 && frames_.back().isObject && frames_.back().key == "items";
         frames_.push_back({false, items, {}, {}});
         return true;
@@ -79,6 +82,13 @@ private:
     };
 
     bool Value() { return true; }
+    // A value nested too deep would overflow the stack when it is written out as a data string: the
+    // record's own levels (source, items, record, components, component) come on top of the data's.
+    bool Deeper() {
+        if (frames_.size() < static_cast<size_t>(kMaxDepth)) return true;
+        return Fail("arrays and objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
+    static constexpr int kMaxDepth = engine::Json::MaxDepth + 4;
     // Directly inside a record's own object (not deeper).
     bool InItemItself() const { return itemDepth_ != 0 && frames_.size() == itemDepth_; }
     bool Fail(const std::string& what) {
@@ -292,7 +302,9 @@ bool Format(const std::vector<LevelRecord>& records, const std::string& file, st
             item += "      \"components\": {";
             for (size_t c = 0; c < r.components.size(); ++c) {
                 const auto& [key, data] = r.components[c];
-                Json value = Json::parse(data, nullptr, false);
+                // Data nested deeper than the game reads is kept as text: writing it out as a value would
+                // overflow the stack.
+                Json value = engine::Json::WithinDepth(data) ? Json::parse(data, nullptr, false) : Json(data);
                 // Only an object whose compact text is the data itself comes back the same when compiled.
                 if (value.is_discarded() || !value.is_object() || value.dump() != data) value = data;
                 item += (c ? ",\n        " : "\n        ") + Json(key).dump() + ": " + value.dump();

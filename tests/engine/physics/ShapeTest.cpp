@@ -233,6 +233,116 @@ TEST_F(ShapeTest, NonFiniteInputIsRefused) {
     EXPECT_TRUE(std::isfinite(rb->Velocity().y));
 }
 
+// Finite extremes (a scale or position of 1e19 to 3e38, as a damaged level holds) used to abort the
+// simulation (polygon set-up, mass data, body placement, the time-of-impact separation) or throw out of
+// the clipping; each is now dropped with a warning naming the object, and the world steps on.
+TEST_F(ShapeTest, FiniteExtremesAreDroppedBeforeTheSimulation) {
+    enum class Kind { Box, Concave, Circle, ThickLine, Line };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool dynamic;
+        Vector2 position;
+        Vector2 scale;
+        float local;  // the collider's own points are this far out
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"scaled box body",
+         Kind::Box,
+         true,
+         {0, 0},
+         {1e30f, 1e30f},
+         1,
+         "dropped a polygon beyond the world's extent"},
+        {"wide box", Kind::Box, false, {0, -2}, {1e19f, 1}, 1, "dropped a polygon beyond the world's extent"},
+        {"far box", Kind::Box, false, {3e38f, -3e38f}, {1, 1}, 1, "its body lies beyond the world's extent"},
+        {"far box body", Kind::Box, true, {1e38f, 0}, {1, 1}, 1, "its body lies beyond the world's extent"},
+        {"wide outline",
+         Kind::Concave,
+         false,
+         {0, -3},
+         {1e19f, 1},
+         1,
+         "dropped 1 path(s) beyond the world's extent"},
+        {"far outline",
+         Kind::Concave,
+         false,
+         {0, 0},
+         {1, 1},
+         1e30f,
+         "dropped 1 path(s) beyond the world's extent"},
+        {"scaled circle body", Kind::Circle, true, {0, 0}, {3e38f, 3e38f}, 1, "dropped a circle beyond"},
+        {"far circle", Kind::Circle, false, {0, 0}, {1, 1}, 1e38f, "dropped a circle beyond"},
+        {"scaled thick line",
+         Kind::ThickLine,
+         false,
+         {0, 0},
+         {3e38f, 3e38f},
+         1,
+         "thicker than the world's extent"},
+        {"far line", Kind::Line, false, {0, 0}, {1, 1}, 1e38f, "a point beyond the world's extent"},
+    };
+    // Something to fall onto whatever is left, so that contacts and time of impact run too.
+    Ball("falling ball", {0.2f, 3}, 0.3f);
+    for (const Case& c : cases) {
+        log_.Clear();
+        GameObject* item = Object(c.name, c.position);
+        item->transform()->SetLocalScale({c.scale.x, c.scale.y, 1});
+        // The collider sits on a part of the item, as the triggers of a glass do.
+        GameObject* part = Object("part", {0, 0}, 0, item->transform());
+        part->transform()->SetLocalPosition({0, 0, 0});
+        if (c.dynamic) Body(item);
+        const float d = c.local;
+        Collider2D* collider = nullptr;
+        switch (c.kind) {
+            case Kind::Box: {
+                auto* box = part->AddComponent<BoxCollider2D>();
+                box->SetSize({d, d});
+                collider = box;
+                break;
+            }
+            case Kind::Concave: {
+                auto* poly = part->AddComponent<PolygonCollider2D>();
+                poly->SetPoints(
+                    std::vector<Vector2>{{0, 0}, {2 * d, 0}, {2 * d, d}, {d, d}, {d, 2 * d}, {0, 2 * d}});
+                collider = poly;
+                break;
+            }
+            case Kind::Circle: {
+                auto* circle = part->AddComponent<CircleCollider2D>();
+                circle->SetRadius(0.5f);
+                circle->SetOffset({d, 0});
+                collider = circle;
+                break;
+            }
+            case Kind::ThickLine:
+            case Kind::Line: {
+                auto* edge = part->AddComponent<EdgeCollider2D>();
+                if (c.kind == Kind::ThickLine) edge->SetEdgeRadius(0.1f);
+                edge->SetPoints(std::vector<Vector2>{{-d, 0}, {0, 0.5f}, {d, 0}});
+                collider = edge;
+                break;
+            }
+        }
+        Frames(3);
+        EXPECT_EQ(collider->ShapeCount(), 0) << c.name;
+        EXPECT_TRUE(log_.Contains(c.logged)) << c.name;
+        EXPECT_TRUE(log_.Contains(std::string(collider->TypeName()) + " on " + c.name + "/part: ")) << c.name;
+        DestroyImmediate(item);
+    }
+    Frames(30);
+}
+
+TEST(ConvexDecomposerTest, OutlinesBeyondTheFixedPointRangeAreRefusedNotThrown) {
+    const std::vector<Vector2> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::vector<Vector2> huge = {{0, 0}, {1e30f, 0}, {1e30f, 1e30f}, {5e29f, 1}, {0, 1e30f}};
+    ConvexDecomposer::Result result;
+    ASSERT_NO_THROW(result = ConvexDecomposer::Decompose({square, huge}, 0.0075f, 1e-5f));
+    EXPECT_EQ(result.refusedPaths, 1);
+    EXPECT_FALSE(result.pieces.empty());  // the square is still there
+}
+
 TEST(ConvexDecomposerTest, PiecesAreConvexAndCoverTheArea) {
     // An L of three unit squares, and a comb with teeth: pieces convex, small enough, same total area.
     std::vector<std::vector<Vector2>> shapes = {

@@ -211,3 +211,40 @@ TEST_F(SaveTest, AStoredDataFolderThatIsGoneIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveTest, ADamagedSaveIsKeptBesideTheNewOne) {
+    Start();
+    SecurePrefs::SetLong("coins", 777);
+    SecurePrefs::SetLong("level_main", 5);
+    E().BroadcastPause(true);
+    // The file loses its last bytes (a write cut short by something outside the game).
+    std::vector<char> damaged = Bytes(SaveFile());
+    ASSERT_GT(damaged.size(), 5u);
+    damaged.resize(damaged.size() - 5);
+    std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc)
+        .write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+
+    Restart();
+    EXPECT_TRUE(log_.Contains("Error parsing save file: "));
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().rfind("save.dat.damaged-", 0) == 0)
+            copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Bytes(copies[0]), damaged);
+    EXPECT_TRUE(log_.Contains("The save file that could not be read is kept as " + copies[0].string()));
+
+    // Play goes on as a new player; the next save is written beside the copy and leaves it alone.
+    EXPECT_EQ(SecurePrefs::GetLong("coins"), 0);
+    SecurePrefs::SetLong("coins", 100);
+    E().BroadcastPause(true);
+    EXPECT_EQ(Bytes(copies[0]), damaged);
+    log_.Clear();
+    Restart();
+    EXPECT_EQ(SecurePrefs::GetLong("coins"), 100);
+    EXPECT_EQ(log_.Count(engine::Log::Level::Error), 0);
+}
+
+}  // namespace

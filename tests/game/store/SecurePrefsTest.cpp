@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -359,6 +360,41 @@ TEST(SecurePrefsSettingsTest, ShippedKeysAreValidAndTheEnvironmentOverridesThem)
     ::unsetenv(SecurePrefsSettings::FileVariable);
     EXPECT_TRUE(log.HasError("Store settings not found: /nonexistent/secure_prefs.json"));
     EXPECT_TRUE(missing.key.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SecurePrefsFileTest, DamagedSavesAreRenamedByTheirTimeAndOnlyTheNewestAreKept) {
+    using namespace std::chrono;
+    const auto path = dir_ / "save.dat";
+    const system_clock::time_point t0 = sys_days{year{2026} / 12 / 25} + hours{9} + minutes{30};
+    // Seven failures, the last two within one second of each other.
+    const std::vector<system_clock::time_point> times = {
+        t0, t0 + seconds{1}, t0 + seconds{2}, t0 + minutes{1}, t0 + hours{1}, t0 + hours{2}, t0 + hours{2}};
+    std::vector<std::filesystem::path> kept;
+    for (size_t i = 0; i < times.size(); ++i) {
+        std::ofstream(path, std::ios::binary) << "damaged " << i;
+        auto copy = SecurePrefs::KeepDamagedFile(path, times[i]);
+        ASSERT_TRUE(copy);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        kept.push_back(*copy);
+    }
+    EXPECT_EQ(kept[0].filename(), "save.dat.damaged-20261225-093000");
+    EXPECT_EQ(kept[5].filename(), "save.dat.damaged-20261225-113000");
+    EXPECT_EQ(kept[6].filename(), "save.dat.damaged-20261225-113000-2");
+    // The two oldest went; the newest five hold their bytes unchanged.
+    EXPECT_FALSE(std::filesystem::exists(kept[0]));
+    EXPECT_FALSE(std::filesystem::exists(kept[1]));
+    for (size_t i = 2; i < kept.size(); ++i) {
+        std::ifstream in(kept[i], std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "damaged " + std::to_string(i));
+    }
+    // No file, nothing to keep.
+    EXPECT_FALSE(SecurePrefs::KeepDamagedFile(path, t0));
+    EXPECT_EQ(log_.Count(engine::Log::Level::Error), 0);
 }
 
 }  // namespace
