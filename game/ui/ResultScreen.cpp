@@ -99,6 +99,9 @@ Text* LabelOn(const std::string& name, Transform* parent, const std::string& tex
     Text* label = UiBuilder::Label(name, parent, text, size, color);
     label->SetFontStyle(Text::FontStyle::Bold);
     label->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    // Every label of the screen pops or zooms in with its placement: its glyphs stay those of its size at
+    // rest, drawn scaled meanwhile.
+    label->SetGlyphsAtCanvasScale(true);
     return label;
 }
 
