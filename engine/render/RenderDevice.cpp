@@ -14,6 +14,9 @@ namespace engine {
 
 namespace {
 
+// Tinted copies are made in tiles of this many pixels square, as they are drawn from.
+constexpr int kTintTile = 64;
+
 // Every device-side picture uses one format, the software renderer's fastest, so that blits between
 // textures, targets and the headless surface need no conversion.
 constexpr Uint32 kDeviceFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -456,13 +459,10 @@ bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, Bl
         return false;
     FlushTriangles(native);
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    // Copies of large textures (glyph atlases) would cost more to make than they save.
-    constexpr int kMostTintedPixels = 512 * 512;
-    if (tinted && blend == BlendMode::Alpha && !texture->renderTarget_ &&
-        texture->width_ * texture->height_ <= kMostTintedPixels) {
+    if (tinted && blend == BlendMode::Alpha && !texture->renderTarget_) {
         // SDL blends tinted pixels several times slower than plain ones: a tint that stays is drawn from a
         // copy that has it in its pixels.
-        if (SDL_Texture* copy = TintedCopy(*texture, c)) {
+        if (SDL_Texture* copy = TintedCopy(*texture, c, src)) {
             SDL_RenderCopyF(renderer_, copy, &src, &dst);
             trianglesDrawn_ += 2;
             return true;
@@ -616,7 +616,7 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
     return t.native_;
 }
 
-SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint) {
+SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint, const SDL_Rect& source) {
     const TintKey key{&texture, static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
                                     static_cast<uint32_t>(tint.b) << 8 | tint.a};
     Tinted& entry = tinted_[key];
@@ -626,34 +626,60 @@ SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint) {
     if (entry.seenVersion != texture.version_ || entry.lastFrame + 1 < frame_) entry.settledFrom = frame_;
     entry.lastFrame = frame_;
     entry.seenVersion = texture.version_;
-    if (entry.native && entry.version == texture.version_) return entry.native;
-    if (frame_ - entry.settledFrom < kSettleFrames) return nullptr;
     const int w = texture.width_, h = texture.height_;
-    if (!entry.native) {
-        entry.native = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!entry.native) return nullptr;
-        SDL_SetTextureBlendMode(entry.native, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(
-            entry.native, texture.filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (!entry.native || entry.version != texture.version_) {
+        if (frame_ - entry.settledFrom < kSettleFrames) return nullptr;
+        if (!entry.native) {
+            entry.native = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!entry.native) return nullptr;
+            SDL_SetTextureBlendMode(entry.native, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.native, texture.filter_ == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                       : SDL_ScaleModeLinear);
+        }
+        entry.tilesMade.assign(static_cast<size_t>((w + kTintTile - 1) / kTintTile) *
+                                   static_cast<size_t>((h + kTintTile - 1) / kTintTile),
+                               false);
+        entry.version = texture.version_;
     }
-    // The same products the renderer's tinted blit makes, so that the copy draws the same pixels; looked
-    // up, since a glyph atlas has a million pixels.
+    // Tiles are made as they are first drawn from: a glyph atlas has a million pixels, of which a
+    // shadowed label uses a few glyphs.
+    const int tilesX = (w + kTintTile - 1) / kTintTile;
+    const int tx0 = std::clamp(source.x, 0, w) / kTintTile, ty0 = std::clamp(source.y, 0, h) / kTintTile;
+    const int tx1 = (std::clamp(source.x + source.w, 0, w) + kTintTile - 1) / kTintTile;
+    const int ty1 = (std::clamp(source.y + source.h, 0, h) + kTintTile - 1) / kTintTile;
+    bool tables = false;
     uint32_t scaled[4][256];
-    const Uint8 factors[4] = {tint.a, tint.r, tint.g, tint.b};
-    for (int c = 0; c < 4; ++c)
-        for (uint32_t v = 0; v < 256; ++v)
-            scaled[c][v] = (v * factors[c] / 255) << (24 - 8 * c);
-    std::vector<uint32_t> staging(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const Color32* row = &texture.pixels_[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)];
-        uint32_t* out = &staging[static_cast<size_t>(y) * static_cast<size_t>(w)];
-        for (int x = 0; x < w; ++x) {
-            const Color32 p = row[x];
-            out[x] = scaled[0][p.a] | scaled[1][p.r] | scaled[2][p.g] | scaled[3][p.b];
+    uint32_t staging[kTintTile * kTintTile];
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const size_t tile =
+                static_cast<size_t>(ty) * static_cast<size_t>(tilesX) + static_cast<size_t>(tx);
+            if (entry.tilesMade[tile]) continue;
+            entry.tilesMade[tile] = true;
+            if (!tables) {
+                // The same products the renderer's tinted blit makes, so that the copy draws the same
+                // pixels.
+                const Uint8 factors[4] = {tint.a, tint.r, tint.g, tint.b};
+                for (int c = 0; c < 4; ++c)
+                    for (uint32_t v = 0; v < 256; ++v)
+                        scaled[c][v] = (v * factors[c] / 255) << (24 - 8 * c);
+                tables = true;
+            }
+            const SDL_Rect area{tx * kTintTile, ty * kTintTile, std::min(kTintTile, w - tx * kTintTile),
+                                std::min(kTintTile, h - ty * kTintTile)};
+            for (int y = 0; y < area.h; ++y) {
+                const Color32* row =
+                    &texture.pixels_[static_cast<size_t>(h - 1 - (area.y + y)) * static_cast<size_t>(w) +
+                                     static_cast<size_t>(area.x)];
+                uint32_t* out = &staging[y * area.w];
+                for (int x = 0; x < area.w; ++x) {
+                    const Color32 p = row[x];
+                    out[x] = scaled[0][p.a] | scaled[1][p.r] | scaled[2][p.g] | scaled[3][p.b];
+                }
+            }
+            SDL_UpdateTexture(entry.native, &area, staging, area.w * 4);
         }
     }
-    SDL_UpdateTexture(entry.native, nullptr, staging.data(), w * 4);
-    entry.version = texture.version_;
     return entry.native;
 }
 

@@ -139,8 +139,9 @@ private:
     bool DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend, const int* tri);
     void FlushTriangles(SDL_Texture* native);
     // A copy of the texture with the tint multiplied into its pixels, for tints it is drawn with frame
-    // after frame; nullptr while the tint is new (drawn tinted by the renderer meanwhile).
-    SDL_Texture* TintedCopy(const Texture& texture, SDL_Color tint);
+    // after frame; nullptr while the tint is new (drawn tinted by the renderer meanwhile). Only the
+    // source rectangle is sure to be in the copy.
+    SDL_Texture* TintedCopy(const Texture& texture, SDL_Color tint, const SDL_Rect& source);
     void ReleaseTinted(const Texture* texture);
     // Destroys the device copy of every uploaded texture; each is made again when next drawn.
     void ReleaseUploaded();
@@ -166,6 +167,9 @@ private:
         uint64_t seenVersion = 0;  // of the texture when last asked for
         uint64_t lastFrame = 0;
         uint64_t settledFrom = 0;  // the first frame of the run of frames that drew it unchanged
+        // Tiles of the copy (rows of tiles from the top) made for its version: a glyph atlas is copied
+        // only where its tinted glyphs are.
+        std::vector<bool> tilesMade;
     };
     struct TintKey {
         const Texture* texture;
