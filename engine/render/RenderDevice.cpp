@@ -14,6 +14,32 @@ namespace engine {
 
 namespace {
 
+// Tinted copies are made in tiles of this many pixels square, as they are drawn from.
+constexpr int kTintTile = 64;
+// Textures up to this size have a tinted copy in one piece (drawn at any scale); larger ones, glyph
+// atlases, one of each tile (drawn at their own size only), so that no frame pays for a million pixels.
+constexpr int kMostWholeTintedPixels = 512 * 512;
+
+// One tile's pixels with the tint multiplied in, top row first, as the renderer's tinted blit makes them
+// (looked up in the tint's products).
+void TintTile(const Color32* bottomRow, int width, int height, const SDL_Rect& area,
+              const uint32_t (&scaled)[4][256], uint32_t* out) {
+    for (int y = 0; y < area.h; ++y) {
+        const Color32* row = bottomRow + static_cast<ptrdiff_t>(height - 1 - (area.y + y)) * width + area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const Color32 p = row[x];
+            out[y * area.w + x] = scaled[0][p.a] | scaled[1][p.r] | scaled[2][p.g] | scaled[3][p.b];
+        }
+    }
+}
+
+void TintProducts(SDL_Color tint, uint32_t (&scaled)[4][256]) {
+    const Uint8 factors[4] = {tint.a, tint.r, tint.g, tint.b};
+    for (int c = 0; c < 4; ++c)
+        for (uint32_t v = 0; v < 256; ++v)
+            scaled[c][v] = (v * factors[c] / 255) << (24 - 8 * c);
+}
+
 // Every device-side picture uses one format, the software renderer's fastest, so that blits between
 // textures, targets and the headless surface need no conversion.
 constexpr Uint32 kDeviceFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -170,7 +196,7 @@ void RenderDevice::BeginFrame(Color clear) {
     if (frame_ % kKeepFrames == 0)
         std::erase_if(tinted_, [this](auto& entry) {
             if (frame_ - entry.second.lastFrame <= kKeepFrames) return false;
-            if (entry.second.native) SDL_DestroyTexture(entry.second.native);
+            DestroyTinted(entry.second);
             return true;
         });
     SetTarget(nullptr);
@@ -456,14 +482,16 @@ bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, Bl
         return false;
     FlushTriangles(native);
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    // Copies of large textures (glyph atlases) would cost more to make than they save.
-    constexpr int kMostTintedPixels = 512 * 512;
-    if (tinted && blend == BlendMode::Alpha && !texture->renderTarget_ &&
-        texture->width_ * texture->height_ <= kMostTintedPixels) {
+    if (tinted && blend == BlendMode::Alpha && !texture->renderTarget_) {
         // SDL blends tinted pixels several times slower than plain ones: a tint that stays is drawn from a
         // copy that has it in its pixels.
-        if (SDL_Texture* copy = TintedCopy(*texture, c)) {
-            SDL_RenderCopyF(renderer_, copy, &src, &dst);
+        if (texture->width_ * texture->height_ <= kMostWholeTintedPixels) {
+            if (SDL_Texture* copy = TintedCopy(*texture, c, src)) {
+                SDL_RenderCopyF(renderer_, copy, &src, &dst);
+                trianglesDrawn_ += 2;
+                return true;
+            }
+        } else if (src.w == px1 - px0 && src.h == py1 - py0 && DrawTintedTiles(*texture, c, src, px0, py0)) {
             trianglesDrawn_ += 2;
             return true;
         }
@@ -616,7 +644,7 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
     return t.native_;
 }
 
-SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint) {
+RenderDevice::Tinted* RenderDevice::SettledTint(const Texture& texture, SDL_Color tint) {
     const TintKey key{&texture, static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
                                     static_cast<uint32_t>(tint.b) << 8 | tint.a};
     Tinted& entry = tinted_[key];
@@ -626,41 +654,104 @@ SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint) {
     if (entry.seenVersion != texture.version_ || entry.lastFrame + 1 < frame_) entry.settledFrom = frame_;
     entry.lastFrame = frame_;
     entry.seenVersion = texture.version_;
-    if (entry.native && entry.version == texture.version_) return entry.native;
+    if (entry.version == texture.version_ && !entry.tilesMade.empty()) return &entry;
     if (frame_ - entry.settledFrom < kSettleFrames) return nullptr;
+    // The pixels changed (or there is no copy yet): every tile is made again as it is drawn from.
     const int w = texture.width_, h = texture.height_;
-    if (!entry.native) {
-        entry.native = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!entry.native) return nullptr;
-        SDL_SetTextureBlendMode(entry.native, SDL_BLENDMODE_BLEND);
+    entry.tilesMade.assign(static_cast<size_t>((w + kTintTile - 1) / kTintTile) *
+                               static_cast<size_t>((h + kTintTile - 1) / kTintTile),
+                           false);
+    entry.version = texture.version_;
+    return &entry;
+}
+
+SDL_Texture* RenderDevice::TintedCopy(const Texture& texture, SDL_Color tint, const SDL_Rect& source) {
+    Tinted* entry = SettledTint(texture, tint);
+    if (!entry) return nullptr;
+    const int w = texture.width_, h = texture.height_;
+    if (!entry->native) {
+        entry->native = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!entry->native) return nullptr;
+        SDL_SetTextureBlendMode(entry->native, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(
-            entry.native, texture.filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            entry->native, texture.filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    // The same products the renderer's tinted blit makes, so that the copy draws the same pixels; looked
-    // up, since a glyph atlas has a million pixels.
+    // Tiles are made as they are first drawn from.
+    const int tilesX = (w + kTintTile - 1) / kTintTile;
+    const int tx0 = std::clamp(source.x, 0, w) / kTintTile, ty0 = std::clamp(source.y, 0, h) / kTintTile;
+    const int tx1 = (std::clamp(source.x + source.w, 0, w) + kTintTile - 1) / kTintTile;
+    const int ty1 = (std::clamp(source.y + source.h, 0, h) + kTintTile - 1) / kTintTile;
+    bool tables = false;
     uint32_t scaled[4][256];
-    const Uint8 factors[4] = {tint.a, tint.r, tint.g, tint.b};
-    for (int c = 0; c < 4; ++c)
-        for (uint32_t v = 0; v < 256; ++v)
-            scaled[c][v] = (v * factors[c] / 255) << (24 - 8 * c);
-    std::vector<uint32_t> staging(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const Color32* row = &texture.pixels_[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)];
-        uint32_t* out = &staging[static_cast<size_t>(y) * static_cast<size_t>(w)];
-        for (int x = 0; x < w; ++x) {
-            const Color32 p = row[x];
-            out[x] = scaled[0][p.a] | scaled[1][p.r] | scaled[2][p.g] | scaled[3][p.b];
+    uint32_t staging[kTintTile * kTintTile];
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const size_t tile =
+                static_cast<size_t>(ty) * static_cast<size_t>(tilesX) + static_cast<size_t>(tx);
+            if (entry->tilesMade[tile]) continue;
+            entry->tilesMade[tile] = true;
+            if (!tables) TintProducts(tint, scaled);
+            tables = true;
+            const SDL_Rect area{tx * kTintTile, ty * kTintTile, std::min(kTintTile, w - tx * kTintTile),
+                                std::min(kTintTile, h - ty * kTintTile)};
+            TintTile(texture.pixels_.data(), w, h, area, scaled, staging);
+            SDL_UpdateTexture(entry->native, &area, staging, area.w * 4);
         }
     }
-    SDL_UpdateTexture(entry.native, nullptr, staging.data(), w * 4);
-    entry.version = texture.version_;
-    return entry.native;
+    return entry->native;
+}
+
+bool RenderDevice::DrawTintedTiles(const Texture& texture, SDL_Color tint, const SDL_Rect& source, int x,
+                                   int y) {
+    Tinted* entry = SettledTint(texture, tint);
+    if (!entry) return false;
+    const int w = texture.width_, h = texture.height_;
+    const int tilesX = (w + kTintTile - 1) / kTintTile;
+    entry->tiles.resize(entry->tilesMade.size(), nullptr);
+    bool tables = false;
+    uint32_t scaled[4][256];
+    uint32_t staging[kTintTile * kTintTile];
+    // The rectangle drawn piece by piece, each from the tile it lies in.
+    for (int ty = source.y / kTintTile; ty * kTintTile < source.y + source.h; ++ty) {
+        for (int tx = source.x / kTintTile; tx * kTintTile < source.x + source.w; ++tx) {
+            const size_t tile =
+                static_cast<size_t>(ty) * static_cast<size_t>(tilesX) + static_cast<size_t>(tx);
+            const SDL_Rect area{tx * kTintTile, ty * kTintTile, std::min(kTintTile, w - tx * kTintTile),
+                                std::min(kTintTile, h - ty * kTintTile)};
+            SDL_Texture*& copy = entry->tiles[tile];
+            if (!copy) {
+                copy = SDL_CreateTexture(renderer_, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+                if (!copy) return false;
+                SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+                entry->tilesMade[tile] = false;
+            }
+            if (!entry->tilesMade[tile]) {
+                if (!tables) TintProducts(tint, scaled);
+                tables = true;
+                TintTile(texture.pixels_.data(), w, h, area, scaled, staging);
+                SDL_UpdateTexture(copy, nullptr, staging, area.w * 4);
+                entry->tilesMade[tile] = true;
+            }
+            const int x0 = std::max(source.x, area.x), x1 = std::min(source.x + source.w, area.x + area.w);
+            const int y0 = std::max(source.y, area.y), y1 = std::min(source.y + source.h, area.y + area.h);
+            const SDL_Rect piece{x0 - area.x, y0 - area.y, x1 - x0, y1 - y0};
+            const SDL_Rect at{x + x0 - source.x, y + y0 - source.y, x1 - x0, y1 - y0};
+            SDL_RenderCopy(renderer_, copy, &piece, &at);
+        }
+    }
+    return true;
+}
+
+void RenderDevice::DestroyTinted(const Tinted& entry) {
+    if (entry.native) SDL_DestroyTexture(entry.native);
+    for (SDL_Texture* tile : entry.tiles)
+        if (tile) SDL_DestroyTexture(tile);
 }
 
 void RenderDevice::ReleaseTinted(const Texture* texture) {
     std::erase_if(tinted_, [texture](auto& entry) {
         if (texture && entry.first.texture != texture) return false;
-        if (entry.second.native) SDL_DestroyTexture(entry.second.native);
+        DestroyTinted(entry.second);
         return true;
     });
 }

@@ -139,8 +139,13 @@ private:
     bool DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend, const int* tri);
     void FlushTriangles(SDL_Texture* native);
     // A copy of the texture with the tint multiplied into its pixels, for tints it is drawn with frame
-    // after frame; nullptr while the tint is new (drawn tinted by the renderer meanwhile).
-    SDL_Texture* TintedCopy(const Texture& texture, SDL_Color tint);
+    // after frame; nullptr while the tint is new (drawn tinted by the renderer meanwhile). Only the
+    // source rectangle is sure to be in the copy.
+    SDL_Texture* TintedCopy(const Texture& texture, SDL_Color tint, const SDL_Rect& source);
+    // Draws the source rectangle of a large texture (a glyph atlas) at its own size at the pixel from
+    // copies of its tiles with the tint in their pixels: a whole copy of a million pixels costs a frame
+    // several ms to make. False while the tint is new (to be drawn tinted by the renderer meanwhile).
+    bool DrawTintedTiles(const Texture& texture, SDL_Color tint, const SDL_Rect& source, int x, int y);
     void ReleaseTinted(const Texture* texture);
     // Destroys the device copy of every uploaded texture; each is made again when next drawn.
     void ReleaseUploaded();
@@ -166,7 +171,18 @@ private:
         uint64_t seenVersion = 0;  // of the texture when last asked for
         uint64_t lastFrame = 0;
         uint64_t settledFrom = 0;  // the first frame of the run of frames that drew it unchanged
+        // Tiles of the copy (rows of tiles from the top) made for its version: a glyph atlas is copied
+        // only where its tinted glyphs are.
+        std::vector<bool> tilesMade;
+        // For a large texture: a copy of each tile on its own (rows of tiles from the top), made as
+        // drawn from.
+        std::vector<SDL_Texture*> tiles;
     };
+    // The entry of a texture and tint, made or refreshed for the texture's pixels; nullptr while the
+    // tint is new.
+    Tinted* SettledTint(const Texture& texture, SDL_Color tint);
+    // Destroys the entry's copies (the entry is dropped after).
+    static void DestroyTinted(const Tinted& entry);
     struct TintKey {
         const Texture* texture;
         uint32_t tint;

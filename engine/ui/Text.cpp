@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -102,8 +103,19 @@ float Text::PixelsPerUnit() const {
     return s > 1e-6f ? s : 1.0f;
 }
 
+void Text::SetGlyphsAtCanvasScale(bool on) {
+    glyphsAtCanvasScale_ = on;
+    MarkDirty();
+}
+
+float Text::GlyphPixelsPerUnit() const {
+    if (glyphsAtCanvasScale_)
+        if (const Canvas* canvas = Canvas::Of(gameObject())) return canvas->ScaleFactor();
+    return PixelsPerUnit();
+}
+
 TextLayout::Result Text::Compute(const Rect& rect, bool wrap, bool truncate) const {
-    UIFontMetrics metrics(GetFont().get(), PixelsPerUnit());
+    UIFontMetrics metrics(GetFont().get(), GlyphPixelsPerUnit());
     auto runs = RichText::Parse(text_, kOwnColor, fontSize_, style_ == FontStyle::Bold, richText_);
     TextLayout::Settings st;
     st.rect = rect;
@@ -125,7 +137,7 @@ TextLayout::Result Text::Compute(const Rect& rect, bool wrap, bool truncate) con
 
 const TextLayout::Result& Text::Layout() const {
     Rect rect = GetRectTransform()->GetRect();
-    float scale = PixelsPerUnit();
+    float scale = GlyphPixelsPerUnit();
     if (dirty_ || rect != layoutRect_ || std::abs(scale - layoutScale_) > 1e-4f * layoutScale_) {
         layout_ =
             Compute(rect, horizontal_ == HorizontalWrapMode::Wrap, vertical_ == VerticalWrapMode::Truncate);

@@ -69,6 +69,11 @@ public:
     const TextLayout::Result& Layout() const;
     // Screen pixels per canvas unit the label is drawn at (from its Transform).
     float PixelsPerUnit() const;
+    // Whether glyphs are taken at the canvas's pixels per unit instead of the label's own: a label whose
+    // objects animate their scale (a pop-in, a zoom) keeps its glyphs and is drawn scaled, instead of
+    // rasterising new glyphs at every step. At a scale of 1 below the canvas it draws the same either way.
+    bool GlyphsAtCanvasScale() const { return glyphsAtCanvasScale_; }
+    void SetGlyphsAtCanvasScale(bool on);
 
     void PopulateMesh(UIMesh& mesh, Color color) const override;
     void PopulateMeshes(std::vector<UIMesh>& meshes, Color color) const override;
@@ -76,6 +81,8 @@ public:
 private:
     TextLayout::Result Compute(const Rect& rect, bool wrap, bool truncate) const;
     void MarkDirty() { dirty_ = true; }
+    // Screen pixels per canvas unit the glyphs are taken at.
+    float GlyphPixelsPerUnit() const;
 
     std::string text_;
     std::shared_ptr<Font> font_;
@@ -87,6 +94,7 @@ private:
     float characterSpacing_ = 0.0f;
     float lineSpacing_ = 0.0f;
     bool richText_ = true;
+    bool glyphsAtCanvasScale_ = false;
 
     mutable TextLayout::Result layout_;
     mutable bool dirty_ = true;

@@ -76,6 +76,52 @@ std::shared_ptr<Sprite> FadedPicture(std::string_view name, int units_w, int uni
     return Sprite::Create(faded);
 }
 
+// The backdrop with the rays laid over it at their place, in one opaque picture, when the screen has the
+// reference proportions (the backdrop drawn pixel for pixel and the rays on whole pixels): one copy a
+// frame instead of a copy and a large blend. nullptr when it does not fit; the rays are drawn on their own.
+std::shared_ptr<Sprite> BackdropWithRays(float raysFromTop, float raysSize, float alpha) {
+    const float screenW = static_cast<float>(engine::Screen::Width());
+    const float screenH = static_cast<float>(engine::Screen::Height());
+    const int w = static_cast<int>(std::lround(1080.0f * g_pixelsPerUnit));
+    const int h = static_cast<int>(std::lround(1920.0f * g_pixelsPerUnit));
+    const float left = (1080.0f - raysSize) * 0.5f * g_pixelsPerUnit;
+    const float top = (raysFromTop - raysSize * 0.5f) * g_pixelsPerUnit;
+    const float size = raysSize * g_pixelsPerUnit;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    if (std::fabs(screenW - static_cast<float>(w)) > 0.5f ||
+        std::fabs(screenH - static_cast<float>(h)) > 0.5f || !whole(left) || !whole(top) || !whole(size))
+        return nullptr;
+    std::shared_ptr<Sprite> back = Picture("result_backdrop", 1080, 1920);
+    std::shared_ptr<Sprite> rays =
+        Picture("result_rays", static_cast<int>(raysSize), static_cast<int>(raysSize));
+    const Texture* b = back ? back->texture().get() : nullptr;
+    const Texture* r = rays ? rays->texture().get() : nullptr;
+    if (!b || !r || b->Width() != w || b->Height() != h) return nullptr;
+    std::shared_ptr<Texture> both = Texture::Create(w, h);
+    both->SetName(b->Name() + " (with rays)");
+    std::copy(b->Pixels(), b->Pixels() + static_cast<size_t>(w) * static_cast<size_t>(h), both->Pixels());
+    const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+    // Rows are kept bottom first: the rays' top row lies y0 rows below the picture's top.
+    for (int y = 0; y < r->Height(); ++y) {
+        const int py = h - 1 - (y0 + (r->Height() - 1 - y));
+        if (py < 0 || py >= h) continue;
+        for (int x = 0; x < r->Width(); ++x) {
+            const int px = x0 + x;
+            if (px < 0 || px >= w) continue;
+            const Color32 over = r->Pixels()[static_cast<size_t>(y) * static_cast<size_t>(r->Width()) + x];
+            Color32& under = both->Pixels()[static_cast<size_t>(py) * static_cast<size_t>(w) + px];
+            const float a = static_cast<float>(over.a) / 255.0f * alpha;
+            auto mix = [a](uint8_t o, uint8_t u) {
+                return static_cast<uint8_t>(
+                    std::lround(static_cast<float>(o) * a + static_cast<float>(u) * (1 - a)));
+            };
+            under = {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), under.a};
+        }
+    }
+    both->Apply();
+    return Sprite::Create(both);
+}
+
 // A rectangle anchored at one point of its parent and placed there by its pivot.
 RectTransform* At(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
                   Vector2 pivot = {0.5f, 0.5f}) {
@@ -99,6 +145,9 @@ Text* LabelOn(const std::string& name, Transform* parent, const std::string& tex
     Text* label = UiBuilder::Label(name, parent, text, size, color);
     label->SetFontStyle(Text::FontStyle::Bold);
     label->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    // Every label of the screen pops or zooms in with its placement: its glyphs stay those of its size at
+    // rest, drawn scaled meanwhile.
+    label->SetGlyphsAtCanvasScale(true);
     return label;
 }
 
@@ -184,16 +233,21 @@ UIResultController* ResultScreen::Create() {
     // in place.
     RectTransform* backdrop = UiBuilder::Fill("Backdrop", top);
     auto* back = backdrop->gameObject()->AddComponent<Image>();
-    back->SetSprite(Picture("result_backdrop", 1080, 1920));
     // It takes every press, so that nothing behind the screen is reached.
     back->SetRaycastTarget(true);
 
     // --- the trophy on its rays, between the leaves ---
     constexpr float kTrophyY = -780.0f;
-    RectTransform* rays = At("Rays", top, {0.5f, 1.0f}, {0, kTrophyY}, {1000, 1000});
-    auto* raysImage = rays->gameObject()->AddComponent<Image>();
-    raysImage->SetSprite(FadedPicture("result_rays", 1000, 1000, 0.55f));
-    raysImage->SetRaycastTarget(false);
+    constexpr float kRaysAlpha = 0.55f;
+    if (std::shared_ptr<Sprite> both = BackdropWithRays(-kTrophyY, 1000, kRaysAlpha)) {
+        back->SetSprite(both);
+    } else {
+        back->SetSprite(Picture("result_backdrop", 1080, 1920));
+        RectTransform* rays = At("Rays", top, {0.5f, 1.0f}, {0, kTrophyY}, {1000, 1000});
+        auto* raysImage = rays->gameObject()->AddComponent<Image>();
+        raysImage->SetSprite(FadedPicture("result_rays", 1000, 1000, kRaysAlpha));
+        raysImage->SetRaycastTarget(false);
+    }
 
     // The leaves grow from their stems, low beside the trophy's foot, and swing up into place.
     RectTransform* leafLeft =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "RenderTest.h"
 #include "engine/render/MeshFilter.h"
@@ -140,6 +141,50 @@ TEST_F(DeviceTest, RectanglesDrawTheirTexelsExactly) {
     device_->BeginFrame(Color::Black());
     device_->DrawTexture(*picture, std::nullopt, place, Color::White(), PixelOrigin::BottomLeft);
     check(Color::White(), "after one row changed");
+}
+
+// A large texture (a glyph atlas) keeps its tinted copy in tiles: a part drawn across tile edges lands
+// texel for texel, tinted, in the first frames and from the copy alike, and a change of its pixels shows.
+TEST_F(DeviceTest, LargeTexturesDrawTintedPartsAcrossTheirTiles) {
+    constexpr int kSize = 520;
+    auto atlas = Texture::Create(kSize, kSize);
+    auto pattern = [](int x, int y, int shift) {
+        return Color32(static_cast<uint8_t>(x * 7 + shift), static_cast<uint8_t>(y * 5), 200,
+                       (x + y) % 3 == 0 ? 128 : 255);
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            atlas->SetPixel(x, y, pattern(x, y, 0));
+    atlas->Apply();
+    atlas->SetFilter(FilterMode::Point);
+    const Color tint(0.5f, 0.75f, 1.0f, 0.5f);
+    // 20 × 20 texels from (54, 54) counted from the top: across the corner of four tiles.
+    const Rect source{54, 54, 20, 20};
+    auto check = [&](int shift, const std::string& what) {
+        for (int j = 0; j < 20; ++j)
+            for (int i = 0; i < 20; ++i) {
+                const Color32 p = pattern(54 + i, kSize - 1 - (73 - j), shift), got = At(10 + i, 10 + j);
+                const float a = static_cast<float>(p.a) / 255.0f * tint.a;
+                ASSERT_NEAR(got.r, p.r * tint.r * a, 2) << what << " pixel " << i << "," << j;
+                ASSERT_NEAR(got.g, p.g * tint.g * a, 2) << what << " pixel " << i << "," << j;
+                ASSERT_NEAR(got.b, p.b * tint.b * a, 2) << what << " pixel " << i << "," << j;
+            }
+        EXPECT_EQ(At(9, 10), (Color32{0, 0, 0, 255})) << what;
+        EXPECT_EQ(At(30, 29), (Color32{0, 0, 0, 255})) << what;
+    };
+    for (int shift : {0, 90}) {
+        if (shift != 0) {
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                    atlas->SetPixel(x, y, pattern(x, y, shift));
+            atlas->Apply();
+        }
+        for (int frame = 0; frame < 15; ++frame) {
+            device_->BeginFrame(Color::Black());
+            device_->DrawTexture(*atlas, source, {10.2f, 10.3f, 20, 20}, tint, PixelOrigin::BottomLeft);
+            check(shift, "pattern " + std::to_string(shift) + " frame " + std::to_string(frame));
+        }
+    }
 }
 
 TEST_F(DeviceTest, CamerasDrawInDepthOrderWithinTheirRectangles) {

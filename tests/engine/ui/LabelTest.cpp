@@ -197,6 +197,39 @@ TEST_F(LabelTest, SpacingAlignmentAndCanvasScale) {
     EXPECT_NEAR(label->PreferredWidth(), w, w * 0.06f);
 }
 
+// A label whose object zooms keeps the glyphs of its canvas's scale when asked to: its mesh is the same
+// at every scale (the transform scales it) and the atlas rasterises nothing new.
+TEST_F(LabelTest, GlyphsAtCanvasScaleStayWhileTheLabelZooms) {
+    Text* label = MakeLabel("Zoom 73%", {1000, 200});
+    label->SetGlyphsAtCanvasScale(true);
+    Frames(1);
+    std::vector<UIMesh> rest;
+    label->PopulateMeshes(rest, Color::White());
+    ASSERT_EQ(rest.size(), 1u);
+    const Texture* page = rest[0].texture;
+    const uint64_t version = page->Version();
+    for (float scale : {1.7f, 0.35f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        label->transform()->SetLocalScale({scale, scale, 1.0f});
+        Frames(1);
+        std::vector<UIMesh> zoomed;
+        label->PopulateMeshes(zoomed, Color::White());
+        ASSERT_EQ(zoomed.size(), 1u);
+        ASSERT_EQ(zoomed[0].vertices.size(), rest[0].vertices.size());
+        for (size_t v = 0; v < rest[0].vertices.size(); ++v) {
+            EXPECT_EQ(zoomed[0].vertices[v].position, rest[0].vertices[v].position);
+            EXPECT_EQ(zoomed[0].vertices[v].uv, rest[0].vertices[v].uv);
+        }
+        EXPECT_EQ(page->Version(), version);
+    }
+    // Without it the glyphs follow the drawn size: new ones are rasterised for it.
+    label->SetGlyphsAtCanvasScale(false);
+    Frames(1);
+    std::vector<UIMesh> own;
+    label->PopulateMeshes(own, Color::White());
+    EXPECT_NE(page->Version(), version);
+}
+
 TEST_F(LabelTest, MeshesTakeColoursFromTheLabelTagsAndGroups) {
     Text* label = MakeLabel("a<color=#00ff00>b</color>", {1000, 100});
     label->SetColor({1, 0, 0, 1});
