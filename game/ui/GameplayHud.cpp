@@ -44,20 +44,15 @@ constexpr float kRoundButton = 150.0f;
 
 const Color kNavy = Color::FromBytes(43, 53, 80);
 
-// A HUD picture rasterised at w × h pixels, shared by every image that shows it at that size.
+// A HUD picture rasterised at w × h pixels.
 std::shared_ptr<Sprite> Picture(std::string_view name, int w, int h) {
-    static std::unordered_map<std::string, std::weak_ptr<Sprite>> cache;
-    const std::string key = std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (std::shared_ptr<Sprite> s = cache[key].lock()) return s;
-    std::shared_ptr<Sprite> s = Sprite::Create(Art::LoadTexture(name, w, h));
-    cache[key] = s;
-    return s;
+    return UiBuilder::Picture(name, w, h);
 }
 
 // A rectangle anchored at one point of its parent and placed there by its middle.
 RectTransform* At(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
                   Vector2 size) {
-    return UiBuilder::Box(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
+    return UiBuilder::At(name, parent, anchor, position, size);
 }
 
 // An image of a picture, drawn at its rectangle's size; not hit by the pointer unless asked.

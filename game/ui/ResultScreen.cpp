@@ -48,12 +48,7 @@ float g_pixelsPerUnit = 1.0f;
 std::shared_ptr<Sprite> Picture(std::string_view name, int units_w, int units_h) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(units_w) * g_pixelsPerUnit)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(units_h) * g_pixelsPerUnit)));
-    static std::unordered_map<std::string, std::weak_ptr<Sprite>> cache;
-    const std::string key = std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (std::shared_ptr<Sprite> s = cache[key].lock()) return s;
-    std::shared_ptr<Sprite> s = Sprite::Create(Art::LoadTexture(name, w, h));
-    cache[key] = s;
-    return s;
+    return UiBuilder::Picture(name, w, h);
 }
 
 // A picture drawn at w × h canvas units and always at the same opacity, with that opacity baked into its
@@ -125,7 +120,7 @@ std::shared_ptr<Sprite> BackdropWithRays(float raysFromTop, float raysSize, floa
 // A rectangle anchored at one point of its parent and placed there by its pivot.
 RectTransform* At(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
                   Vector2 pivot = {0.5f, 0.5f}) {
-    return UiBuilder::Box(name, parent, anchor, anchor, pivot, position, size);
+    return UiBuilder::At(name, parent, anchor, position, size, pivot);
 }
 
 Image* AddPicture(RectTransform* rt, std::string_view picture, bool raycast = false) {

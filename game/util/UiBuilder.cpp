@@ -1,8 +1,12 @@
 #include "game/util/UiBuilder.h"
 
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/util/Art.h"
 
 namespace brimful {
 
@@ -15,6 +19,21 @@ engine::RectTransform* UiBuilder::Box(const std::string& name, engine::Transform
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     return rt;
+}
+
+engine::RectTransform* UiBuilder::At(const std::string& name, engine::Transform* parent,
+                                     engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                                     engine::Vector2 pivot) {
+    return Box(name, parent, anchor, anchor, pivot, position, size);
+}
+
+std::shared_ptr<engine::Sprite> UiBuilder::Picture(std::string_view name, int w, int h) {
+    static std::unordered_map<std::string, std::weak_ptr<engine::Sprite>> cache;
+    const std::string key = std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (std::shared_ptr<engine::Sprite> s = cache[key].lock()) return s;
+    std::shared_ptr<engine::Sprite> s = engine::Sprite::Create(Art::LoadTexture(name, w, h));
+    cache[key] = s;
+    return s;
 }
 
 engine::RectTransform* UiBuilder::Fill(const std::string& name, engine::Transform* parent) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
 class RectTransform;
+class Sprite;
 class Text;
 class Transform;
 }  // namespace engine
@@ -21,6 +24,13 @@ public:
     static engine::RectTransform* Box(const std::string& name, engine::Transform* parent,
                                       engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                                       engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size);
+    // A rectangle anchored at one point of its parent and placed there by its pivot.
+    static engine::RectTransform* At(const std::string& name, engine::Transform* parent,
+                                     engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                                     engine::Vector2 pivot = {0.5f, 0.5f});
+    // A picture of the art folder rasterised at w × h pixels, shared by every image that shows it at that
+    // size while any does.
+    static std::shared_ptr<engine::Sprite> Picture(std::string_view name, int w, int h);
     // A rectangle under parent that covers it exactly.
     static engine::RectTransform* Fill(const std::string& name, engine::Transform* parent);
     // A centred, non-clickable label covering parent.
