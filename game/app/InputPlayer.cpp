@@ -21,12 +21,18 @@ InputPlayer* InputPlayer::Create(std::vector<InputScript::Action> actions, Butto
 }
 
 void InputPlayer::Update() {
+    // Recorded actions are timed by the run's own frames, from its first, whatever the level is doing.
+    const bool byFrame = !actions_.empty() && actions_[0].frame > 0;
     if (!started_) {
-        if (startWhen && !startWhen()) return;
+        if (!byFrame && startWhen && !startWhen()) return;
         started_ = true;
     }
     if (phase_ != Phase::Idle) {
         Step();
+    } else if (byFrame) {
+        // What is fed now is seen on the next frame.
+        if (next_ < actions_.size() && engine::Time::FrameCount() + 1 >= actions_[next_].frame)
+            Begin(actions_[next_]);
     } else {
         // A tenth of a millisecond of allowance: frame times are floats, and a time on a frame boundary
         // must not slip to the next frame by rounding. A skipped action feeds nothing, so the next one
@@ -38,6 +44,14 @@ void InputPlayer::Update() {
 }
 
 bool InputPlayer::Begin(const InputScript::Action& action) {
+    if (action.IsPointer()) {
+        points_ = action.pointer;
+        last_ = points_[0];
+        engine::Input::FeedMouseButton(0, true, last_);
+        point_ = 1;
+        phase_ = Phase::Pointer;
+        return true;
+    }
     if (action.IsClick()) {
         std::optional<engine::Vector2> at = buttons_ ? buttons_(action.button) : std::nullopt;
         if (!at) {
@@ -75,6 +89,13 @@ bool InputPlayer::Begin(const InputScript::Action& action) {
 }
 
 void InputPlayer::Step() {
+    // A recorded pointer is held at every point but the last, where it is let go.
+    if (phase_ == Phase::Pointer && point_ + 1 < points_.size()) {
+        last_ = points_[point_++];
+        engine::Input::FeedMousePosition(last_);
+        return;
+    }
+    if (phase_ == Phase::Pointer) last_ = points_.back();
     if (phase_ == Phase::Drag && point_ < points_.size()) {
         // A camera gone in the middle of a drag leaves the pointer where it was.
         if (std::optional<engine::Vector2> p = ToScreen(points_[point_])) last_ = *p;

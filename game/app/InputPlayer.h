@@ -24,6 +24,8 @@ namespace brimful {
 //   on the frame after it (so the frame that shows the last point still shows the pointer held). Points
 //   are world units, turned into game-picture pixels through the game camera (CameraEx) on the frame
 //   each is fed.
+// - A recorded pointer (frame-timed): fed one frame before each frame it names, so the game sees exactly
+//   what it saw when the play was recorded; frame-timed actions start regardless of startWhen.
 // A button the lookup does not know, a holder that cannot be found and a drag with no game camera give an
 // error line naming the action; that action is skipped.
 class InputPlayer : public engine::Component {
@@ -52,7 +54,7 @@ public:
     void Update() override;
 
 private:
-    enum class Phase { Idle, Click, Drag };
+    enum class Phase { Idle, Click, Drag, Pointer };
 
     // Starts the next action: true when it fed the pointer, false when it was skipped.
     bool Begin(const InputScript::Action& action);

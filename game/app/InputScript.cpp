@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "engine/json/Json.h"
 
@@ -98,11 +100,49 @@ bool InputScript::ReadPoints(const engine::JsonValue& list, const std::string& a
 bool InputScript::Parse(std::string_view text, std::string_view source, std::vector<Action>& out,
                         std::string& error) {
     std::vector<Action> actions;
+    // Whether the list is timed by frames: set by its first action, held by every other.
+    std::optional<bool> byFrame;
     const bool ok = ReadList(
-        text, source, "action", {"at", "button", "drag"},
+        text, source, "action", {"at", "frame", "button", "drag", "pointer"},
         [&](const engine::JsonValue& a, const std::string& at, std::string& why) {
             Action action;
             auto time = a.find("at");
+            auto frame = a.find("frame");
+            auto pointer = a.find("pointer");
+            if (time != a.end() && frame != a.end()) {
+                why = at + ": has both \"at\" and \"frame\": give one";
+                return false;
+            }
+            const bool framed = frame != a.end();
+            if (byFrame && *byFrame != framed) {
+                why = at + ": a list is timed by \"at\" or by \"frame\", not both";
+                return false;
+            }
+            byFrame = framed;
+            if (pointer != a.end()) {
+                // Frames count whole frames of a run; past 2^53 a double no longer holds them exactly.
+                double f = 0;
+                if (!framed || !ReadNumber(*frame, f) || f < 1 || f > 9.0e15 || f != std::floor(f)) {
+                    why = at + ": a \"pointer\" needs a \"frame\", a whole number of 1 or more";
+                    return false;
+                }
+                if (a.contains("button") || a.contains("drag")) {
+                    why = at + ": \"pointer\" goes with neither \"button\" nor \"drag\"";
+                    return false;
+                }
+                if (!ReadPoints(*pointer, at, "pointer", action.pointer, why)) return false;
+                if (action.pointer.size() < 2) {
+                    why = at + ": a \"pointer\" holds the press and the release: at least two points";
+                    return false;
+                }
+                action.frame = static_cast<int64_t>(f);
+                actions.push_back(std::move(action));
+                return true;
+            }
+            if (framed) {
+                why = at + ": \"frame\" times recorded \"pointer\" actions only";
+                return false;
+            }
             if (time == a.end() || !ReadNumber(*time, action.at) || action.at < 0.0) {
                 why = at + ": \"at\" must be a number of seconds of 0 or more";
                 return false;
@@ -130,6 +170,49 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
     if (!ok) return false;
     out = std::move(actions);
     return true;
+}
+
+namespace {
+
+// A float as the shortest text that reads back to the same float.
+std::string FloatText(float v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+std::string DoubleText(double v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+std::string PointsText(const std::vector<engine::Vector2>& points) {
+    std::string s = "[";
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i) s += ",";
+        s += "[" + FloatText(points[i].x) + "," + FloatText(points[i].y) + "]";
+    }
+    return s + "]";
+}
+
+}  // namespace
+
+std::string InputScript::Format(const std::vector<Action>& actions) {
+    // One action a line: a recording stays readable and its differences small.
+    std::string s = "[";
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const Action& a = actions[i];
+        s += i ? ",\n " : "\n ";
+        if (a.IsPointer())
+            s += "{\"frame\":" + std::to_string(a.frame) + ",\"pointer\":" + PointsText(a.pointer) + "}";
+        else if (a.IsClick())
+            s += "{\"at\":" + DoubleText(a.at) +
+                 ",\"button\":" + engine::Json::Dump(engine::JsonValue(a.button)) + "}";
+        else
+            s += "{\"at\":" + DoubleText(a.at) + ",\"drag\":" + PointsText(a.drag) + "}";
+    }
+    return s + (actions.empty() ? "]" : "\n]");
 }
 
 }  // namespace brimful

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -22,6 +23,13 @@ namespace brimful {
 // "torch", "shovel", "object:NAME" (the button of the placeable object NAME), "retry", "hint", "skip" on the
 // HUD, or "next", "replay", "shop", "multiplier" on the result screen;
 // "drag" points are world units. An action due while another is running waits for it (see InputPlayer).
+//
+// A recorded play (see ReplayTrace) holds the pointer exactly as the game saw it, frame by frame:
+//   [{"frame":12,"pointer":[[x,y],[x,y],...]}, ...]
+// "frame" is the frame of the run (counted from 1) on which the game sees the pointer go down at the first
+// point; it is held at each further point for one frame and seen going up at the last (so at least two
+// points). Points are game-picture pixels (origin bottom-left). A list is timed by "at" or by "frame",
+// never both: frame-timed actions count from the run's first frame, not from when the level is ready.
 class InputScript {
 public:
     // One action.
@@ -36,8 +44,13 @@ public:
         // only when the object's button is clicked, so its position is asked for when the drag starts and
         // goes before the points. Never read from a file.
         std::string fromHolder;
+        // For a recorded pointer: the frame of the run on which the press is seen (0: timed by "at"), and
+        // the pointer's screen positions from the press to the release, one a frame.
+        int64_t frame = 0;
+        std::vector<engine::Vector2> pointer;
 
         bool IsClick() const { return !button.empty(); }
+        bool IsPointer() const { return !pointer.empty(); }
     };
 
     // Whether name is a button an action may click.
@@ -51,6 +64,8 @@ public:
     // (N counted from 1) or "<source>: <what is wrong>" for the whole file; out is left unchanged then.
     static bool Parse(std::string_view text, std::string_view source, std::vector<Action>& out,
                       std::string& error);
+    // The actions as JSON text that Parse reads back to the same actions (fromHolder is not written).
+    static std::string Format(const std::vector<Action>& actions);
 
     // The shared reading of scripted files: JSON text holding a list of objects (each a "<noun> N" in
     // errors, counted from 1) whose keys are among keys; read is called for each with that name. False

@@ -75,6 +75,28 @@ bool LevelCheck::FindMetadata(const std::string& bytes, std::optional<std::strin
     return true;
 }
 
+bool LevelCheck::GuideRequest(const std::string& file, const std::string& text, Request& request,
+                              std::string& why) {
+    std::optional<std::string> data;
+    if (level_source::IsSource(file, text)) {
+        std::vector<LevelRecord> records;
+        if (level_source::Parse(text, file, records, why))
+            for (const LevelRecord& r : records)
+                for (const auto& [key, value] : r.components)
+                    if (key == MetadataComponent) data = value;
+    } else if (!FindMetadata(text, data, why)) {
+        why = file + ": " + why;
+    }
+    if (why.empty() && !data) why = file + ": the level has no metadata item (" + MetadataComponent + ")";
+    if (why.empty()) {
+        engine::JsonValue j;
+        if (engine::Json::TryParse(*data, j) && j.is_object())
+            if (auto ink = j.find("ink"); ink != j.end() && ink->is_number()) request.ink = ink->get<float>();
+        if (!GuideInput::FromMetadata(*data, FrameSeconds, request.actions, why)) why = file + ": " + why;
+    }
+    return why.empty();
+}
+
 int LevelCheck::PlayHeadless(const Request& request, Outcome& outcome, std::string& error) {
     PlayOptions options;
     options.file = request.file;
@@ -129,24 +151,7 @@ int LevelCheck::Run(const std::vector<std::string>& args, std::ostream& out, std
         request.file = file;
         Outcome outcome;
         std::string why;
-        std::optional<std::string> data;
-        if (level_source::IsSource(file, texts[i])) {
-            std::vector<LevelRecord> records;
-            if (level_source::Parse(texts[i], file, records, why))
-                for (const LevelRecord& r : records)
-                    for (const auto& [key, value] : r.components)
-                        if (key == MetadataComponent) data = value;
-        } else if (!FindMetadata(texts[i], data, why)) {
-            why = file + ": " + why;
-        }
-        if (why.empty() && !data) why = file + ": the level has no metadata item (" + MetadataComponent + ")";
-        if (why.empty()) {
-            engine::JsonValue j;
-            if (engine::Json::TryParse(*data, j) && j.is_object())
-                if (auto ink = j.find("ink"); ink != j.end() && ink->is_number())
-                    request.ink = ink->get<float>();
-            if (!GuideInput::FromMetadata(*data, FrameSeconds, request.actions, why)) why = file + ": " + why;
-        }
+        GuideRequest(file, texts[i], request, why);
         if (why.empty()) {
             int code = play(request, outcome, why);
             // A stopped play stops the check.

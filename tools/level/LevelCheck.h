@@ -56,6 +56,11 @@ public:
     // Plays through LevelPlay, stopping at the win; the stars are the flow's rating at the win.
     static int PlayHeadless(const Request& request, Outcome& outcome, std::string& error);
 
+    // Fills request's actions and ink from the guide in the metadata of a level file or source (file names
+    // it, text is its contents). False with the reason in why (which must be empty on entry).
+    static bool GuideRequest(const std::string& file, const std::string& text, Request& request,
+                             std::string& why);
+
     // The data string of the last metadata component among a level file's records, or none. False with the
     // reason in error when the file's records cannot be read.
     static bool FindMetadata(const std::string& bytes, std::optional<std::string>& data, std::string& error);

@@ -3,19 +3,24 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "game/app/InputPlayer.h"
 #include "game/app/LevelSession.h"
+#include "game/app/Replay.h"
+#include "game/app/ReplayTrace.h"
 #include "game/drawing/DrawController.h"
 #include "game/economy/UserData.h"
 #include "game/gameplay/MainFlow.h"
@@ -24,6 +29,7 @@
 #include "game/water/Glass.h"
 #include "game/water/WaterDrop.h"
 #include "tools/level/InputFile.h"
+#include "tools/level/LevelCheck.h"
 #include "tools/level/LevelSource.h"
 #include "tools/level/StrokeScript.h"
 
@@ -58,6 +64,61 @@ bool ParseDouble(const std::string& text, double& out) {
 int64_t LevelNumberOf(const std::string& file) {
     std::optional<int64_t> n = level_source::LevelNumber(file);
     return n && *n >= 1 ? *n : 1;
+}
+
+// Writes beside the target and renames over it, so that a failed write leaves no half file.
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    const fs::path target(path);
+    fs::path temp = target;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            error = path + ": cannot be written";
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        error = path + ": cannot be written: " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+// Whether a replay can be played here, on this level and with these options: 0, or 1 with the reason.
+int CheckReplay(const Replay& replay, const PlayOptions& options, const std::vector<uint8_t>& bytes,
+                std::string& error) {
+    const std::string where = options.input + ": ";
+    if (replay.program != LevelPlay::ReplayProgram) {
+        error = where + "recorded by " + replay.program + ", not by " + LevelPlay::ReplayProgram +
+                ": replay it there";
+        return 1;
+    }
+    if (replay.frameSeconds != LevelPlay::FrameSeconds || replay.screenWidth != engine::Screen::Width() ||
+        replay.screenHeight != engine::Screen::Height()) {
+        error = where + "recorded at another frame time or picture size than " + LevelPlay::ReplayProgram +
+                " plays";
+        return 1;
+    }
+    if (replay.levelHash != Replay::HashBytes(bytes)) {
+        error = where + "recorded on another level than " + options.file + " (" + replay.levelFile +
+                " as it was then)";
+        return 1;
+    }
+    if (options.secondsGiven || options.seedGiven) {
+        error = where + "a replay plays its own length and seed: give neither --seconds nor --seed";
+        return 1;
+    }
+    if (replay.frames > static_cast<int64_t>(LevelPlay::MaxSeconds / LevelPlay::FrameSeconds)) {
+        error = where + "a replay of more than a day of play";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -119,6 +180,13 @@ bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& opt
                 return false;
             }
             options.seed = seed;
+            options.seedGiven = true;
+        } else if (a == "--guide") {
+            options.guide = true;
+        } else if (a == "--until-won") {
+            options.untilWon = true;
+        } else if (a == "--record") {
+            if (!value(options.record)) return false;
         } else if (a == "--strokes") {
             if (!value(options.strokes)) return false;
         } else if (a == "--input") {
@@ -144,8 +212,8 @@ bool LevelPlay::ParseArgs(const std::vector<std::string>& args, PlayOptions& opt
         error = "play needs a level file";
         return false;
     }
-    if (!options.strokes.empty() && !options.input.empty()) {
-        error = "--strokes and --input cannot be played together: give one";
+    if ((!options.strokes.empty()) + (!options.input.empty()) + options.guide > 1) {
+        error = "--strokes, --input and --guide cannot be played together: give one";
         return false;
     }
     for (const auto& [at, path] : options.screenshots) {
@@ -170,7 +238,11 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
         error = options.file + ": the level has no items to play";
         return 2;
     }
+    const uint64_t levelHash = Replay::HashBytes(bytes);
     std::vector<InputScript::Action> actions = options.actions;
+    std::optional<Replay> replay;
+    uint32_t seed = options.seed;
+    int64_t frames = std::llround(options.seconds / FrameSeconds);
     if (!options.strokes.empty()) {
         std::string text;
         if (!InputFile::Read(options.strokes, text, error)) return 2;
@@ -180,9 +252,24 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
     } else if (!options.input.empty()) {
         std::string text;
         if (!InputFile::Read(options.input, text, error)) return 2;
-        if (!InputScript::Parse(text, options.input, actions, error)) return 1;
+        if (Replay::IsReplay(text)) {
+            replay.emplace();
+            if (!Replay::Parse(text, options.input, *replay, error)) return 1;
+            if (int code = CheckReplay(*replay, options, bytes, error); code != 0) return code;
+            actions = replay->actions;
+            seed = replay->seed;
+            frames = replay->frames;
+        } else if (!InputScript::Parse(text, options.input, actions, error)) {
+            return 1;
+        }
+    } else if (options.guide) {
+        std::string text(bytes.begin(), bytes.end());
+        LevelCheck::Request request;
+        if (!LevelCheck::GuideRequest(options.file, text, request, error)) return 1;
+        actions = std::move(request.actions);
     }
-    const bool scripted = !options.strokes.empty() || !options.input.empty() || !options.actions.empty();
+    const bool scripted =
+        !options.strokes.empty() || !options.input.empty() || options.guide || !options.actions.empty();
 
     engine::Engine engine(std::make_unique<engine::ManualClock>(FrameSeconds));
     engine.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Silent));
@@ -197,13 +284,17 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
         }
         render->SetDevice(device.get());
     }
-    engine::Random::Seed(options.seed);
+    engine::Random::Seed(seed);
     engine.System<engine::InputSystem>();
 
     // The level is played as the game plays it, by its main flow and HUD, as the level of its file's
     // number ("level_7.txt" plays as level 7; anything else as level 1).
     LevelSession session(std::move(bytes), LevelNumberOf(options.file));
     if (!session.Start(engine, error)) return 1;
+    // Made before the scripted player in a recording and in its replay alike, so that both take their
+    // digests at the same point of each frame.
+    ReplayTrace* trace = nullptr;
+    if (replay || !options.record.empty()) trace = ReplayTrace::Create(!options.record.empty());
     if (scripted) {
         InputPlayer* player = InputPlayer::Create(std::move(actions), LevelSession::ButtonScreenPosition,
                                                   LevelSession::HolderWorldPosition);
@@ -225,7 +316,6 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
     std::vector<std::pair<int, std::string>> shots;
     for (const auto& [at, path] : options.screenshots)
         shots.emplace_back(std::max(1, static_cast<int>(std::ceil(at / FrameSeconds - 1e-9))), path);
-    int frames = static_cast<int>(std::llround(options.seconds / FrameSeconds));
     bool shotsOk = true;
     int played = 0;
     for (int frame = 1; frame <= frames; ++frame) {
@@ -268,7 +358,7 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
             if (!render->SaveScreenshot(path)) shotsOk = false;
     }
 
-    result.seconds = played == frames ? options.seconds : played * FrameSeconds;
+    result.seconds = replay || played != frames ? played * FrameSeconds : options.seconds;
     result.frames = played;
     result.drops = WaterDrop::Count();
     result.level = LevelNumberOf(options.file);
@@ -290,6 +380,28 @@ int LevelPlay::Run(const PlayOptions& options, PlayResult& result, std::string& 
     if (!shotsOk) {
         error = "a screenshot could not be written (see the log)";
         return 1;
+    }
+    if (trace) {
+        Replay made = trace->Result();
+        made.program = ReplayProgram;
+        made.level = LevelNumberOf(options.file);
+        made.levelFile = fs::path(options.file).filename().string();
+        made.levelHash = levelHash;
+        made.seed = seed;
+        made.frameSeconds = FrameSeconds;
+        made.screenWidth = engine::Screen::Width();
+        made.screenHeight = engine::Screen::Height();
+        if (!options.record.empty() && !WriteText(options.record, made.ToJson(), error)) return 1;
+        if (replay) {
+            Replay::Comparison c = replay->Compare(made);
+            result.replayed = true;
+            result.replayMatched = c.same;
+            result.replayLine = c.line;
+            if (!c.same) {
+                error = c.line;
+                return 3;
+            }
+        }
     }
     return 0;
 }

@@ -27,6 +27,13 @@ struct PlayOptions {
     std::vector<InputScript::Action> actions;
     // Whether the play ends on the frame the level is won rather than at the end of its time.
     bool untilWon = false;
+    // Whether the level's own guide (its metadata's walkthrough, see GuideInput) is the input.
+    bool guide = false;
+    // Where the play is written as a replay (see Replay); empty: nowhere.
+    std::string record;
+    // Whether the time or the seed was given on the command line (a replay brings its own).
+    bool secondsGiven = false;
+    bool seedGiven = false;
     // Pictures to write: (game time in seconds, PNG path), taken on the first frame that ends at or after
     // that time.
     std::vector<std::pair<double, std::string>> screenshots;
@@ -56,6 +63,11 @@ struct PlayResult {
     int stars = 0;
     int64_t coins = 0;
     int64_t level = 1;
+    // When the input was a replay: whether the world came out as recorded, and the line saying so (see
+    // Replay::Compare). Not part of the printed object.
+    bool replayed = false;
+    bool replayMatched = false;
+    std::string replayLine;
 
     // {"seconds":S,"frames":N,"drops":N,"glasses":[{"id","color","volume","smiling"}...],"inkUsed":F,
     // "lines":N,"won":B,"winAt":S|null,"stars":N,"coins":N,"level":N} on one line.
@@ -69,6 +81,8 @@ struct PlayResult {
 class LevelPlay {
 public:
     static constexpr double FrameSeconds = 0.02;
+    // The program named in the replays the tool records; it replays only those.
+    static constexpr const char* ReplayProgram = "brimful-level";
     // The longest play, in seconds of game time (a day).
     static constexpr double MaxSeconds = 86400.0;
     // Size of the pictures written.
@@ -77,12 +91,17 @@ public:
 
     // Plays and fills result. Gives the tool's exit code, with the reason in error when it is not 0: 2 when
     // a file cannot be read, the level has no items or the time is out of range; 1 when a source, the
-    // strokes or the input are wrong, the level cannot be built or a screenshot not written; 128 + N when
-    // signal N stopped the play (see StopSignals), which leaves result unfilled.
+    // strokes or the input are wrong (a replay of another program or level among them), the level cannot be
+    // built, a screenshot or the recording not written; 3 when a replay's world came out different (the
+    // result is filled then); 128 + N when signal N stopped the play (see StopSignals), which leaves result
+    // unfilled. An input file holding a replay plays its own seed and length.
+    //
+    // A recording made here replays only here: the game itself plays the level inside its own scenes,
+    // at its own frame time.
     static int Run(const PlayOptions& options, PlayResult& result, std::string& error);
 
-    // Reads the arguments after "play": FILE [--seconds S] [--seed N] [--strokes FILE | --input FILE]
-    // [--screenshot-at SECONDS:PNG]... with S from 0 to MaxSeconds.
+    // Reads the arguments after "play": FILE [--seconds S] [--seed N] [--strokes FILE | --input FILE |
+    // --guide] [--until-won] [--record FILE] [--screenshot-at SECONDS:PNG]... with S from 0 to MaxSeconds.
     // False with the reason in error on a bad or missing argument.
     static bool ParseArgs(const std::vector<std::string>& args, PlayOptions& options, std::string& error);
 };

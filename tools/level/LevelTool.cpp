@@ -21,8 +21,8 @@ constexpr const char* kUsage =
     "usage: brimful-level compile SRC.json -o OUT\n"
     "       brimful-level compile DIR -o OUTDIR\n"
     "       brimful-level dump FILE\n"
-    "       brimful-level play FILE [--seconds S] [--seed N] [--strokes FILE | --input FILE] "
-    "[--screenshot-at SECONDS:PNG]...\n"
+    "       brimful-level play FILE [--seconds S] [--seed N] [--strokes FILE | --input FILE | --guide] "
+    "[--until-won] [--record FILE] [--screenshot-at SECONDS:PNG]...\n"
     "       brimful-level check FILE|DIR...\n"
     "       brimful-level --help\n";
 
@@ -120,11 +120,18 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return 2;
     }
     PlayResult result;
-    if (int code = LevelPlay::Run(options, result, error); code != 0) {
+    const int code = LevelPlay::Run(options, result, error);
+    // A replay that came out different still reports the play it made, then says where it parted.
+    if (code == 3 && result.replayed) {
+        out << result.ToJson() << "\n" << result.replayLine << "\n";
+        return code;
+    }
+    if (code != 0) {
         err << error << "\n";
         return code;
     }
     out << result.ToJson() << "\n";
+    if (result.replayed) out << result.replayLine << "\n";
     return 0;
 }
 
