@@ -155,9 +155,9 @@ bool Application::Init() {
         return false;
     }
 
-    // Headless frames last exactly 1/60 s each; a window follows the wall clock.
+    // Headless frames last exactly 1/60 s each; a window follows the wall clock unless asked not to.
     std::unique_ptr<Clock> clock;
-    if (config_.headless)
+    if (config_.headless || config_.fixedStep)
         clock = std::make_unique<ManualClock>(1.0 / 60.0);
     else
         clock = std::make_unique<SystemClock>();

@@ -30,6 +30,9 @@ struct ApplicationConfig {
     // Sound through the silent backend even in a window (no sound device is opened). Headless is always
     // silent.
     bool silent = false;
+    // Every frame lasts exactly 1/60 s of game time in a window too, as headless (a recorded play must run
+    // the same again); the window is still paced to the display.
+    bool fixedStep = false;
     // Frames per second the window aims for.
     int targetFrameRate = 60;
     // Stop after this many frames (0: run until quit); frame N is then paused, captured and quit.
