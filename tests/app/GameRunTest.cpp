@@ -49,14 +49,14 @@ protected:
     }
 
     // Runs the game headless for frames frames with no display in its environment; the exit status. The
-    // developer log it writes to stderr is kept in log_.
+    // developer log it writes to stderr, and what it prints, are kept in log_.
     int Run(int frames, const std::string& shot, const std::string& extra = {}) {
         fs::path logFile = dir_ / "stderr.txt";
         std::string line =
             "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio '" +
             std::string(BRIMFUL_EXE) + "' --headless --frames " + std::to_string(frames) + " --screenshot '" +
-            (dir_ / shot).string() + "' --data-dir '" + (dir_ / "data").string() + "' " + extra + " 2> '" +
-            logFile.string() + "'";
+            (dir_ / shot).string() + "' --data-dir '" + (dir_ / "data").string() + "' " + extra + " > '" +
+            logFile.string() + "' 2>&1";
         int status = std::system(line.c_str());
         std::ifstream in(logFile);
         std::stringstream text;
@@ -340,6 +340,41 @@ TEST_F(GameRunTest, CtrlCOrSigtermEndsTheRunCleanly) {
             << log;
         EXPECT_TRUE(fs::exists(dir_ / "data" / "save.dat"));
     }
+}
+
+// A recorded run replays to the same world from the same start (a fresh save), and a run whose input
+// was changed says from which frame on the world differs.
+TEST_F(GameRunTest, ARecordedRunReplaysToTheSameWorldAndAChangedOneSaysWhereItParts) {
+    std::ofstream(dir_ / "draw.json")
+        << R"([{"at":0.3,"button":"pencil"},{"at":1,"drag":[[-2,1],[-1,0.8],[0,0.6],[1,0.4],[2,0.2]]}])";
+    const std::string replay = (dir_ / "replay.json").string();
+    ASSERT_EQ(Run(300, "rec.png",
+                  "--level 2 --input '" + (dir_ / "draw.json").string() + "' --record '" + replay + "'"),
+              0)
+        << log_;
+    auto fresh = [&] {
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+    };
+    fresh();
+    ASSERT_EQ(Run(300, "again.png", "--input '" + replay + "'"), 0) << log_;
+    EXPECT_TRUE(Logged("replay: the world matches the recording at frame 300")) << log_;
+
+    std::ifstream in(replay);
+    nlohmann::json changed = nlohmann::json::parse(in);
+    nlohmann::json& line = changed["actions"].back();
+    ASSERT_GT(line["pointer"].size(), 3u);
+    line["pointer"][2][1] = line["pointer"][2][1].get<double>() + 40.0;
+    const int first = (line["frame"].get<int>() + 2 + 9) / 10 * 10;
+    std::ofstream(dir_ / "changed.json") << changed.dump();
+    fresh();
+    EXPECT_EQ(Run(300, "changed.png", "--input '" + (dir_ / "changed.json").string() + "'"), 3) << log_;
+    EXPECT_TRUE(Logged("replay: MISMATCH: the world first differs at frame " + std::to_string(first)))
+        << log_;
+    // A replay brings its own level and length.
+    fresh();
+    EXPECT_EQ(Run(200, "short.png", "--input '" + replay + "'"), 2);
+    EXPECT_TRUE(Logged("a replay plays its own length (300 frames)")) << log_;
 }
 
 }  // namespace

@@ -37,6 +37,18 @@ TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
         {R"([{"at":0,"button":"pencil","drag":[[0,0]]}])", "action 1: needs exactly one of"},
         {R"([{"at":0}])", "action 1: needs exactly one of"},
         {R"([{"at":0,"button":"pencil","speed":2}])", "action 1: unknown key \"speed\""},
+        // Recorded pointers: timed by whole frames from 1, a press and a release at least, alone.
+        {R"([{"pointer":[[1,2],[1,2]]}])", "action 1: a \"pointer\" needs a \"frame\""},
+        {R"([{"frame":0,"pointer":[[1,2],[1,2]]}])", "action 1: a \"pointer\" needs a \"frame\""},
+        {R"([{"frame":2.5,"pointer":[[1,2],[1,2]]}])", "action 1: a \"pointer\" needs a \"frame\""},
+        {R"([{"frame":3,"pointer":[[1,2]]}])", "action 1: a \"pointer\" holds the press and the release"},
+        {R"([{"frame":3,"pointer":[[1,2],[1]]}])", "action 1: point 2 must be [x, y]"},
+        {R"([{"frame":3,"pointer":[[1,2],[1,2]],"button":"pencil"}])",
+         "action 1: \"pointer\" goes with neither"},
+        {R"([{"frame":3,"button":"pencil"}])", "action 1: \"frame\" times recorded \"pointer\" actions only"},
+        {R"([{"at":0,"frame":3,"pointer":[[1,2],[1,2]]}])", "action 1: has both \"at\" and \"frame\""},
+        {R"([{"frame":3,"pointer":[[1,2],[1,2]]},{"at":1,"button":"pencil"}])",
+         "action 2: a list is timed by \"at\" or by \"frame\", not both"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -66,6 +78,30 @@ TEST(InputScriptTest, ActionsReadInOrder) {
     // An empty list is a play with no input.
     EXPECT_TRUE(InputScript::Parse("[]", "in.json", actions, error));
     EXPECT_TRUE(actions.empty());
+}
+
+TEST(InputScriptTest, FormattedActionsReadBackTheSame) {
+    // Floats are written to read back bit for bit, whatever their digits.
+    const std::vector<std::string> texts = {
+        R"([{"frame":12,"pointer":[[270,70.5],[118.740005,495.6],[0.1,1e-7]]},{"frame":40,"pointer":[[1,2],[3,4]]}])",
+        R"([{"at":0.3,"button":"object:Ball"},{"at":1.25,"drag":[[-4.2,2.0000002]]}])",
+        "[]",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<InputScript::Action> actions, again;
+        std::string error;
+        ASSERT_TRUE(InputScript::Parse(text, "in.json", actions, error)) << error;
+        ASSERT_TRUE(InputScript::Parse(InputScript::Format(actions), "again.json", again, error)) << error;
+        ASSERT_EQ(again.size(), actions.size());
+        for (size_t i = 0; i < actions.size(); ++i) {
+            EXPECT_EQ(again[i].frame, actions[i].frame);
+            EXPECT_EQ(again[i].pointer, actions[i].pointer);
+            EXPECT_EQ(again[i].at, actions[i].at);
+            EXPECT_EQ(again[i].button, actions[i].button);
+            EXPECT_EQ(again[i].drag, actions[i].drag);
+        }
+    }
 }
 
 }  // namespace
