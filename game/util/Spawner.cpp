@@ -119,4 +119,11 @@ const Spawner::ObjectPool* Spawner::GetPool(std::string_view id) const {
     return it == pools_.end() ? nullptr : &it->second;
 }
 
+size_t Spawner::IdleCount() const {
+    size_t n = 0;
+    for (const auto& [id, pool] : pools_)
+        n += pool.Bin().size();
+    return n;
+}
+
 }  // namespace brimful

@@ -69,6 +69,10 @@ public:
     bool HasPool(std::string_view id) const { return pools_.find(id) != pools_.end(); }
     // The pool of the id, or nullptr.
     const ObjectPool* GetPool(std::string_view id) const;
+    // The idle objects of every pool together, and the number of pools (for long plays that check the
+    // pools stay bounded).
+    size_t IdleCount() const;
+    size_t PoolCount() const { return pools_.size(); }
 
 private:
     engine::Transform* Root() const;

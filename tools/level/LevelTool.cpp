@@ -10,6 +10,7 @@
 #include "tools/level/InputFile.h"
 #include "tools/level/LevelCheck.h"
 #include "tools/level/LevelPlay.h"
+#include "tools/level/LevelSoak.h"
 #include "tools/level/LevelSource.h"
 
 namespace brimful {
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "       brimful-level play FILE [--seconds S] [--seed N] [--strokes FILE | --input FILE | --guide] "
     "[--until-won] [--record FILE] [--screenshot-at SECONDS:PNG]...\n"
     "       brimful-level check FILE|DIR...\n"
+    "       brimful-level soak DIR [--frames N] [--report-every N]\n"
     "       brimful-level --help\n";
 
 // Writes beside the target and renames over it, so a failed write leaves no half file and a link at
@@ -145,6 +147,7 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
     if (!args.empty() && args[0] == "play") return Play({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "soak") return LevelSoak::Run({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "check") return LevelCheck::Run({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "compile") {
         std::string src, dst;
