@@ -156,6 +156,15 @@ int LevelSoak::Run(const std::vector<std::string>& args, std::ostream& out, std:
     int seenRequests = 0;
     // The attempt's frame on which Next is pressed (again) once the level is won.
     int64_t nextAt = 0;
+    // The scripted players live outside the game scene, so a reload does not end them: each goes with the
+    // reload that follows it.
+    std::vector<engine::Handle<InputPlayer>> players;
+    auto play = [&](std::vector<InputScript::Action> actions) -> InputPlayer* {
+        InputPlayer* player = InputPlayer::Create(std::move(actions), LevelSession::ButtonScreenPosition,
+                                                  LevelSession::HolderWorldPosition);
+        players.emplace_back(player);
+        return player;
+    };
     // Starts an attempt on the level the scene has now: its guide, cut short by a retry every third time.
     auto begin = [&] {
         ++attempts;
@@ -174,13 +183,14 @@ int LevelSoak::Run(const std::vector<std::string>& args, std::ostream& out, std:
             actions.push_back(retry);
             ++retries;
         }
-        InputPlayer::Create(std::move(actions), LevelSession::ButtonScreenPosition,
-                            LevelSession::HolderWorldPosition)
-            ->startWhen = LevelSession::ReadyForInput;
+        play(std::move(actions))->startWhen = LevelSession::ReadyForInput;
     };
     // The game scene unloaded and built again for the level the flow selected, as the game reloads it.
     auto reload = [&]() -> bool {
         ++reloads;
+        for (const engine::Handle<InputPlayer>& p : players)
+            if (InputPlayer* player = p.Get()) engine::Destroy(player->gameObject());
+        players.clear();
         level = session.Playable(Level::SelectedLevel());
         Level::Select(level);
         GameController::SetGameInfo(Level::Main, level, {});
@@ -239,8 +249,7 @@ int LevelSoak::Run(const std::vector<std::string>& args, std::ostream& out, std:
             InputScript::Action next;
             next.at = 0.5;
             next.button = "next";
-            InputPlayer::Create({next}, LevelSession::ButtonScreenPosition, LevelSession::HolderWorldPosition)
-                ->startWhen = [] { return LevelSession::ButtonScreenPosition("next").has_value(); };
+            play({next})->startWhen = [] { return LevelSession::ButtonScreenPosition("next").has_value(); };
             nextAt = attemptFrames + 150;
         }
         const bool stuck = attemptFrames >= static_cast<int64_t>(40.0 / FrameSeconds);
