@@ -41,6 +41,23 @@ void CollidableChunk::BuildColumns() {
     }
 }
 
+bool CollidableChunk::DeleteRows(Column& column, int32_t first, int32_t last) {
+    // The column is told the rows just outside the cleared ones, which it keeps in the runs it splits or
+    // cuts. Two faults of a single pass are mended here, so that the runs always describe the pixels
+    // that are left: a split ends the pass, so a later run overlapping the first (runs overlap after
+    // merges) would keep cleared rows, and is cut by another pass; and a run lying within the bounds is
+    // removed whole, bound rows included, which are put back as runs of their own.
+    const int32_t below = first - 1, above = last + 1;
+    const bool hadBelow = column.isWithin(below), hadAbove = column.isWithin(above);
+    bool changed = false;
+    while (column.DelRange({below, above}))
+        changed = true;
+    if (!changed) return false;
+    if (hadBelow && !column.isWithin(below)) column.AddRange(below, below);
+    if (hadAbove && !column.isWithin(above)) column.AddRange(above, above);
+    return true;
+}
+
 bool CollidableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
     const bool touched = PaintableChunk::Paint(r, pp);
     if (pp.DestructionMode == DestructionMode::NONE) return touched;
@@ -50,11 +67,11 @@ bool CollidableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
     IntRectExtensions::Intersects(r, {0, 0, texture->Width(), texture->Height()}, area);
     for (int32_t x = area.xMin(); x < area.xMax(); ++x) {
         Column& column = columns[static_cast<size_t>(x)];
-        // Deleting takes the rows just outside the area, which the column keeps.
-        const bool changed = pp.DestructionMode == DestructionMode::DESTROY
-                                 ? column.DelRange({area.yMin() - 1, area.yMax()})
-                                 : column.SumRange({area.yMin(), area.yMax() - 1});
-        if (changed) colliderChanged = true;
+        if (pp.DestructionMode == DestructionMode::BUILD) {
+            if (column.SumRange({area.yMin(), area.yMax() - 1})) colliderChanged = true;
+        } else if (DeleteRows(column, area.yMin(), area.yMax() - 1)) {
+            colliderChanged = true;
+        }
     }
     return touched;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game/substance/Column.h"
@@ -35,6 +36,8 @@ public:
 
 private:
     void BuildColumns();
+    // Clears the rows first ... last of the column; true when it changed.
+    static bool DeleteRows(Column& column, int32_t first, int32_t last);
 };
 
 }  // namespace brimful

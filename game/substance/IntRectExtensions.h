@@ -9,6 +9,8 @@ class IntRectExtensions {
 public:
     // Whether the two share a pixel; a rectangle of zero width or height overlaps nothing.
     static bool Overlaps(const RectInt& self, const RectInt& other) {
+        // The edge tests alone would let a zero-width rectangle inside the other overlap it.
+        if (self.width <= 0 || self.height <= 0 || other.width <= 0 || other.height <= 0) return false;
         return other.xMin() < self.xMax() && other.xMax() > self.xMin() && other.yMin() < self.yMax() &&
                other.yMax() > self.yMin();
     }
