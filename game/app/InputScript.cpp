@@ -99,7 +99,7 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
                         std::string& error) {
     std::vector<Action> actions;
     const bool ok = ReadList(
-        text, source, "action", {"at", "button", "drag"},
+        text, source, "action", {"at", "button", "drag", "key"},
         [&](const engine::JsonValue& a, const std::string& at, std::string& why) {
             Action action;
             auto time = a.find("at");
@@ -122,6 +122,15 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
                 action.button = button->get<std::string>();
             } else if (!ReadPoints(*drag, at, "drag", action.drag, why)) {
                 return false;
+            }
+            if (auto key = a.find("key"); key != a.end()) {
+                const std::string name = key->is_string() ? key->get<std::string>() : std::string();
+                if (drag == a.end() || name.size() != 1 || name[0] < 'A' || name[0] > 'Z') {
+                    why = at + ": \"key\" must be one capital letter, held along a drag";
+                    return false;
+                }
+                action.key =
+                    static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (name[0] - 'A'));
             }
             actions.push_back(std::move(action));
             return true;
