@@ -83,6 +83,12 @@ struct Scene {
         }
     }
 
+    // The chunks' own step alone (their upload copies the painted rectangle itself).
+    void StepWithoutUpload(brimful::BasicPaintableLayer& layer) {
+        for (const auto& handle : layer.Chunks())
+            handle.Get()->Step();
+    }
+
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::RenderDevice> device;
     std::shared_ptr<engine::Texture> picture;
@@ -100,14 +106,14 @@ void PlainErase(std::vector<uint32_t>& pixels, const brimful::Shape& disk, brimf
     }
 }
 
-// The same pixels cleared row by row, each row's span at once: the cheapest way to write them.
-void PlainEraseRows(std::vector<uint32_t>& pixels, const brimful::Shape& disk, brimful::Vector2Int corner) {
-    int lo = kSize, hi = -1;
-    for (const brimful::Range& r : disk.Ranges) {
-        lo = std::min(lo, r.Min);
-        hi = std::max(hi, r.Max);
-    }
-    for (int row = lo; row <= hi; ++row) {
+// The same pixels cleared row by row, each row's span at once (the spans worked out beforehand): the
+// cheapest way to write them.
+struct Span {
+    int row, first, count;
+};
+std::vector<Span> Spans(const brimful::Shape& disk) {
+    std::vector<Span> spans;
+    for (int row = 0; row <= 2 * kRadius; ++row) {
         // The disk is convex: its columns holding the row form one span.
         int first = -1, last = -2;
         for (size_t k = 0; k < disk.Ranges.size(); ++k)
@@ -115,10 +121,15 @@ void PlainEraseRows(std::vector<uint32_t>& pixels, const brimful::Shape& disk, b
                 if (first < 0) first = static_cast<int>(k);
                 last = static_cast<int>(k);
             }
-        if (first < 0) continue;
-        std::fill_n(pixels.data() + static_cast<size_t>(corner.y + row) * kSize + corner.x + first,
-                    last - first + 1, 0u);
+        if (first >= 0) spans.push_back({row, first, last - first + 1});
     }
+    return spans;
+}
+void PlainEraseRows(std::vector<uint32_t>& pixels, const brimful::Shape& disk, brimful::Vector2Int corner) {
+    static const std::vector<Span> spans = Spans(disk);
+    for (const Span& s : spans)
+        std::fill_n(pixels.data() + static_cast<size_t>(corner.y + s.row) * kSize + corner.x + s.first,
+                    s.count, 0u);
 }
 
 // Nanoseconds of one plain erase, the best of several batches.
@@ -162,13 +173,19 @@ void BM_EraseDisk(benchmark::State& state) {
             state.ResumeTiming();
         }
         const brimful::Vector2Int c = centres[next++];
-        layer->Paint(brimful::PaintingParameters(disk, {c.x - kRadius, c.y - kRadius}, {0, 0, 0, 0},
-                                                 brimful::PaintingMode::REPLACE_COLOR,
-                                                 brimful::DestructionMode::DESTROY));
-        scene.Step(*layer);
+        const int mode = static_cast<int>(state.range(0));
+        layer->Paint(brimful::PaintingParameters(
+            disk, {c.x - kRadius, c.y - kRadius}, {0, 0, 0, 0},
+            mode == 3 ? brimful::PaintingMode::NONE : brimful::PaintingMode::REPLACE_COLOR,
+            mode == 4 ? brimful::DestructionMode::NONE : brimful::DestructionMode::DESTROY));
+        if (state.range(0) == 0) scene.Step(*layer);
+        if (state.range(0) == 2) scene.StepWithoutUpload(*layer);
         erased += 1.0;
     }
     state.counters["erases"] = erased;
+    state.SetLabel(state.range(0) == 0   ? "whole"
+                   : state.range(0) == 1 ? "paint only"
+                                         : "without the device copy");
 }
 
 // The ratio on its own: erases timed by hand against the plain writes measured in the same process.
@@ -236,7 +253,7 @@ void BM_LayerSetUp(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EraseDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDisk)->Unit(benchmark::kMicrosecond)->DenseRange(0, 4);
 BENCHMARK(BM_EraseDiskRatio)->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK(BM_PlainErase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerSetUp)->Unit(benchmark::kMillisecond);

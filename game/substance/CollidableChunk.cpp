@@ -28,6 +28,8 @@ void CollidableChunk::BuildColumns() {
     columns.reserve(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x) {
         Column& column = columns.emplace_back(x);
+        // Room for the runs a few cuts make, so that the first erases do not grow every column.
+        column.Ranges.reserve(4);
         const engine::Color32* p = pixels + x;
         int y = 0;
         while (y < h) {

@@ -4,12 +4,6 @@
 
 namespace brimful {
 
-bool Column::isWithin(int point) const {
-    for (const Range& r : Ranges)
-        if (r.isWithin(point)) return true;
-    return false;
-}
-
 Range Column::Within(int point) const {
     for (const Range& r : Ranges)
         if (r.isWithin(point)) return r;

@@ -25,7 +25,11 @@ public:
         return r;
     }
     // Whether any run holds the row.
-    bool isWithin(int point) const;
+    bool isWithin(int point) const {
+        for (const Range& r : Ranges)
+            if (r.isWithin(point)) return true;
+        return false;
+    }
     // The first run (in list order) that holds the row, or (0, 0).
     Range Within(int point) const;
     // Clears the rows strictly between delr.Min and delr.Max from the runs it splits or cuts, and removes

@@ -75,7 +75,7 @@ void PaintableChunk::Setup(const engine::Color32* source, int32_t rowLength, int
         nativeArr = pixels;
     }
     painted = false;
-    dirtyBegin_ = dirtyEnd_ = 0;
+    dirty_ = {};
 }
 
 bool PaintableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
@@ -92,12 +92,12 @@ bool PaintableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
                 *p = engine::Color32{0, 0, 0, 0};
         }
     }
-    if (dirtyBegin_ >= dirtyEnd_) {
-        dirtyBegin_ = area.yMin();
-        dirtyEnd_ = area.yMax();
+    if (!painted) {
+        dirty_ = area;
     } else {
-        dirtyBegin_ = std::min(dirtyBegin_, area.yMin());
-        dirtyEnd_ = std::max(dirtyEnd_, area.yMax());
+        const int32_t x0 = std::min(dirty_.xMin(), area.xMin()), y0 = std::min(dirty_.yMin(), area.yMin());
+        dirty_ = {x0, y0, std::max(dirty_.xMax(), area.xMax()) - x0,
+                  std::max(dirty_.yMax(), area.yMax()) - y0};
     }
     painted = true;
     return true;
@@ -105,9 +105,9 @@ bool PaintableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
 
 void PaintableChunk::Step() {
     if (!painted) return;
-    // Only the painted rows go to the device; the chunk is narrow, so that is a small rectangle of the layer.
-    if (texture_) texture_->ApplyRows(dirtyBegin_, dirtyEnd_ - dirtyBegin_);
-    dirtyBegin_ = dirtyEnd_ = 0;
+    // Only the rectangle around the painted pixels goes to the device.
+    if (texture_) texture_->ApplyRect(dirty_.x, dirty_.y, dirty_.width, dirty_.height);
+    dirty_ = {};
     painted = false;
 }
 

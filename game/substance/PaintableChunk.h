@@ -23,7 +23,7 @@ class ITextureSource;
 
 // One piece of a paintable layer: a sprite with a texture of its own holding the layer's pixels
 // minIndex ... maxIndex, so that a brush re-uploads only the chunks it touched, and of those only the
-// rows it changed.
+// rectangle it changed.
 class PaintableChunk : public engine::Component, public ITexturedChunk {
 public:
     BRIMFUL_COMPONENT(PaintableChunk)
@@ -58,7 +58,7 @@ public:
     virtual void Init(std::span<const engine::Color32> raw);
     // Applies the request to the rectangle r of the chunk's pixels; true when pixels were touched.
     virtual bool Paint(const RectInt& r, const PaintingParameters& pp);
-    // Uploads the texture's changed rows when painted.
+    // Uploads the rectangle around the painted pixels when painted.
     void Step() override;
     // Whether the chunk pixel lies in the paintable texture and is not fully transparent.
     bool IsOccupied(Vector2Int point) override;
@@ -80,9 +80,8 @@ private:
 
     ITextureSource* textureSource_ = nullptr;
     std::shared_ptr<engine::Texture> texture_;
-    // Rows painted since the last upload, [begin, end).
-    int32_t dirtyBegin_ = 0;
-    int32_t dirtyEnd_ = 0;
+    // The rectangle around the pixels painted since the last upload.
+    RectInt dirty_;
 };
 
 }  // namespace brimful
