@@ -72,21 +72,18 @@ struct Scene {
         return layer;
     }
     std::span<const engine::Color32> Raw() const { return {picture->Pixels(), picture->PixelData().size()}; }
-    // One frame's work of the chunks: the painted ones upload (rows marked, then copied to the device)
-    // and those whose runs changed refresh their colliders.
-    void Step(brimful::BasicPaintableLayer& layer) {
+    // One frame's work of the chunks: the painted ones upload their painted rectangle to the device
+    // (or, before their first copy, mark it and are copied whole here) and those whose runs changed
+    // refresh their colliders.
+    // Without the device (no copies made at all, so the painted rows are only marked), the step is the
+    // colliders' refresh alone.
+    void Step(brimful::BasicPaintableLayer& layer, bool withDevice = true) {
         for (const auto& handle : layer.Chunks()) {
             brimful::PaintableChunk* chunk = handle.Get();
-            const bool upload = chunk->painted;
+            const bool upload = chunk->painted && withDevice;
             chunk->Step();
             if (upload) device->NativeTexture(*chunk->TextureSource()->Texture());
         }
-    }
-
-    // The chunks' own step alone (their upload copies the painted rectangle itself).
-    void StepWithoutUpload(brimful::BasicPaintableLayer& layer) {
-        for (const auto& handle : layer.Chunks())
-            handle.Get()->Step();
     }
 
     std::unique_ptr<engine::Engine> engine;
@@ -156,7 +153,8 @@ double PlainNanoseconds(Write write) {
 void BM_EraseDisk(benchmark::State& state) {
     Scene scene;
     brimful::BasicPaintableLayer* layer = scene.MakeLayer();
-    scene.Step(*layer);
+    const bool withDevice = state.range(0) != 4;
+    scene.Step(*layer, withDevice);
     const brimful::Shape disk = brimful::Shape::GenerateShapeCircle(kRadius);
     const auto centres = Centres();
     size_t next = 0;
@@ -168,24 +166,24 @@ void BM_EraseDisk(benchmark::State& state) {
             layer->InitChunks(scene.Raw());
             for (const auto& c : layer->Chunks())
                 c->painted = true;
-            scene.Step(*layer);
+            scene.Step(*layer, withDevice);
             next = 0;
             state.ResumeTiming();
         }
         const brimful::Vector2Int c = centres[next++];
-        const int mode = static_cast<int>(state.range(0));
+        // 0: the whole erase and the chunks' frame step; 1: the paint alone; 2: the runs alone; 3: the
+        // pixels alone; 4: the paint and the step with no device copy (the colliders' part).
+        const int64_t mode = state.range(0);
         layer->Paint(brimful::PaintingParameters(
             disk, {c.x - kRadius, c.y - kRadius}, {0, 0, 0, 0},
-            mode == 3 ? brimful::PaintingMode::NONE : brimful::PaintingMode::REPLACE_COLOR,
-            mode == 4 ? brimful::DestructionMode::NONE : brimful::DestructionMode::DESTROY));
-        if (state.range(0) == 0) scene.Step(*layer);
-        if (state.range(0) == 2) scene.StepWithoutUpload(*layer);
+            mode == 2 ? brimful::PaintingMode::NONE : brimful::PaintingMode::REPLACE_COLOR,
+            mode == 3 ? brimful::DestructionMode::NONE : brimful::DestructionMode::DESTROY));
+        if (mode == 0 || mode == 4) scene.Step(*layer, withDevice);
         erased += 1.0;
     }
     state.counters["erases"] = erased;
-    state.SetLabel(state.range(0) == 0   ? "whole"
-                   : state.range(0) == 1 ? "paint only"
-                                         : "without the device copy");
+    static const char* const kLabels[] = {"whole", "paint", "runs only", "pixels only", "no device copy"};
+    state.SetLabel(kLabels[state.range(0)]);
 }
 
 // The ratio on its own: erases timed by hand against the plain writes measured in the same process.

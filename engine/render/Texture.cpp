@@ -141,23 +141,30 @@ void Texture::ApplyRect(int x, int y, int width, int height) {
     // One staging area for every texture: the rectangles are small and copied one at a time.
     static thread_local std::vector<uint32_t> staging;
     staging.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    bool opaque = true;
+    uint32_t allBits = 0xffffffffu;
+    // RGBA32 words on a little-endian machine are ABGR8888: ARGB8888 is the same with red and blue
+    // swapped, done here in a loop the compiler vectorises (SDL's conversion is called per row).
+    const bool swap = format == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN;
     for (int r = 0; r < h; ++r) {
         // The device wants the top row first.
         const Color32* src = &pixels_[static_cast<size_t>(y1 - 1 - r) * static_cast<size_t>(width_) + x0];
         uint32_t* dst = &staging[static_cast<size_t>(r) * static_cast<size_t>(w)];
-        if (format == SDL_PIXELFORMAT_ARGB8888) {
+        if (swap) {
             for (int i = 0; i < w; ++i) {
-                const Color32 p = src[i];
-                dst[i] = uint32_t{p.a} << 24 | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b;
-                opaque = opaque && p.a == 255;
+                uint32_t v;
+                std::memcpy(&v, &src[i], 4);
+                allBits &= v;
+                dst[i] = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
             }
         } else {
             SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGBA32, src, w * 4, format, dst, w * 4);
             for (int i = 0; i < w; ++i)
-                opaque = opaque && src[i].a == 255;
+                allBits &= src[i].a == 255 ? 0xffffffffu : 0u;
         }
     }
+    // Every alpha byte had all its bits set (alpha is the top byte of an RGBA32 word here, and the
+    // fallback path folds alpha into all bits).
+    const bool opaque = swap ? (allBits >> 24) == 0xffu : allBits != 0;
     const SDL_Rect area{x0, height_ - y1, w, h};
     if (SDL_UpdateTexture(native_, &area, staging.data(), w * 4) != 0) {
         ApplyRows(y0, y1 - y0);
