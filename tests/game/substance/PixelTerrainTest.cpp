@@ -10,9 +10,13 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/services/CameraEx.h"
 #include "game/substance/BasicPaintableLayer.h"
 #include "game/substance/ClickAndDestroyOptimized.h"
 #include "game/substance/CollidableChunk.h"
@@ -23,6 +27,7 @@
 #include "game/substance/QuadTreeChunkCollider.h"
 #include "game/substance/Shape.h"
 #include "game/substance/SingleTextureSource.h"
+#include "game/substance/SubstanceCollider.h"
 #include "game/substance/SubstanceSpawner.h"
 #include "game/substance/SubstanceTemplates.h"
 
@@ -466,6 +471,85 @@ TEST_F(EraseBrushTest, PixelLayersWithoutPictureWarnAndKeepTheBlock) {
     EXPECT_FALSE(block->HasPixelLayers());
     EXPECT_TRUE(log_.Contains("has no picture"));
     EXPECT_TRUE(block->destructibleSprite->gameObject()->ActiveInHierarchy());
+}
+
+// The pointer actions read the pointer through the game camera: 60 pixels a world unit, the world origin
+// in the middle of the 540 × 960 picture.
+class PointerBrushTest : public PixelLayerTest {
+protected:
+    PointerBrushTest() {
+        engine::GameObject* go = engine::GameObject::Create("Main Camera");
+        go->transform()->SetPosition({0, 0, -10});
+        camera = go->AddComponent<engine::Camera>();
+        auto* fit = go->AddComponent<brimful::CameraEx>();
+        fit->viewSize = {9.0f, 16.0f};
+        fit->Apply();
+    }
+    void PointAt(engine::Vector2 world) {
+        const engine::Vector3 s = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
+        engine::Input::FeedMousePosition({s.x, s.y});
+        Frames(1);
+    }
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(PointerBrushTest, BaseBrushErasesOutlinesAndBuildsAtThePointer) {
+    auto* primary = Layer(Picture(64, 64, true), 1, 1);
+    auto* secondary = Layer(Picture(64, 64, true), 1, 1);
+    primary->transform()->SetPosition({0, 0, 0});
+    secondary->transform()->SetPosition({0, 0, 0});
+    auto* brush = engine::GameObject::Create("Brush")->AddComponent<brimful::ClickAndDestroy>();
+    brush->primaryLayer = primary;
+    brush->secondaryLayer = secondary;
+    Frames(1);
+    ASSERT_EQ(brush->destroyCircle.Ranges.size(), 31u);
+    PointAt({0.1625f, 0.1625f});  // the middle of layer pixel (32, 32)
+    brush->OnLeftMouseButtonClick();
+    brimful::CollidableChunk* p = Chunk(primary, 0);
+    brimful::CollidableChunk* s = Chunk(secondary, 0);
+    // The disk is centred on the pointer pixel, shifted one pixel left by the brush's layout.
+    EXPECT_FALSE(p->IsOccupiedAt({16, 32}));
+    EXPECT_FALSE(p->IsOccupiedAt({46, 32}));
+    EXPECT_TRUE(p->IsOccupiedAt({15, 32}));
+    EXPECT_TRUE(p->IsOccupiedAt({47, 32}));
+    EXPECT_EQ(p->nativeArr[31 + 32 * 64].a, 0);
+    // The secondary layer gets the small outline disk's pixels only, its runs stay.
+    EXPECT_EQ(s->nativeArr[15 + 16 * 64].a, 0);
+    EXPECT_EQ(s->nativeArr[31 + 32 * 64].a, 255);
+    EXPECT_TRUE(s->IsOccupiedAt({15, 16}));
+    brush->OnRightMouseButtonClick();
+    EXPECT_TRUE(p->IsOccupiedAt({31, 32}));
+    EXPECT_EQ(p->nativeArr[31 + 32 * 64].a, 0);
+}
+
+TEST_F(PointerBrushTest, OptimizedBrushReleasesOnlyCellsCentredInItsDisk) {
+    auto* brush = engine::GameObject::Create("Brush")->AddComponent<brimful::ClickAndDestroyOptimized>();
+    std::vector<brimful::SubstanceCollider*> cells;
+    // 16 pixels is 0.08 units: three centres inside, one outside whose circle still reaches the disk.
+    for (float x : {0.0f, 0.05f, -0.07f, 0.12f}) {
+        auto* go = engine::GameObject::Create("Cell");
+        go->SetLayer(brimful::SubstanceCollider::Layer());
+        go->transform()->SetPosition({1.0f + x, 1.0f, 0.0f});
+        auto* circle = go->AddComponent<engine::CircleCollider2D>();
+        circle->SetRadius(0.08f);
+        circle->SetIsTrigger(true);
+        auto* cell = go->AddComponent<brimful::SubstanceCollider>();
+        cell->collider = circle;
+        cells.push_back(cell);
+    }
+    PointAt({1.0f, 1.0f});
+    brush->OnLeftMouseButtonClick();
+    EXPECT_FALSE(cells[0]->IsEnabled());
+    EXPECT_FALSE(cells[1]->IsEnabled());
+    EXPECT_FALSE(cells[2]->IsEnabled());
+    EXPECT_TRUE(cells[3]->IsEnabled());
+    // Its right button does nothing; its developer key runs the pointer action while held.
+    brush->OnRightMouseButtonClick();
+    brush->developerKey = engine::KeyCode::E;
+    cells[3]->transform()->SetPosition({1.0f, 1.05f, 0.0f});
+    engine::Input::FeedKey(engine::KeyCode::E, true);
+    Frames(2);
+    EXPECT_FALSE(cells[3]->IsEnabled());
 }
 
 }  // namespace
