@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/services/CameraEx.h"
@@ -22,7 +23,10 @@
 #include "game/substance/CollidableChunk.h"
 #include "game/substance/Column.h"
 #include "game/substance/DestructibleSprite.h"
+#include "game/substance/GeneratedTextureSource.h"
 #include "game/substance/IntRectExtensions.h"
+#include "game/substance/MaskSingleTextureSource.h"
+#include "game/substance/MouseBallSpawn.h"
 #include "game/substance/PaintableLayerInitializer.h"
 #include "game/substance/QuadTreeChunkCollider.h"
 #include "game/substance/Shape.h"
@@ -393,6 +397,37 @@ TEST_F(PixelLayerTest, RunsAndPixelsMatchAPerPixelModel) {
     }
 }
 
+TEST_F(PixelLayerTest, TextureSourcesHoldOrMakeTheChunkTexture) {
+    // A masking source hands the chunk's sprite to the mask on its object.
+    auto* go = engine::GameObject::Create("Layer");
+    auto* layer = go->AddComponent<brimful::BasicPaintableLayer>();
+    layer->chunkTemplate = engine::Prefab("Chunk", [](engine::GameObject& c) {
+        c.AddComponent<engine::SpriteRenderer>();
+        c.AddComponent<engine::SpriteMask>();
+        c.AddComponent<brimful::MaskSingleTextureSource>();
+    });
+    layer->OriginalTexture = Picture(8, 8);
+    layer->SpawnChunks();
+    layer->InitChunks();
+    brimful::PaintableChunk* chunk = layer->Chunks()[0].Get();
+    ASSERT_NE(dynamic_cast<brimful::MaskSingleTextureSource*>(chunk->TextureSource()), nullptr);
+    EXPECT_EQ(chunk->GetComponent<engine::SpriteMask>()->sprite, chunk->ChunkRenderer->sprite);
+    EXPECT_EQ(chunk->TextureSource()->PPU(), 200);
+    // A chunk template without a source gets a single one; a generated source ignores what is set.
+    EXPECT_NE(
+        dynamic_cast<brimful::SingleTextureSource*>(Layer(Picture(8, 8), 1, 1)->Chunks()[0]->TextureSource()),
+        nullptr);
+    struct Maker : brimful::ITextureGenerator {
+        std::shared_ptr<engine::Texture> GenerateTexture() override { return engine::Texture::Create(2, 3); }
+    } maker;
+    auto* generated = go->AddComponent<brimful::GeneratedTextureSource>();
+    EXPECT_EQ(generated->Texture(), nullptr);
+    generated->generator = &maker;
+    generated->SetTexture(Picture(8, 8));
+    EXPECT_EQ(generated->Texture()->Height(), 3);
+    EXPECT_NE(generated->Texture(), generated->Texture());
+}
+
 class EraseBrushTest : public enginetest::EngineTest {
 protected:
     EraseBrushTest() { brimful::SubstanceTemplates::Register(); }
@@ -550,6 +585,21 @@ TEST_F(PointerBrushTest, OptimizedBrushReleasesOnlyCellsCentredInItsDisk) {
     engine::Input::FeedKey(engine::KeyCode::E, true);
     Frames(2);
     EXPECT_FALSE(cells[3]->IsEnabled());
+}
+
+TEST_F(PointerBrushTest, DebugKeyDropsABallAtThePointer) {
+    auto* spawn = engine::GameObject::Create("Balls")->AddComponent<brimful::MouseBallSpawn>();
+    spawn->ball =
+        engine::Prefab("Ball", [](engine::GameObject& go) { go.AddComponent<engine::SpriteRenderer>(); });
+    PointAt({-2.0f, 3.0f});
+    engine::Input::FeedKey(engine::KeyCode::B, true);
+    Frames(3);  // held: one ball, on the frame the key went down
+    const auto balls = E().FindObjectsOfType<engine::SpriteRenderer>();
+    ASSERT_EQ(balls.size(), 1u);
+    const engine::Vector3 at = balls[0]->transform()->Position();
+    EXPECT_NEAR(at.x, -2.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 3.0f, 1e-3f);
+    EXPECT_EQ(at.z, 0.0f);
 }
 
 }  // namespace
