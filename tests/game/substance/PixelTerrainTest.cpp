@@ -24,6 +24,8 @@
 #include "game/substance/Column.h"
 #include "game/substance/DestructibleSprite.h"
 #include "game/substance/GeneratedTextureSource.h"
+#include "game/substance/IChunkCollider.h"
+#include "game/substance/ITextureSource.h"
 #include "game/substance/IntRectExtensions.h"
 #include "game/substance/MaskSingleTextureSource.h"
 #include "game/substance/MouseBallSpawn.h"
@@ -426,6 +428,46 @@ TEST_F(PixelLayerTest, TextureSourcesHoldOrMakeTheChunkTexture) {
     generated->SetTexture(Picture(8, 8));
     EXPECT_EQ(generated->Texture()->Height(), 3);
     EXPECT_NE(generated->Texture(), generated->Texture());
+}
+
+// Counts the refreshes a chunk asks for.
+class CountingCollider : public engine::Component, public brimful::IChunkCollider {
+public:
+    BRIMFUL_COMPONENT(CountingCollider)
+    int refreshes = 0;
+    void UpdateColliders(const std::vector<Column>&, brimful::ITextureSource&) override { ++refreshes; }
+};
+
+TEST_F(PixelLayerTest, OnlyPaintedChunksUploadAndRefreshOncePerFrame) {
+    auto* go = engine::GameObject::Create("Layer");
+    auto* layer = go->AddComponent<brimful::BasicPaintableLayer>();
+    layer->ChunkCountX = 2;
+    layer->ChunkCountY = 2;
+    layer->chunkTemplate = engine::Prefab("Chunk", [](engine::GameObject& c) {
+        c.AddComponent<brimful::CollidableChunk>();
+        c.AddComponent<CountingCollider>();
+    });
+    auto picture = Picture(64, 64, true);
+    layer->OriginalTexture = picture;
+    layer->SpawnChunks();
+    layer->InitChunks(std::span<const engine::Color32>(picture->Pixels(), picture->PixelData().size()));
+    Frames(1);  // the first refresh of every chunk
+    std::vector<uint64_t> versions;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Chunk(layer, i)->GetComponent<CountingCollider>()->refreshes, 1);
+        versions.push_back(Chunk(layer, i)->TextureSource()->Texture()->Version());
+    }
+    // Two erases in chunk 0 in one frame: one upload and one refresh there, nothing elsewhere.
+    const Shape disk = Shape::GenerateShapeCircle(4);
+    layer->Paint(
+        Paint(disk, {4, 4}, brimful::PaintingMode::REPLACE_COLOR, brimful::DestructionMode::DESTROY));
+    layer->Paint(
+        Paint(disk, {14, 4}, brimful::PaintingMode::REPLACE_COLOR, brimful::DestructionMode::DESTROY));
+    Frames(2);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Chunk(layer, i)->GetComponent<CountingCollider>()->refreshes, i == 0 ? 2 : 1) << i;
+        EXPECT_EQ(Chunk(layer, i)->TextureSource()->Texture()->Version() > versions[i], i == 0) << i;
+    }
 }
 
 class EraseBrushTest : public enginetest::EngineTest {
