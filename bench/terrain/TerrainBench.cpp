@@ -20,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/substance/BasicPaintableLayer.h"
+#include "game/substance/ClickAndDestroyOptimized.h"
 #include "game/substance/CollidableChunk.h"
 #include "game/substance/QuadTreeChunkCollider.h"
 #include "game/substance/Shape.h"
@@ -54,16 +55,20 @@ struct Scene {
         engine.reset();
     }
 
-    brimful::BasicPaintableLayer* MakeLayer() {
+    brimful::BasicPaintableLayer* MakeLayer(bool collidable = true) {
         layerObject = engine::GameObject::Create("Layer");
         auto* layer = layerObject->AddComponent<brimful::BasicPaintableLayer>();
         layer->ChunkCountX = kChunks;
         layer->ChunkCountY = kChunks;
-        layer->chunkTemplate = engine::Prefab("Chunk", [](engine::GameObject& c) {
+        layer->chunkTemplate = engine::Prefab("Chunk", [collidable](engine::GameObject& c) {
             c.AddComponent<engine::SpriteRenderer>()->SetEnabled(false);
             c.AddComponent<brimful::SingleTextureSource>();
-            c.AddComponent<brimful::CollidableChunk>();
-            c.AddComponent<brimful::QuadTreeChunkCollider>();
+            if (collidable) {
+                c.AddComponent<brimful::CollidableChunk>();
+                c.AddComponent<brimful::QuadTreeChunkCollider>();
+            } else {
+                c.AddComponent<brimful::PaintableChunk>();
+            }
         });
         layer->OriginalTexture = picture;
         layer->SpawnChunks();
@@ -249,10 +254,46 @@ void BM_LayerSetUp(benchmark::State& state) {
     state.SetLabel("1024 x 1024, 16 x 16 chunks");
 }
 
+// What a block's brush does: the same disk erased from a collider layer (pixels and runs) and a sprite
+// layer (pixels), both stepped; for scale against the one-layer erase above.
+void BM_BrushErase(benchmark::State& state) {
+    Scene scene;
+    brimful::BasicPaintableLayer* primary = scene.MakeLayer(true);
+    brimful::BasicPaintableLayer* secondary = scene.MakeLayer(false);
+    auto* brush = engine::GameObject::Create("Brush")->AddComponent<brimful::ClickAndDestroyOptimized>();
+    brush->circleSize = kRadius;
+    brush->primaryLayer = primary;
+    brush->secondaryLayer = secondary;
+    scene.Step(*primary);
+    scene.Step(*secondary);
+    const auto centres = Centres();
+    size_t next = 0;
+    for (auto _ : state) {
+        if (next == centres.size()) {
+            state.PauseTiming();
+            for (brimful::BasicPaintableLayer* layer : {primary, secondary}) {
+                layer->InitChunks(scene.Raw());
+                for (const auto& c : layer->Chunks())
+                    c->painted = true;
+                scene.Step(*layer);
+            }
+            next = 0;
+            state.ResumeTiming();
+        }
+        const brimful::Vector2Int c = centres[next++];
+        // The middle of the centre pixel, in world units (the layers sit at the origin).
+        brush->Erase(
+            {(static_cast<float>(c.x) + 0.5f) / 200.0f, (static_cast<float>(c.y) + 0.5f) / 200.0f, 0.0f});
+        scene.Step(*primary);
+        scene.Step(*secondary);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_EraseDisk)->Unit(benchmark::kMicrosecond)->DenseRange(0, 4);
 BENCHMARK(BM_EraseDiskRatio)->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK(BM_BrushErase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainErase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerSetUp)->Unit(benchmark::kMillisecond);
 
