@@ -126,6 +126,57 @@ void Texture::ApplyRows(int first, int count) {
     }
 }
 
+void Texture::ApplyRect(int x, int y, int width, int height) {
+    const int x0 = std::clamp(x, 0, width_), x1 = std::clamp(x + width, x0, width_);
+    const int y0 = std::clamp(y, 0, height_), y1 = std::clamp(y + height, y0, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    Uint32 format = 0;
+    const bool current =
+        native_ && !renderTarget_ && uploadedVersion_ == version_ && changedBegin_ >= changedEnd_;
+    if (!current || SDL_QueryTexture(native_, &format, nullptr, nullptr, nullptr) != 0) {
+        ApplyRows(y0, y1 - y0);
+        return;
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    // One staging area for every texture: the rectangles are small and copied one at a time.
+    static thread_local std::vector<uint32_t> staging;
+    staging.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    uint32_t allBits = 0xffffffffu;
+    // RGBA32 words on a little-endian machine are ABGR8888: ARGB8888 is the same with red and blue
+    // swapped, done here in a loop the compiler vectorises (SDL's conversion is called per row).
+    const bool swap = format == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    for (int r = 0; r < h; ++r) {
+        // The device wants the top row first.
+        const Color32* src = &pixels_[static_cast<size_t>(y1 - 1 - r) * static_cast<size_t>(width_) + x0];
+        uint32_t* dst = &staging[static_cast<size_t>(r) * static_cast<size_t>(w)];
+        if (swap) {
+            for (int i = 0; i < w; ++i) {
+                uint32_t v;
+                std::memcpy(&v, &src[i], 4);
+                allBits &= v;
+                dst[i] = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
+            }
+        } else {
+            SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGBA32, src, w * 4, format, dst, w * 4);
+            for (int i = 0; i < w; ++i)
+                allBits &= src[i].a == 255 ? 0xffffffffu : 0u;
+        }
+    }
+    // Every alpha byte had all its bits set (alpha is the top byte of an RGBA32 word here, and the
+    // fallback path folds alpha into all bits).
+    const bool opaque = swap ? (allBits >> 24) == 0xffu : allBits != 0;
+    const SDL_Rect area{x0, height_ - y1, w, h};
+    if (SDL_UpdateTexture(native_, &area, staging.data(), w * 4) != 0) {
+        ApplyRows(y0, y1 - y0);
+        return;
+    }
+    // The copy is current again; the new version still tells caches of the pixels that they changed.
+    ++version_;
+    uploadedVersion_ = version_;
+    // A rectangle written on its own can only keep a picture opaque.
+    opaque_ = opaque_ && opaque;
+}
+
 SDL_Surface* Texture::ToSurface() const {
     if (renderTarget_) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);

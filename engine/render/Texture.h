@@ -73,6 +73,10 @@ public:
     // Marks only the rows first .. first + count - 1 (counted from the bottom) changed: the device
     // uploads just the rows changed since its last upload (a glyph atlas taking one new glyph).
     void ApplyRows(int first, int count);
+    // Marks a rectangle of pixels (x, y from the bottom-left) changed, for a texture painted in small
+    // places many times (a streaming texture). When the device copy is current apart from the rectangle,
+    // only the rectangle's pixels are copied to it now; otherwise its rows are marked as ApplyRows does.
+    void ApplyRect(int x, int y, int width, int height);
     // Counts Apply calls (and other changes of the pixels).
     uint64_t Version() const { return version_; }
 

@@ -82,7 +82,13 @@ bool InputPlayer::Begin(const InputScript::Action& action) {
         return false;
     }
     last_ = *first;
-    engine::Input::FeedMouseButton(0, true, last_);
+    key_ = action.key;
+    if (key_ != engine::KeyCode::None) {
+        engine::Input::FeedMousePosition(last_);
+        engine::Input::FeedKey(key_, true);
+    } else {
+        engine::Input::FeedMouseButton(0, true, last_);
+    }
     point_ = 1;
     phase_ = Phase::Drag;
     return true;
@@ -103,7 +109,11 @@ void InputPlayer::Step() {
         engine::Input::FeedMousePosition(last_);
         return;
     }
-    engine::Input::FeedMouseButton(0, false, last_);
+    if (phase_ == Phase::Drag && key_ != engine::KeyCode::None)
+        engine::Input::FeedKey(key_, false);
+    else
+        engine::Input::FeedMouseButton(0, false, last_);
+    key_ = engine::KeyCode::None;
     Finish();
 }
 

@@ -76,6 +76,8 @@ private:
     std::vector<engine::Vector2> points_;
     size_t point_ = 0;
     engine::Vector2 last_{};
+    // The key held along the running drag (None: the pointer button).
+    engine::KeyCode key_ = engine::KeyCode::None;
 };
 
 }  // namespace brimful

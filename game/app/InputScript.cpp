@@ -103,7 +103,7 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
     // Whether the list is timed by frames: set by its first action, held by every other.
     std::optional<bool> byFrame;
     const bool ok = ReadList(
-        text, source, "action", {"at", "frame", "button", "drag", "pointer"},
+        text, source, "action", {"at", "frame", "button", "drag", "pointer", "key"},
         [&](const engine::JsonValue& a, const std::string& at, std::string& why) {
             Action action;
             auto time = a.find("at");
@@ -126,8 +126,8 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
                     why = at + ": a \"pointer\" needs a \"frame\", a whole number of 1 or more";
                     return false;
                 }
-                if (a.contains("button") || a.contains("drag")) {
-                    why = at + ": \"pointer\" goes with neither \"button\" nor \"drag\"";
+                if (a.contains("button") || a.contains("drag") || a.contains("key")) {
+                    why = at + ": \"pointer\" goes with neither \"button\", \"drag\" nor \"key\"";
                     return false;
                 }
                 if (!ReadPoints(*pointer, at, "pointer", action.pointer, why)) return false;
@@ -162,6 +162,15 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
                 action.button = button->get<std::string>();
             } else if (!ReadPoints(*drag, at, "drag", action.drag, why)) {
                 return false;
+            }
+            if (auto key = a.find("key"); key != a.end()) {
+                const std::string name = key->is_string() ? key->get<std::string>() : std::string();
+                if (drag == a.end() || name.size() != 1 || name[0] < 'A' || name[0] > 'Z') {
+                    why = at + ": \"key\" must be one capital letter, held along a drag";
+                    return false;
+                }
+                action.key =
+                    static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (name[0] - 'A'));
             }
             actions.push_back(std::move(action));
             return true;

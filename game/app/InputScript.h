@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/KeyCode.h"
 #include "engine/json/Json.h"
 #include "engine/math/Vector2.h"
 #include "game/guide/ToolType.h"
@@ -22,7 +23,9 @@ namespace brimful {
 // "at" is seconds of play before the action starts (0 or more); "button" is one of "pencil", "blob",
 // "torch", "shovel", "object:NAME" (the button of the placeable object NAME), "retry", "hint", "skip" on the
 // HUD, or "next", "replay", "shop", "multiplier" on the result screen;
-// "drag" points are world units. An action due while another is running waits for it (see InputPlayer).
+// "drag" points are world units. A drag may name a letter key to hold instead of the pointer button,
+// {"at":1.0,"drag":[[x,y],...],"key":"E"}: the pointer moves along the points with the key held (the
+// developer's erase key, for one). An action due while another is running waits for it (see InputPlayer).
 //
 // A recorded play (see ReplayTrace) holds the pointer exactly as the game saw it, frame by frame:
 //   [{"frame":12,"pointer":[[x,y],[x,y],...]}, ...]
@@ -40,6 +43,8 @@ public:
         std::string button;
         // The world points of a drag, in order.
         std::vector<engine::Vector2> drag;
+        // For a drag: the key held along it in place of the pointer button (None: the button).
+        engine::KeyCode key = engine::KeyCode::None;
         // For a drag that starts on the holder of a placeable object: the object's name. The holder is made
         // only when the object's button is clicked, so its position is asked for when the drag starts and
         // goes before the points. Never read from a file.

@@ -7,6 +7,10 @@
 #include "engine/core/Transform.h"
 #include "engine/json/Json.h"
 #include "engine/math/Quaternion.h"
+#include "game/substance/BasicPaintableLayer.h"
+#include "game/substance/ClickAndDestroyOptimized.h"
+#include "game/substance/DestructibleSprite.h"
+#include "game/substance/PaintableLayerInitializer.h"
 #include "game/substance/SubstanceCollider.h"
 #include "game/substance/SubstanceColliderGenerator.h"
 #include "game/util/Spawnable.h"
@@ -14,7 +18,7 @@
 
 namespace brimful {
 
-BRIMFUL_JSON_FIELDS(SubstanceSpawner::Data, substancePerCollider)
+BRIMFUL_JSON_FIELDS(SubstanceSpawner::Data, substancePerCollider, pixelLayers)
 
 engine::GameObject* SubstanceSpawner::WaterContainer() {
     return waterContainer_.Get();
@@ -42,6 +46,32 @@ void SubstanceSpawner::Awake() {
     if (!waterContainer_) waterContainer_ = engine::GameObject::Create(std::string(WaterContainerName));
     if (engine::GameObject* part = transformSubstance.Get())
         substanceColliderGenerator = part->GetComponent<SubstanceColliderGenerator>();
+    clickAndDestroyOptimized = GetComponentInChildren<brimful::ClickAndDestroyOptimized>(true);
+}
+
+void SubstanceSpawner::Initialize() {
+    if (data.pixelLayers && !pixelLayersReady_) SetUpPixelLayers();
+}
+
+bool SubstanceSpawner::SetUpPixelLayers() {
+    auto* initializer = GetComponentInChildren<PaintableLayerInitializer>(true);
+    const SubstanceColliderGenerator* generator =
+        initializer ? initializer->substanceColliderGenerator.Get() : nullptr;
+    if (!initializer || !generator || !generator->Texture()) {
+        engine::Log::Warning("Substance block " + gameObject()->Name() +
+                             (initializer ? " has no picture" : " has no pixel layers") +
+                             ": it keeps its carvable picture");
+        return false;
+    }
+    initializer->RegisterTexture();
+    for (BasicPaintableLayer* layer : {initializer->layerCollider.Get(), initializer->layerSprite.Get()})
+        if (layer && layer->Chunks().empty()) layer->SpawnChunks();
+    initializer->Initialize();
+    if (DestructibleSprite* carvable = destructibleSprite.Get()) carvable->gameObject()->SetActive(false);
+    if (brimful::ClickAndDestroyOptimized* brush = clickAndDestroyOptimized.Get())
+        brush->developerKey = EraseKey;
+    pixelLayersReady_ = true;
+    return true;
 }
 
 void SubstanceSpawner::Start() {
@@ -90,7 +120,10 @@ void SubstanceSpawner::Deserialize(const std::string& text) {
 }
 
 std::string SubstanceSpawner::Serialize() {
-    return engine::Json::ToText(data);
+    // The layers' switch is written only when on, so that blocks without it keep their stored form.
+    engine::JsonValue j = engine::Json::ToJson(data);
+    if (!data.pixelLayers) j.erase("pixelLayers");
+    return engine::Json::Dump(j);
 }
 
 }  // namespace brimful

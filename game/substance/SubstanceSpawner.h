@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/input/KeyCode.h"
 #include "game/level/ISerializableItem.h"
 #include "game/level/Item.h"
 #include "game/util/Event.h"
@@ -14,7 +15,9 @@ class GameObject;
 
 namespace brimful {
 
+class ClickAndDestroyOptimized;
 class DestructibleSprite;
+class PaintableLayerInitializer;
 class SubstanceCollider;
 class SubstanceColliderGenerator;
 
@@ -33,6 +36,9 @@ public:
     struct Data {
         // Water objects spawned by each released cell; 0 or less spawns none.
         int substancePerCollider = 3;
+        // Sets up the block's pixel layers when the level is ready: the block is then drawn and
+        // collides through their chunks, and the developer erase key works on it. Stored only when on.
+        bool pixelLayers = false;
     };
     Data data;
 
@@ -46,6 +52,8 @@ public:
 
     // --- found when the block is created and starts ---
     engine::Handle<SubstanceColliderGenerator> substanceColliderGenerator;
+    // The block's erase brush, found among its descendants (none when it has none).
+    engine::Handle<brimful::ClickAndDestroyOptimized> clickAndDestroyOptimized;
     // The block's cells, collected when the block starts.
     std::vector<engine::Handle<SubstanceCollider>> substanceColliders;
 
@@ -58,8 +66,18 @@ public:
     // Gives every object under the shared container back to its pool.
     static void ClearWaters();
 
-    // Does nothing; the flow calls it for every block when the level is ready.
-    void Initialize() {}
+    // The developer key that erases with the brush at the pointer on blocks with pixel layers.
+    static constexpr engine::KeyCode EraseKey = engine::KeyCode::E;
+
+    // The flow calls it for every block when the level is ready: sets up the pixel layers when
+    // data.pixelLayers is on, and does nothing otherwise.
+    void Initialize();
+    // Spawns and initialises the block's pixel layers from its picture, hides the carvable picture and its
+    // outline collider (the chunks draw and collide in their place) and arms the brush's developer key.
+    // False, with a warning, for a block without layers or picture; it is then left as it was.
+    bool SetUpPixelLayers();
+    // Whether SetUpPixelLayers has run with success.
+    bool HasPixelLayers() const { return pixelLayersReady_; }
     // Spawns the cell's water at its world position.
     void SpawnSubstance(SubstanceCollider& cell);
 
@@ -75,6 +93,7 @@ public:
 
 private:
     static inline engine::Handle<engine::GameObject> waterContainer_;
+    bool pixelLayersReady_ = false;
 };
 
 }  // namespace brimful

@@ -10,9 +10,15 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/substance/BasicPaintableLayer.h"
+#include "game/substance/ClickAndDestroyOptimized.h"
+#include "game/substance/CollidableChunk.h"
 #include "game/substance/DestructibleSprite.h"
 #include "game/substance/Iceberg.h"
+#include "game/substance/PaintableLayerInitializer.h"
+#include "game/substance/QuadTreeChunkCollider.h"
 #include "game/substance/Sandblock.h"
+#include "game/substance/SingleTextureSource.h"
 #include "game/substance/SubstanceCollider.h"
 #include "game/substance/SubstanceColliderGenerator.h"
 #include "game/util/Art.h"
@@ -42,6 +48,39 @@ void BuildCell(GameObject& root) {
 const engine::Prefab& CellPrefab() {
     static const engine::Prefab prefab("SubstanceCollider", &BuildCell);
     return prefab;
+}
+
+// A chunk of a block's pixel layer: a renderer (shown once the chunk is set up from the picture's
+// pixels), its texture source and the chunk; the collider layer's chunks keep solid runs and a box
+// collider.
+void BuildChunk(GameObject& root, bool collidable) {
+    auto* sr = root.AddComponent<engine::SpriteRenderer>();
+    sr->sortingOrder = SubstanceTemplates::SortingOrder;
+    sr->SetEnabled(false);
+    root.AddComponent<SingleTextureSource>();
+    if (collidable) {
+        root.AddComponent<CollidableChunk>();
+        root.AddComponent<QuadTreeChunkCollider>();
+    } else {
+        root.AddComponent<PaintableChunk>();
+    }
+}
+
+const engine::Prefab& ChunkPrefab(bool collidable) {
+    static const engine::Prefab collider("Chunk", [](GameObject& go) { BuildChunk(go, true); });
+    static const engine::Prefab sprite("Chunk", [](GameObject& go) { BuildChunk(go, false); });
+    return collidable ? collider : sprite;
+}
+
+BasicPaintableLayer* BuildLayer(engine::Transform* parent, const char* name, Vector2 corner,
+                                bool collidable) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition({corner.x, corner.y, 0.0f});
+    auto* layer = go->AddComponent<BasicPaintableLayer>();
+    layer->ChunkCountX = SubstanceTemplates::PictureWidth / SubstanceTemplates::ChunkSize;
+    layer->ChunkCountY = SubstanceTemplates::PictureHeight / SubstanceTemplates::ChunkSize;
+    layer->chunkTemplate = ChunkPrefab(collidable);
+    return layer;
 }
 
 }  // namespace
@@ -108,6 +147,19 @@ void SubstanceTemplates::Build(GameObject& root, Kind kind, const std::string& a
     generator->spriteRenderer = sr;
     generator->substanceCollider = CellPrefab();
     generator->GenerateSubstanceColliders();
+
+    // The pixel layers and their erase brush, inert until the level data asks for them (the chunks are
+    // spawned then): the collider layer keeps runs and colliders, the sprite layer is drawn.
+    BasicPaintableLayer* layerCollider = BuildLayer(part->transform(), "LayerCollider", -half, true);
+    BasicPaintableLayer* layerSprite = BuildLayer(part->transform(), "LayerSprite", -half, false);
+    auto* initializer = part->AddComponent<PaintableLayerInitializer>();
+    initializer->layerCollider = layerCollider;
+    initializer->layerSprite = layerSprite;
+    initializer->substanceColliderGenerator = generator;
+    auto* brush = part->AddComponent<ClickAndDestroyOptimized>();
+    brush->circleSize = BrushRadius;
+    brush->primaryLayer = layerCollider;
+    brush->secondaryLayer = layerSprite;
 }
 
 }  // namespace brimful

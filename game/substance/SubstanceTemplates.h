@@ -33,6 +33,10 @@ public:
     static engine::Vector2 DefaultSize() {
         return {PictureWidth / PixelsPerUnit, PictureHeight / PixelsPerUnit};
     }
+    // Pixel-layer chunks are squares of this many pixels (10 × 6 of them per picture).
+    static constexpr int ChunkSize = 32;
+    // Radius in pixels of the erase brush: 0.32 world units, the tools' own radius.
+    static constexpr int BrushRadius = 64;
     // Water objects each released cell spawns unless the level says otherwise.
     static constexpr int DefaultSubstancePerCollider = 3;
     // Draw order of the blocks among the props.

@@ -114,6 +114,47 @@ TEST_F(TextureTest, ChangedPixelsAreUploadedAfterApply) {
     EXPECT_EQ(device_->CapturePicture()->GetPixel(48, 64), (Color32{0, 0, 255, 255}));
 }
 
+// A rectangle of pixels marked changed reaches the device on its own, also when it makes an opaque
+// picture partly clear, and falls back to marking its rows while the device copy is missing or behind.
+TEST_F(TextureTest, ChangedRectanglesReachTheDevice) {
+    auto tex = Texture::Create(8, 8, {200, 0, 0, 255});
+    tex->SetFilter(FilterMode::Point);
+    const Rect place{0, 0, 8, 8};
+    auto check = [&](const char* what) {
+        device_->BeginFrame(Color::Green());
+        device_->DrawTexture(*tex, std::nullopt, place, Color::White(), PixelOrigin::BottomLeft);
+        auto shot = device_->CapturePicture();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const Color32 p = tex->GetPixel(x, y);
+                const Color32 want = p.a == 0 ? Color32{0, 255, 0, 255} : Color32{p.r, p.g, p.b, 255};
+                ASSERT_EQ(shot->GetPixel(x, y), want) << what << " pixel " << x << "," << y;
+            }
+    };
+    auto paint = [&](int x0, int y0, int w, int h, Color32 c) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                tex->SetPixel(x, y, c);
+    };
+    paint(1, 1, 2, 2, {0, 0, 250, 255});
+    tex->ApplyRect(1, 1, 2, 2);  // no device copy yet
+    check("first upload");
+    paint(3, 5, 4, 2, {0, 0, 0, 0});
+    const uint64_t version = tex->Version();
+    tex->ApplyRect(3, 5, 4, 2);
+    EXPECT_GT(tex->Version(), version);
+    check("a clear rectangle in an opaque picture");
+    paint(0, 0, 8, 1, {10, 20, 30, 255});
+    tex->ApplyRows(0, 1);  // pending rows: the rectangle waits with them
+    paint(5, 2, 3, 3, {90, 90, 90, 255});
+    tex->ApplyRect(5, 2, 3, 3);
+    check("a rectangle behind pending rows");
+    paint(6, 6, 1, 1, {1, 2, 3, 255});
+    tex->ApplyRect(6, 6, 40, 40);  // clipped to the texture
+    tex->ApplyRect(-5, 2, 3, 3);   // wholly outside
+    check("clipped rectangles");
+}
+
 TEST_F(TextureTest, SpriteRectPivotAndFlip) {
     // Left half red, right half green; the sprite uses the right half with its pivot at its left edge.
     auto tex = Texture::Create(8, 4);

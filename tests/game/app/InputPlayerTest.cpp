@@ -23,6 +23,7 @@ struct Seen {
     int64_t frame = 0;
     bool down = false, held = false, up = false;
     engine::Vector2 position;
+    bool keyE = false;
 };
 
 // Writes down the pointer each frame, as anything in the game that reads it would see it.
@@ -33,7 +34,7 @@ public:
     void Update() override {
         seen.push_back({engine::Time::FrameCount(), engine::Input::GetMouseButtonDown(0),
                         engine::Input::GetMouseButton(0), engine::Input::GetMouseButtonUp(0),
-                        engine::Input::MousePosition()});
+                        engine::Input::MousePosition(), engine::Input::GetKey(engine::KeyCode::E)});
     }
 };
 
@@ -119,6 +120,21 @@ TEST_F(InputPlayerTest, ADragIsDownHeldAndUpOnTheFramesOfItsPointsAtTheirPixels)
     EXPECT_FALSE(At(down + 3).held);
     ExpectAt(At(down + 3), {0, 0});
     EXPECT_FALSE(At(down - 1).held);
+}
+
+TEST_F(InputPlayerTest, ADragWithAKeyHoldsTheKeyNotTheButton) {
+    InputScript::Action drag = Drag(0.0, {{0, 0}, {1, 0.5f}});
+    drag.key = engine::KeyCode::E;
+    Play({drag});
+    Frames(6);
+    EXPECT_TRUE(Downs().empty());
+    const int64_t held = first + 1;
+    EXPECT_FALSE(At(held - 1).keyE);
+    EXPECT_TRUE(At(held).keyE);
+    ExpectAt(At(held), {270, 480});
+    EXPECT_TRUE(At(held + 1).keyE);
+    ExpectAt(At(held + 1), {330, 510});
+    EXPECT_FALSE(At(held + 2).keyE);
 }
 
 TEST_F(InputPlayerTest, AClickIsDownOnTheButtonThenUp) {

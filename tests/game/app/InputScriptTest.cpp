@@ -45,10 +45,14 @@ TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
         {R"([{"frame":3,"pointer":[[1,2],[1]]}])", "action 1: point 2 must be [x, y]"},
         {R"([{"frame":3,"pointer":[[1,2],[1,2]],"button":"pencil"}])",
          "action 1: \"pointer\" goes with neither"},
+        {R"([{"frame":3,"pointer":[[1,2],[1,2]],"key":"E"}])", "action 1: \"pointer\" goes with neither"},
         {R"([{"frame":3,"button":"pencil"}])", "action 1: \"frame\" times recorded \"pointer\" actions only"},
         {R"([{"at":0,"frame":3,"pointer":[[1,2],[1,2]]}])", "action 1: has both \"at\" and \"frame\""},
         {R"([{"frame":3,"pointer":[[1,2],[1,2]]},{"at":1,"button":"pencil"}])",
          "action 2: a list is timed by \"at\" or by \"frame\", not both"},
+        {R"([{"at":0,"button":"pencil","key":"E"}])", "action 1: \"key\" must be one capital letter"},
+        {R"([{"at":0,"drag":[[0,0]],"key":"e"}])", "action 1: \"key\" must be one capital letter"},
+        {R"([{"at":0,"drag":[[0,0]],"key":"EE"}])", "action 1: \"key\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,16 +69,18 @@ TEST(InputScriptTest, ActionsReadInOrder) {
     std::vector<InputScript::Action> actions;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(R"([{"at":0.5,"button":"object:Ball"},{"at":0,"drag":[[1,2],[3,4.5]]},
-                                       {"at":2,"button":"skip"}])",
+                                       {"at":2,"button":"skip"},{"at":3,"drag":[[0,0]],"key":"E"}])",
                                    "in.json", actions, error))
         << error;
-    ASSERT_EQ(actions.size(), 3u);
+    ASSERT_EQ(actions.size(), 4u);
     EXPECT_TRUE(actions[0].IsClick());
     EXPECT_EQ(actions[0].button, "object:Ball");
     EXPECT_DOUBLE_EQ(actions[0].at, 0.5);
     EXPECT_FALSE(actions[1].IsClick());
     EXPECT_EQ(actions[1].drag, (std::vector<engine::Vector2>{{1, 2}, {3, 4.5f}}));
     EXPECT_EQ(actions[2].button, "skip");
+    EXPECT_EQ(actions[1].key, engine::KeyCode::None);
+    EXPECT_EQ(actions[3].key, engine::KeyCode::E);
     // An empty list is a play with no input.
     EXPECT_TRUE(InputScript::Parse("[]", "in.json", actions, error));
     EXPECT_TRUE(actions.empty());

@@ -377,10 +377,10 @@ TEST_F(SubstanceTest, CarveWakesWhatLosesItsSupport) {
     EXPECT_LT(kept->transform()->Position().y, 0.3f);
 }
 
-TEST_F(SubstanceTest, PaintableLayerInitializerOnlyWarns) {
+TEST_F(SubstanceTest, PaintableLayerInitializerWithoutPictureOnlyWarns) {
     auto* go = engine::GameObject::Create("Layers");
     go->AddComponent<brimful::PaintableLayerInitializer>()->Initialize();
-    EXPECT_TRUE(log_.Contains("pixel layers are not available yet"));
+    EXPECT_TRUE(log_.Contains("the block has no picture"));
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "game/substance/Column.h"
+
+namespace brimful {
+
+class ITextureSource;
+
+// Builds a chunk's colliders from its solid runs, whenever they changed.
+class IChunkCollider {
+public:
+    virtual ~IChunkCollider() = default;
+    // pixelData holds one column per pixel column of the chunk texture; textureSource gives its size and
+    // pixels per unit.
+    virtual void UpdateColliders(const std::vector<Column>& pixelData, ITextureSource& textureSource) = 0;
+};
+
+}  // namespace brimful
