@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,11 @@ TEST_F(SceneTest, TemplatesAreCopiedUnderAParentAtAWorldPlacement) {
 
 TEST_F(SceneTest, UnloadDestroysTheScenesObjectsAndSurvivorsStay) {
     Handle<GameObject> inGame, survivor, survivorChild;
-    int destroyed = 0;
+    // Shared with the marker: the scene loaded last is destroyed with the engine, after this body returns.
+    auto destroyed = std::make_shared<int>(0);
     E().RegisterScene("Game", [&](Scene&) {
         inGame = GameObject::Create("level");
-        inGame->AddComponent<Marker>()->onDestroy = [&] { ++destroyed; };
+        inGame->AddComponent<Marker>()->onDestroy = [destroyed] { ++*destroyed; };
         survivor = GameObject::Create("singleton");
         survivorChild = GameObject::Create("part", survivor->transform());
     });
@@ -97,7 +99,7 @@ TEST_F(SceneTest, UnloadDestroysTheScenesObjectsAndSurvivorsStay) {
     EXPECT_TRUE(inGame);  // gone at the end of the frame, not before
     Frames(1);
     EXPECT_FALSE(inGame);
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(*destroyed, 1);
     EXPECT_FALSE(op->IsDone());
     Frames(1);
     EXPECT_TRUE(op->IsDone());
