@@ -660,7 +660,12 @@ void PhysicsWorld::SettleBodies(float dt) {
         else if ((rb->restTime_ += dt) >= rested)
             any = true;
     }
-    if (!any) return;
+    // Grouping walks every contact of the world, which in a deep pile of small bodies costs about as
+    // much as a tenth of the simulation's step; looked over ten times a sleep time, a settled group falls
+    // asleep at most a tenth of it late, and keeps counting its rest meanwhile.
+    settleWait_ -= dt;
+    if (!any || settleWait_ > 0.0f) return;
+    settleWait_ = rested / kSettleLooks;
     // Bodies joined by touching contacts or joints form groups, as the simulation's islands do; a group
     // sleeps only as a whole, or the awake part would wake the rest again at once.
     const size_t n = bodies_.size();

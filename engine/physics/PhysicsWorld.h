@@ -89,8 +89,10 @@ public:
     // averages over about half of sleepTime. A deep pile of small bodies is never still as a whole (now
     // one body, now another slips a hair and back, and the pile settles by a hair a second), so what
     // counts is where the bodies go, not how fast they are at one moment; at these speeds the pile
-    // rests to the eye. The simulation's own test (0.01 m/s and 2 degrees per second at every moment,
-    // for half a second) still applies too; a sleepLinearSpeed of 0 leaves sleeping to it alone.
+    // rests to the eye. The groups are looked over ten times per sleepTime, so a group that has rested
+    // long enough falls asleep within a tenth of it. The simulation's own test (0.01 m/s and 2 degrees per
+    // second at every moment, for half a second) still applies too; a sleepLinearSpeed of 0 leaves sleeping
+    // to it alone.
     float sleepLinearSpeed = 0.02f;
     float sleepAngularSpeed = 1.0f;
     float sleepTime = 1.0f;
@@ -228,6 +230,9 @@ private:
 
     std::vector<int> settleParent_;  // union-find over bodies_ for SettleBodies
     std::vector<float> settleRest_;
+    // How many times per sleepTime the groups are looked over, and the seconds to the next look.
+    static constexpr float kSettleLooks = 10.0f;
+    float settleWait_ = 0.0f;
 
     ContactPairs pairs_;
     uint32_t round_ = 1;
