@@ -53,6 +53,7 @@ void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
 void WaterDrop::OnDestroy() {
     Unlist(live_, &WaterDrop::liveIndex_);
     gridDirty_ = true;
+    ++entriesEpoch_;
     ++colorEpoch_;
 }
 
@@ -67,14 +68,24 @@ WaterColorGrid::Entry WaterDrop::GridEntry() const {
     return {{p.x, p.y}, std::numeric_limits<float>::infinity(), colorIndex};
 }
 
+const WaterColorGrid::Entry& WaterDrop::StepEntry() {
+    const double now = engine::Time::GameTime();
+    if (entryTime_ != now || entryEpoch_ != entriesEpoch_) {
+        entry_ = GridEntry();
+        entryTime_ = now;
+        entryEpoch_ = entriesEpoch_;
+    }
+    return entry_;
+}
+
 const WaterColorGrid& WaterDrop::Grid() {
     const double now = engine::Time::GameTime();
     if (gridDirty_ || now != gridTime_) {
         gridScratch_.clear();
         anyAwake_ = false;
-        for (const WaterDrop* d : live_) {
+        for (WaterDrop* d : live_) {
             if (!d->gameObject()->ActiveInHierarchy()) continue;
-            gridScratch_.push_back(d->GridEntry());
+            gridScratch_.push_back(d->StepEntry());
             const engine::Rigidbody2D* body = d->rig2D.Get();
             // A drop still settling can be recoloured once it has settled: that is a change too.
             if (!body || !body->IsSleeping() || d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
@@ -90,8 +101,8 @@ const WaterFlow& WaterDrop::Flow() {
     const double now = engine::Time::GameTime();
     if (now != flowTime_) {
         flowScratch_.clear();
-        for (const WaterDrop* d : enabled_) {
-            const WaterColorGrid::Entry e = d->GridEntry();
+        for (WaterDrop* d : enabled_) {
+            const WaterColorGrid::Entry& e = d->StepEntry();
             flowScratch_.push_back({e.center, e.radius});
         }
         flow_.Build(flowScratch_);
@@ -139,7 +150,7 @@ void WaterDrop::SeekLevel() {
     if (slow <= 0.0f) return;
     const float g = engine::Physics2D::Gravity().Magnitude() * body->GravityScale();
     if (g <= 0.0f) return;
-    const WaterColorGrid::Entry self = GridEntry();
+    const WaterColorGrid::Entry self = StepEntry();
     const float imbalance = Flow().Imbalance(self.center, self.radius);
     const engine::Vector2 spill = SpillDirection(self.center, self.radius);
     if (imbalance == 0.0f && spill.x == 0.0f && spill.y == 0.0f) return;
@@ -164,6 +175,7 @@ void WaterDrop::OnEnable() {
     if (auto* sr = spriteRendererColor.Get()) sr->SetEnabled(WaterCamera::Instance() == nullptr);
     ++count_;
     gridDirty_ = true;
+    ++entriesEpoch_;
     ++colorEpoch_;
     enabledIndex_ = static_cast<int>(enabled_.size());
     enabled_.push_back(this);
@@ -171,6 +183,7 @@ void WaterDrop::OnEnable() {
 
 void WaterDrop::OnDisable() {
     --count_;
+    ++entriesEpoch_;
     ++colorEpoch_;
     Unlist(enabled_, &WaterDrop::enabledIndex_);
     // Idle drops wait above the view, out of everyone's way, until they are spawned again.
@@ -187,6 +200,7 @@ void WaterDrop::Initialize(int index, Color c) {
     waterCombinations.push_back(index);
     color = c;
     gridDirty_ = true;
+    ++entriesEpoch_;
     ++colorEpoch_;
     if (auto* sr = spriteRendererColor.Get()) sr->color = c;
 }

@@ -125,6 +125,10 @@ private:
     static engine::Vector2 SpillDirection(engine::Vector2 center, float radius);
     // The drop as the colour grid sees it.
     WaterColorGrid::Entry GridEntry() const;
+    // GridEntry as taken once in this physics step: the drops do not move between the physics steps,
+    // and the colour grid, the flow grid and the drop's own push all ask for it. Taken again after any
+    // drop is enabled, disabled, recoloured at once or destroyed.
+    const WaterColorGrid::Entry& StepEntry();
     // Tells this step's grid of the drop's new colour.
     void NoteColor() const;
     // Takes the drop out of one of the drop lists, given the member that holds its place there.
@@ -149,6 +153,10 @@ private:
     // water slept; kNoQuiet otherwise.
     static constexpr uint64_t kNoQuiet = ~uint64_t{0};
     uint64_t quietEpoch_ = kNoQuiet;
+    // StepEntry as last taken, at this game time and entry epoch.
+    WaterColorGrid::Entry entry_;
+    double entryTime_ = -1.0;
+    uint64_t entryEpoch_ = 0;
     engine::Handle<engine::CircleCollider2D> circle_;
     // InertColors as last worked out, for this colour, number of parts and template.
     uint64_t inert_ = 0;
@@ -165,6 +173,8 @@ private:
     static inline std::vector<WaterColorGrid::Entry> gridScratch_;
     static inline double gridTime_ = -1.0;
     static inline bool gridDirty_ = true;
+    // Counts the changes after which every drop takes its StepEntry again.
+    static inline uint64_t entriesEpoch_ = 1;
     // Counts every change of a drop's colour and every drop enabled or disabled: a drop whose query found
     // nothing to do, with all the water asleep since, finds nothing again while it stays the same.
     static inline uint64_t colorEpoch_ = 0;
