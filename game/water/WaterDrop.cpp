@@ -52,8 +52,12 @@ void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
 
 void WaterDrop::OnDestroy() {
     Unlist(live_, &WaterDrop::liveIndex_);
+    if (gridPending_) {
+        gridPendingDrops_.erase(std::remove(gridPendingDrops_.begin(), gridPendingDrops_.end(), this),
+                                gridPendingDrops_.end());
+        gridPending_ = false;
+    }
     gridDirty_ = true;
-    ++entriesEpoch_;
     ++colorEpoch_;
 }
 
@@ -68,19 +72,40 @@ WaterColorGrid::Entry WaterDrop::GridEntry() const {
     return {{p.x, p.y}, std::numeric_limits<float>::infinity(), colorIndex};
 }
 
-const WaterColorGrid::Entry& WaterDrop::StepEntry() {
+WaterColorGrid::Entry WaterDrop::StepEntry() {
     const double now = engine::Time::GameTime();
-    if (entryTime_ != now || entryEpoch_ != entriesEpoch_) {
+    if (entryTime_ != now) {
         entry_ = GridEntry();
         entryTime_ = now;
-        entryEpoch_ = entriesEpoch_;
     }
-    return entry_;
+    // The colour as it is now: contacts earlier in the step may have changed it.
+    return {entry_.center, entry_.radius, colorIndex};
+}
+
+void WaterDrop::NoteChanged() {
+    ++colorEpoch_;
+    if (gridDirty_ || gridTime_ != engine::Time::GameTime()) return;
+    // As a grid made again now would tell: a drop still settling is a change to come.
+    anyAwake_ = true;
+    if (!gridPending_) {
+        gridPending_ = true;
+        gridPendingDrops_.push_back(this);
+    }
 }
 
 const WaterColorGrid& WaterDrop::Grid() {
     const double now = engine::Time::GameTime();
-    if (gridDirty_ || now != gridTime_) {
+    if (!gridDirty_ && now == gridTime_) {
+        // The grid only ever errs towards more colours, so what came since is added to it.
+        for (WaterDrop* d : gridPendingDrops_) {
+            d->gridPending_ = false;
+            if (d->gameObject()->ActiveInHierarchy()) grid_.Add(d->StepEntry());
+        }
+        gridPendingDrops_.clear();
+    } else {
+        for (WaterDrop* d : gridPendingDrops_)
+            d->gridPending_ = false;
+        gridPendingDrops_.clear();
         gridScratch_.clear();
         anyAwake_ = false;
         for (WaterDrop* d : live_) {
@@ -174,16 +199,15 @@ void WaterDrop::OnEnable() {
     // the colour without being drawn (and without being sorted with everything else every frame).
     if (auto* sr = spriteRendererColor.Get()) sr->SetEnabled(WaterCamera::Instance() == nullptr);
     ++count_;
-    gridDirty_ = true;
-    ++entriesEpoch_;
-    ++colorEpoch_;
+    entryTime_ = -1.0;
+    NoteChanged();
     enabledIndex_ = static_cast<int>(enabled_.size());
     enabled_.push_back(this);
 }
 
 void WaterDrop::OnDisable() {
     --count_;
-    ++entriesEpoch_;
+    entryTime_ = -1.0;
     ++colorEpoch_;
     Unlist(enabled_, &WaterDrop::enabledIndex_);
     // Idle drops wait above the view, out of everyone's way, until they are spawned again.
@@ -199,9 +223,7 @@ void WaterDrop::Initialize(int index, Color c) {
     delayChangeColorDuration = maxDelayChangeColorDuration;
     waterCombinations.push_back(index);
     color = c;
-    gridDirty_ = true;
-    ++entriesEpoch_;
-    ++colorEpoch_;
+    NoteChanged();
     if (auto* sr = spriteRendererColor.Get()) sr->color = c;
 }
 
