@@ -186,11 +186,19 @@ private:
     void Attach(Collider2D* collider);
     void Rebuild(Collider2D* collider);
     void Deliver();
-    // Puts the centres of kept-out bodies that went into a shape in the step back out
+    // Puts the centre of a kept-out body that went into a shape in the step back out
     // (Rigidbody2D::SetKeptOut).
-    void KeepOut();
-    // Puts groups of touching bodies to sleep that have rested long enough (see sleepLinearSpeed).
-    void SettleBodies(float dt);
+    void KeepOut(Rigidbody2D* body);
+    // What counts as resting in a step of dt seconds (see sleepLinearSpeed), in the simulation's units.
+    struct SettleLimits {
+        bool on = false;
+        float linear2 = 0, angular = 0, rested = 0, blend = 0;
+    };
+    SettleLimits SettleLimitsFor(float dt) const;
+    // Takes a body's speeds of the step into its averages; true when it has rested long enough.
+    static bool AverageRest(Rigidbody2D* body, const SettleLimits& limits, float dt);
+    // Puts groups of touching bodies to sleep that have rested long enough, when any body has (any).
+    void SettleGroups(float dt, const SettleLimits& limits, bool any);
     void SendTo(Collider2D* self, Collider2D* other, bool enter, bool trigger, const Collision2D* collision);
     void FillCollision(const ContactPairs::Pair& pair, bool forA, bool enter, Collision2D& out) const;
     void Refilter(Collider2D* collider);
@@ -228,7 +236,7 @@ private:
     std::vector<Rigidbody2D*> massQueue_;
     bool jointsDirty_ = false;
 
-    std::vector<int> settleParent_;  // union-find over bodies_ for SettleBodies
+    std::vector<int> settleParent_;  // union-find over bodies_ for SettleGroups
     std::vector<float> settleRest_;
     // How many times per sleepTime the groups are looked over, and the seconds to the next look.
     static constexpr float kSettleLooks = 10.0f;
