@@ -104,6 +104,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->world_ = nullptr;
         c->listIndex_ = -1;
         c->fixtures_.clear();
+        c->oneCircle_ = false;
         c->staticBody_ = nullptr;
         c->body_ = nullptr;
         c->attached_ = c->pending_ = false;
@@ -373,6 +374,7 @@ void PhysicsWorld::Detach(Collider2D* c) {
     } else if (c->staticBody_) {
         world_->DestroyBody(c->staticBody_);
         c->fixtures_.clear();
+        c->oneCircle_ = false;
         c->staticBody_ = nullptr;
     }
     c->attached_ = false;
@@ -427,6 +429,13 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
     builder.ReuseCurrentShapes();
     c->BuildShapes(builder);
     builder.DropUnusedShapes();
+    c->oneCircle_ = c->fixtures_.size() == 1 && c->fixtures_[0]->GetShape()->GetType() == b2Shape::e_circle;
+    if (c->oneCircle_) {
+        const auto* circle = static_cast<const b2CircleShape*>(c->fixtures_[0]->GetShape());
+        c->circleX_ = circle->m_p.x;
+        c->circleY_ = circle->m_p.y;
+        c->circleRadius_ = circle->m_radius;
+    }
     if (c->body_ && !c->body_->massDirty_) {
         c->body_->massDirty_ = true;
         massQueue_.push_back(c->body_);
