@@ -127,7 +127,7 @@ const WaterFlow& WaterDrop::Flow() {
     if (now != flowTime_) {
         flowScratch_.clear();
         for (WaterDrop* d : enabled_) {
-            const WaterColorGrid::Entry& e = d->StepEntry();
+            const WaterColorGrid::Entry e = d->StepEntry();
             flowScratch_.push_back({e.center, e.radius});
         }
         flow_.Build(flowScratch_);

@@ -158,7 +158,7 @@ private:
     // StepEntry's circle as last taken, at this game time (below 0: not taken since enabled or disabled).
     WaterColorGrid::Entry entry_;
     double entryTime_ = -1.0;
-    // Whether the drop waits in gridPending_.
+    // Whether the drop waits in gridPendingDrops_.
     bool gridPending_ = false;
     engine::Handle<engine::CircleCollider2D> circle_;
     // InertColors as last worked out, for this colour, number of parts and template.
