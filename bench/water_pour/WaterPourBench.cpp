@@ -12,6 +12,8 @@
 //   themselves are not drawn: the scene has no render device). "ratio" is step_ms over the bare step at
 //   the same length scale (the bare world sweeps the same steps as the game's, those in which a body
 //   other than the drops moves fast). "pairs_per_drop" counts the pairs the broad phase holds, per drop.
+// - the pour itself, from the first drop to the last leaving its pipe: "pour_step_ms" the game's frame
+//   without the picture while the pipes spawn drops, "pour_ratio" that over the bare step.
 // - the water at rest, 30 s after the last drop has left its pipe: "rest_step_ms" and
 //   "rest_pairs_per_drop" over 50 frames, "rest_awake" the bodies still awake.
 // - the same pour at today's setting (length scale 1, the simulation's own sleeping only), for the
@@ -312,7 +314,7 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
     const bool mixing = state.range(1) != 0;
     struct {
         double engine = 0, raw = 0, picture = 0, box2d = 0, toi = 0, rawToi = 0, pairs = 0, rawPairs = 0;
-        double rest = 0, restPairs = 0, restAwake = 0, today = 0, todayRest = 0;
+        double rest = 0, restPairs = 0, restAwake = 0, today = 0, todayRest = 0, pour = 0, pourRaw = 0;
     } sum;
     int enabled = 0;
     for (auto _ : state) {
@@ -322,11 +324,13 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
             PourScene scene(drops, mixing, false);
             PhysicsWorld& physics = PhysicsWorld::Get();
             RawWorld raw(physics.World());
-            // The pour itself, both worlds in lockstep (not measured).
+            // The pour itself, both worlds in lockstep (timed apart from the iteration's time).
             for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
                 raw.Sync(physics.World());
+                auto t0 = std::chrono::steady_clock::now();
                 raw.Step(physics.velocityIterations, physics.positionIterations);
-                scene.engine->RunFrame();
+                sum.pourRaw += Seconds(std::chrono::steady_clock::now() - t0);
+                sum.pour += scene.Frame();
             }
             // Alternate the two worlds step by step so that both see the same machine state.
             for (int i = 0; i < kMeasuredSteps; ++i) {
@@ -375,6 +379,8 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
     state.counters["box2d_ms"] = sum.box2d / steps;
     state.counters["toi_ms"] = sum.toi / steps;
     state.counters["raw_toi_ms"] = sum.rawToi / steps;
+    state.counters["pour_step_ms"] = sum.pour * 1000.0 / (runs * PourScene::PourFrames(drops));
+    state.counters["pour_ratio"] = sum.pourRaw > 0 ? sum.pour / sum.pourRaw : 0;
     state.counters["rest_step_ms"] = sum.rest * 1000.0 / runs;
     state.counters["rest_pairs_per_drop"] = sum.restPairs / runs;
     state.counters["rest_awake"] = sum.restAwake / runs;

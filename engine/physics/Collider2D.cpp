@@ -90,6 +90,7 @@ void Collider2D::DestroyFixtures() {
         for (b2Fixture* f : fixtures_)
             host->DestroyFixture(f);
     fixtures_.clear();
+    oneCircle_ = false;
 }
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
@@ -105,6 +106,15 @@ Rect Collider2D::Bounds() const {
         return {p.x, p.y, 0, 0};
     }
     b2AABB box;
+    if (oneCircle_ && fixtures_.size() == 1) {
+        // As the circle shape works out its box, from the circle kept at the rebuild.
+        const b2Transform& xf = host->GetTransform();
+        const b2Vec2 p = xf.p + b2Mul(xf.q, b2Vec2(circleX_, circleY_));
+        box.lowerBound.Set(p.x - circleRadius_, p.y - circleRadius_);
+        box.upperBound.Set(p.x + circleRadius_, p.y + circleRadius_);
+        const Vector2 lo = world_->ToUnits(box.lowerBound), hi = world_->ToUnits(box.upperBound);
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
     box.lowerBound = {b2_maxFloat, b2_maxFloat};
     box.upperBound = {-b2_maxFloat, -b2_maxFloat};
     for (b2Fixture* f : fixtures_) {

@@ -100,6 +100,12 @@ private:
     float density_ = 1.0f;
     PhysicsMaterial2D material_{};
 
+    // The one circle the collider's shapes are when that is all they are (centre in the host's frame
+    // and radius, metres): set at each rebuild and cleared with the shapes, so that Bounds, asked of
+    // every drop in every step, needs no look at the shapes themselves.
+    bool oneCircle_ = false;
+    float circleX_ = 0, circleY_ = 0, circleRadius_ = 0;
+
     // What the shapes were built from.
     int layer_ = 0;
     uint64_t seenPlacement_ = 0;  // versions of the transforms between the collider and its host

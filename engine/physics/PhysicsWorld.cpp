@@ -104,6 +104,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->world_ = nullptr;
         c->listIndex_ = -1;
         c->fixtures_.clear();
+        c->oneCircle_ = false;
         c->staticBody_ = nullptr;
         c->body_ = nullptr;
         c->attached_ = c->pending_ = false;
@@ -373,6 +374,7 @@ void PhysicsWorld::Detach(Collider2D* c) {
     } else if (c->staticBody_) {
         world_->DestroyBody(c->staticBody_);
         c->fixtures_.clear();
+        c->oneCircle_ = false;
         c->staticBody_ = nullptr;
     }
     c->attached_ = false;
@@ -427,6 +429,13 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
     builder.ReuseCurrentShapes();
     c->BuildShapes(builder);
     builder.DropUnusedShapes();
+    c->oneCircle_ = c->fixtures_.size() == 1 && c->fixtures_[0]->GetShape()->GetType() == b2Shape::e_circle;
+    if (c->oneCircle_) {
+        const auto* circle = static_cast<const b2CircleShape*>(c->fixtures_[0]->GetShape());
+        c->circleX_ = circle->m_p.x;
+        c->circleY_ = circle->m_p.y;
+        c->circleRadius_ = circle->m_radius;
+    }
     if (c->body_ && !c->body_->massDirty_) {
         c->body_->massDirty_ = true;
         massQueue_.push_back(c->body_);
@@ -450,8 +459,11 @@ void PhysicsWorld::SyncStructure() {
         }
         pendingScratch_.clear();
     }
-    for (Rigidbody2D* b : massQueue_)
+    // Every change of a body's shapes passes through here.
+    for (Rigidbody2D* b : massQueue_) {
+        b->keepOutLeast_ = -1.0f;
         if (b->massDirty_) b->ApplyMass();
+    }
     massQueue_.clear();
     if (jointsDirty_) {
         jointsDirty_ = false;
@@ -533,134 +545,155 @@ void PhysicsWorld::Step(float dt) {
     }
     world_->SetContinuousPhysics(sweep);
     world_->Step(dt, velocityIterations, positionIterations);
-    KeepOut();
-    SettleBodies(dt);
+    // One pass over the bodies for both: the averages read only each body's own speed, which its own
+    // keeping out has set by then.
+    const SettleLimits limits = SettleLimitsFor(dt);
+    bool rested = false;
+    for (Rigidbody2D* b : bodies_) {
+        KeepOut(b);
+        if (limits.on && AverageRest(b, limits, dt)) rested = true;
+    }
+    if (limits.on) SettleGroups(dt, limits, rested);
     for (Rigidbody2D* b : bodies_)
         b->PostStep();
     Deliver();
 }
 
-void PhysicsWorld::KeepOut() {
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->keptOut_) continue;
-        rb->keptOutOf_ = nullptr;
-        b2Body* b = rb->body_;
-        if (!b || b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) continue;
-        const b2Transform start(b2Vec2(rb->startX_, rb->startY_), b2Rot());
-        b2Transform from = start;
-        from.q.s = rb->startSin_;
-        from.q.c = rb->startCos_;
-        const b2Vec2 begin = b2Mul(from, b->GetLocalCenter());
-        const b2Vec2 end = b->GetWorldCenter();
-        // A centre cannot reach a surface it starts a radius away from in a move of half the radius,
-        // even pressed a little into it: a body of circles needs looking at only when it moved further
-        // (others whenever they moved more than the contact slop).
+void PhysicsWorld::KeepOut(Rigidbody2D* rb) {
+    if (!rb->keptOut_) return;
+    rb->keptOutOf_ = nullptr;
+    b2Body* b = rb->body_;
+    if (!b || b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) return;
+    const b2Transform start(b2Vec2(rb->startX_, rb->startY_), b2Rot());
+    b2Transform from = start;
+    from.q.s = rb->startSin_;
+    from.q.c = rb->startCos_;
+    const b2Vec2 begin = b2Mul(from, b->GetLocalCenter());
+    const b2Vec2 end = b->GetWorldCenter();
+    // A centre cannot reach a surface it starts a radius away from in a move of half the radius,
+    // even pressed a little into it: a body of circles needs looking at only when it moved further
+    // (others whenever they moved more than the contact slop).
+    if (rb->keepOutLeast_ < 0.0f) {
+        // Worked out again whenever the body's shapes change (SyncStructure).
         float least = b2_maxFloat;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             least =
                 std::min(least, f->GetShape()->GetType() == b2Shape::e_circle ? 0.5f * f->GetShape()->m_radius
                                                                               : b2_linearSlop);
-        if (b2DistanceSquared(begin, end) < least * least) continue;
-        // The contacts after a step hold every shape whose box meets the box swept by the body's shapes.
-        float best = 1.0f;
-        b2Vec2 hitPoint{0, 0}, hitNormal{0, 0}, hitVelocity{0, 0};
-        b2Body* hitBody = nullptr;
-        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
-            b2Body* o = e->other;
-            const auto* orb = reinterpret_cast<const Rigidbody2D*>(o->GetUserData().pointer);
-            if (orb && orb->keptOut_) continue;
-            b2Contact* c = e->contact;
-            const bool ownA = c->GetFixtureA()->GetBody() == b;
-            b2Fixture* own = ownA ? c->GetFixtureA() : c->GetFixtureB();
-            b2Fixture* f = ownA ? c->GetFixtureB() : c->GetFixtureA();
-            if (own->IsSensor() || f->IsSensor()) continue;
-            const int32 child = ownA ? c->GetChildIndexB() : c->GetChildIndexA();
-            // Relative to the other body: the starting point where it would be had it moved along.
-            b2Vec2 relBegin = begin;
-            if (orb && orb->body_ == o && o->GetType() != b2_staticBody) {
-                b2Transform ostart(b2Vec2(orb->startX_, orb->startY_), b2Rot());
-                ostart.q.s = orb->startSin_;
-                ostart.q.c = orb->startCos_;
-                relBegin = b2Mul(o->GetTransform(), b2MulT(ostart, begin));
-            }
-            b2RayCastInput in;
-            in.p1 = relBegin;
-            in.p2 = end;
-            in.maxFraction = best;
-            b2RayCastOutput out;
-            // A ray from inside a shape reports nothing: a centre already inside is left to the solver.
-            if (!f->RayCast(&out, in, child) || out.fraction >= best) continue;
-            best = out.fraction;
-            hitPoint = relBegin + out.fraction * (end - relBegin);
-            hitNormal = out.normal;
-            hitVelocity = o->GetLinearVelocityFromWorldPoint(hitPoint);
-            hitBody = o;
+        rb->keepOutLeast_ = least;
+    }
+    const float least = rb->keepOutLeast_;
+    if (b2DistanceSquared(begin, end) < least * least) return;
+    // The contacts after a step hold every shape whose box meets the box swept by the body's shapes.
+    float best = 1.0f;
+    b2Vec2 hitPoint{0, 0}, hitNormal{0, 0}, hitVelocity{0, 0};
+    b2Body* hitBody = nullptr;
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+        b2Body* o = e->other;
+        const auto* orb = reinterpret_cast<const Rigidbody2D*>(o->GetUserData().pointer);
+        if (orb && orb->keptOut_) continue;
+        b2Contact* c = e->contact;
+        const bool ownA = c->GetFixtureA()->GetBody() == b;
+        b2Fixture* own = ownA ? c->GetFixtureA() : c->GetFixtureB();
+        b2Fixture* f = ownA ? c->GetFixtureB() : c->GetFixtureA();
+        if (own->IsSensor() || f->IsSensor()) continue;
+        const int32 child = ownA ? c->GetChildIndexB() : c->GetChildIndexA();
+        // Relative to the other body: the starting point where it would be had it moved along.
+        b2Vec2 relBegin = begin;
+        if (orb && orb->body_ == o && o->GetType() != b2_staticBody) {
+            b2Transform ostart(b2Vec2(orb->startX_, orb->startY_), b2Rot());
+            ostart.q.s = orb->startSin_;
+            ostart.q.c = orb->startCos_;
+            relBegin = b2Mul(o->GetTransform(), b2MulT(ostart, begin));
         }
-        if (best >= 1.0f) continue;
-        // Back out along the normal by the body's own reach there, so that it just touches the surface.
-        float reach = b2_maxFloat;
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            if (f->IsSensor()) continue;
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                b2AABB box;
-                f->GetShape()->ComputeAABB(&box, b->GetTransform(), i);
-                const b2Vec2 size = box.upperBound - box.lowerBound;
-                reach = std::min(reach, 0.5f * std::min(size.x, size.y));
-            }
+        b2RayCastInput in;
+        in.p1 = relBegin;
+        in.p2 = end;
+        in.maxFraction = best;
+        b2RayCastOutput out;
+        // A ray from inside a shape reports nothing: a centre already inside is left to the solver.
+        if (!f->RayCast(&out, in, child) || out.fraction >= best) continue;
+        best = out.fraction;
+        hitPoint = relBegin + out.fraction * (end - relBegin);
+        hitNormal = out.normal;
+        hitVelocity = o->GetLinearVelocityFromWorldPoint(hitPoint);
+        hitBody = o;
+    }
+    if (best >= 1.0f) return;
+    // Back out along the normal by the body's own reach there, so that it just touches the surface.
+    float reach = b2_maxFloat;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, b->GetTransform(), i);
+            const b2Vec2 size = box.upperBound - box.lowerBound;
+            reach = std::min(reach, 0.5f * std::min(size.x, size.y));
         }
-        if (reach == b2_maxFloat) reach = 0.0f;
-        const b2Vec2 centre = hitPoint + reach * hitNormal;
-        b->SetTransform(b->GetPosition() + (centre - end), b->GetAngle());
-        // Its speed into the surface goes: left to the next step, it would drive what it lands on
-        // and what lands on it through the surface. The touch that the next step begins still reports
-        // the speed it came with (what a bouncing surface or a splash reads).
-        const b2Vec2 v = b->GetLinearVelocity();
-        const float into = b2Dot(v - hitVelocity, hitNormal);
-        if (into < 0.0f) {
-            b->SetLinearVelocity(v - into * hitNormal);
-            rb->keptOutOf_ = hitBody;
-            rb->keptOutVX_ = into * hitNormal.x;
-            rb->keptOutVY_ = into * hitNormal.y;
-        }
+    }
+    if (reach == b2_maxFloat) reach = 0.0f;
+    const b2Vec2 centre = hitPoint + reach * hitNormal;
+    b->SetTransform(b->GetPosition() + (centre - end), b->GetAngle());
+    // Its speed into the surface goes: left to the next step, it would drive what it lands on
+    // and what lands on it through the surface. The touch that the next step begins still reports
+    // the speed it came with (what a bouncing surface or a splash reads).
+    const b2Vec2 v = b->GetLinearVelocity();
+    const float into = b2Dot(v - hitVelocity, hitNormal);
+    if (into < 0.0f) {
+        b->SetLinearVelocity(v - into * hitNormal);
+        rb->keptOutOf_ = hitBody;
+        rb->keptOutVX_ = into * hitNormal.x;
+        rb->keptOutVY_ = into * hitNormal.y;
     }
 }
 
-void PhysicsWorld::SettleBodies(float dt) {
-    if (!(sleepLinearSpeed > 0.0f) || !world_->GetAllowSleeping()) return;
+PhysicsWorld::SettleLimits PhysicsWorld::SettleLimitsFor(float dt) const {
+    SettleLimits l;
+    l.on = sleepLinearSpeed > 0.0f && world_->GetAllowSleeping();
     const float linear = ToMetres(sleepLinearSpeed);
-    const float linear2 = linear * linear;
-    const float angular = std::max(0.0f, sleepAngularSpeed) * Mathf::Deg2Rad;
-    const float rested = std::max(sleepTime, dt);
+    l.linear2 = linear * linear;
+    l.angular = std::max(0.0f, sleepAngularSpeed) * Mathf::Deg2Rad;
+    l.rested = std::max(sleepTime, dt);
     // Weight of this step in the running averages of the velocities.
-    const float blend = std::min(1.0f, 2.0f * dt / rested);
-    bool any = false;
-    for (Rigidbody2D* rb : bodies_) {
-        b2Body* b = rb->body_;
-        if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake() ||
-            !b->IsSleepingAllowed()) {
-            rb->restTime_ = -1.0f;
-            continue;
-        }
-        const b2Vec2 v = b->GetLinearVelocity();
-        const float w = b->GetAngularVelocity();
-        if (rb->restTime_ < 0.0f) {
-            // Just woke (or came): the average starts from now.
-            rb->restVX_ = v.x;
-            rb->restVY_ = v.y;
-            rb->restW_ = w;
-            rb->restTime_ = 0.0f;
-        } else {
-            rb->restVX_ += (v.x - rb->restVX_) * blend;
-            rb->restVY_ += (v.y - rb->restVY_) * blend;
-            rb->restW_ += (w - rb->restW_) * blend;
-        }
-        if (rb->restVX_ * rb->restVX_ + rb->restVY_ * rb->restVY_ > linear2 ||
-            std::fabs(rb->restW_) > angular)
-            rb->restTime_ = 0.0f;
-        else if ((rb->restTime_ += dt) >= rested)
-            any = true;
+    l.blend = std::min(1.0f, 2.0f * dt / l.rested);
+    return l;
+}
+
+bool PhysicsWorld::AverageRest(Rigidbody2D* rb, const SettleLimits& l, float dt) {
+    b2Body* b = rb->body_;
+    if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake() || !b->IsSleepingAllowed()) {
+        rb->restTime_ = -1.0f;
+        return false;
     }
-    if (!any) return;
+    const b2Vec2 v = b->GetLinearVelocity();
+    const float w = b->GetAngularVelocity();
+    if (rb->restTime_ < 0.0f) {
+        // Just woke (or came): the average starts from now.
+        rb->restVX_ = v.x;
+        rb->restVY_ = v.y;
+        rb->restW_ = w;
+        rb->restTime_ = 0.0f;
+    } else {
+        rb->restVX_ += (v.x - rb->restVX_) * l.blend;
+        rb->restVY_ += (v.y - rb->restVY_) * l.blend;
+        rb->restW_ += (w - rb->restW_) * l.blend;
+    }
+    if (rb->restVX_ * rb->restVX_ + rb->restVY_ * rb->restVY_ > l.linear2 ||
+        std::fabs(rb->restW_) > l.angular) {
+        rb->restTime_ = 0.0f;
+        return false;
+    }
+    return (rb->restTime_ += dt) >= l.rested;
+}
+
+void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
+    const float rested = l.rested;
+    // Grouping walks every contact of the world, which in a deep pile of small bodies costs about as
+    // much as a tenth of the simulation's step; looked over ten times a sleep time, a settled group falls
+    // asleep at most a tenth of it late, and keeps counting its rest meanwhile.
+    settleWait_ -= dt;
+    if (!any || settleWait_ > 0.0f) return;
+    settleWait_ = rested / kSettleLooks;
     // Bodies joined by touching contacts or joints form groups, as the simulation's islands do; a group
     // sleeps only as a whole, or the awake part would wake the rest again at once.
     const size_t n = bodies_.size();

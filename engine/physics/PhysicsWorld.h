@@ -89,8 +89,10 @@ public:
     // averages over about half of sleepTime. A deep pile of small bodies is never still as a whole (now
     // one body, now another slips a hair and back, and the pile settles by a hair a second), so what
     // counts is where the bodies go, not how fast they are at one moment; at these speeds the pile
-    // rests to the eye. The simulation's own test (0.01 m/s and 2 degrees per second at every moment,
-    // for half a second) still applies too; a sleepLinearSpeed of 0 leaves sleeping to it alone.
+    // rests to the eye. The groups are looked over ten times per sleepTime, so a group that has rested
+    // long enough falls asleep within a tenth of it. The simulation's own test (0.01 m/s and 2 degrees per
+    // second at every moment, for half a second) still applies too; a sleepLinearSpeed of 0 leaves sleeping
+    // to it alone.
     float sleepLinearSpeed = 0.02f;
     float sleepAngularSpeed = 1.0f;
     float sleepTime = 1.0f;
@@ -184,11 +186,19 @@ private:
     void Attach(Collider2D* collider);
     void Rebuild(Collider2D* collider);
     void Deliver();
-    // Puts the centres of kept-out bodies that went into a shape in the step back out
+    // Puts the centre of a kept-out body that went into a shape in the step back out
     // (Rigidbody2D::SetKeptOut).
-    void KeepOut();
-    // Puts groups of touching bodies to sleep that have rested long enough (see sleepLinearSpeed).
-    void SettleBodies(float dt);
+    void KeepOut(Rigidbody2D* body);
+    // What counts as resting in a step of dt seconds (see sleepLinearSpeed), in the simulation's units.
+    struct SettleLimits {
+        bool on = false;
+        float linear2 = 0, angular = 0, rested = 0, blend = 0;
+    };
+    SettleLimits SettleLimitsFor(float dt) const;
+    // Takes a body's speeds of the step into its averages; true when it has rested long enough.
+    static bool AverageRest(Rigidbody2D* body, const SettleLimits& limits, float dt);
+    // Puts groups of touching bodies to sleep that have rested long enough, when any body has (any).
+    void SettleGroups(float dt, const SettleLimits& limits, bool any);
     void SendTo(Collider2D* self, Collider2D* other, bool enter, bool trigger, const Collision2D* collision);
     void FillCollision(const ContactPairs::Pair& pair, bool forA, bool enter, Collision2D& out) const;
     void Refilter(Collider2D* collider);
@@ -226,8 +236,11 @@ private:
     std::vector<Rigidbody2D*> massQueue_;
     bool jointsDirty_ = false;
 
-    std::vector<int> settleParent_;  // union-find over bodies_ for SettleBodies
+    std::vector<int> settleParent_;  // union-find over bodies_ for SettleGroups
     std::vector<float> settleRest_;
+    // How many times per sleepTime the groups are looked over, and the seconds to the next look.
+    static constexpr float kSettleLooks = 10.0f;
+    float settleWait_ = 0.0f;
 
     ContactPairs pairs_;
     uint32_t round_ = 1;

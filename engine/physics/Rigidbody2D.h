@@ -167,6 +167,9 @@ private:
     // took away (metres per second).
     const b2Body* keptOutOf_ = nullptr;
     float keptOutVX_ = 0, keptOutVY_ = 0;
+    // The least move (metres) after which a kept-out body's centre may have gone into a shape, as its
+    // shapes give it; below 0 until worked out after they last changed.
+    float keepOutLeast_ = -1;
     // Velocities kept while there is no simulation body.
     Vector2 velocity_{};
     float angularVelocity_ = 0.0f;
@@ -186,7 +189,7 @@ private:
     Vector2 savedVelocity_;   // metres per second
     float savedAngular_ = 0;
     // Seconds the body's average velocity has stayed below the world's sleep speeds, and that average
-    // (metres and radians per second; see PhysicsWorld::SettleBodies).
+    // (metres and radians per second; see PhysicsWorld::AverageRest).
     float restTime_ = -1;  // below 0: no average yet
     float restVX_ = 0, restVY_ = 0, restW_ = 0;
 };

@@ -52,6 +52,11 @@ void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
 
 void WaterDrop::OnDestroy() {
     Unlist(live_, &WaterDrop::liveIndex_);
+    if (gridPending_) {
+        gridPendingDrops_.erase(std::remove(gridPendingDrops_.begin(), gridPendingDrops_.end(), this),
+                                gridPendingDrops_.end());
+        gridPending_ = false;
+    }
     gridDirty_ = true;
     ++colorEpoch_;
 }
@@ -67,14 +72,45 @@ WaterColorGrid::Entry WaterDrop::GridEntry() const {
     return {{p.x, p.y}, std::numeric_limits<float>::infinity(), colorIndex};
 }
 
+WaterColorGrid::Entry WaterDrop::StepEntry() {
+    const double now = engine::Time::GameTime();
+    if (entryTime_ != now) {
+        entry_ = GridEntry();
+        entryTime_ = now;
+    }
+    // The colour as it is now: contacts earlier in the step may have changed it.
+    return {entry_.center, entry_.radius, colorIndex};
+}
+
+void WaterDrop::NoteChanged() {
+    ++colorEpoch_;
+    if (gridDirty_ || gridTime_ != engine::Time::GameTime()) return;
+    // As a grid made again now would tell: a drop still settling is a change to come.
+    anyAwake_ = true;
+    if (!gridPending_) {
+        gridPending_ = true;
+        gridPendingDrops_.push_back(this);
+    }
+}
+
 const WaterColorGrid& WaterDrop::Grid() {
     const double now = engine::Time::GameTime();
-    if (gridDirty_ || now != gridTime_) {
+    if (!gridDirty_ && now == gridTime_) {
+        // The grid only ever errs towards more colours, so what came since is added to it.
+        for (WaterDrop* d : gridPendingDrops_) {
+            d->gridPending_ = false;
+            if (d->gameObject()->ActiveInHierarchy()) grid_.Add(d->StepEntry());
+        }
+        gridPendingDrops_.clear();
+    } else {
+        for (WaterDrop* d : gridPendingDrops_)
+            d->gridPending_ = false;
+        gridPendingDrops_.clear();
         gridScratch_.clear();
         anyAwake_ = false;
-        for (const WaterDrop* d : live_) {
+        for (WaterDrop* d : live_) {
             if (!d->gameObject()->ActiveInHierarchy()) continue;
-            gridScratch_.push_back(d->GridEntry());
+            gridScratch_.push_back(d->StepEntry());
             const engine::Rigidbody2D* body = d->rig2D.Get();
             // A drop still settling can be recoloured once it has settled: that is a change too.
             if (!body || !body->IsSleeping() || d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
@@ -90,8 +126,8 @@ const WaterFlow& WaterDrop::Flow() {
     const double now = engine::Time::GameTime();
     if (now != flowTime_) {
         flowScratch_.clear();
-        for (const WaterDrop* d : enabled_) {
-            const WaterColorGrid::Entry e = d->GridEntry();
+        for (WaterDrop* d : enabled_) {
+            const WaterColorGrid::Entry e = d->StepEntry();
             flowScratch_.push_back({e.center, e.radius});
         }
         flow_.Build(flowScratch_);
@@ -139,7 +175,7 @@ void WaterDrop::SeekLevel() {
     if (slow <= 0.0f) return;
     const float g = engine::Physics2D::Gravity().Magnitude() * body->GravityScale();
     if (g <= 0.0f) return;
-    const WaterColorGrid::Entry self = GridEntry();
+    const WaterColorGrid::Entry self = StepEntry();
     const float imbalance = Flow().Imbalance(self.center, self.radius);
     const engine::Vector2 spill = SpillDirection(self.center, self.radius);
     if (imbalance == 0.0f && spill.x == 0.0f && spill.y == 0.0f) return;
@@ -163,14 +199,15 @@ void WaterDrop::OnEnable() {
     // the colour without being drawn (and without being sorted with everything else every frame).
     if (auto* sr = spriteRendererColor.Get()) sr->SetEnabled(WaterCamera::Instance() == nullptr);
     ++count_;
-    gridDirty_ = true;
-    ++colorEpoch_;
+    entryTime_ = -1.0;
+    NoteChanged();
     enabledIndex_ = static_cast<int>(enabled_.size());
     enabled_.push_back(this);
 }
 
 void WaterDrop::OnDisable() {
     --count_;
+    entryTime_ = -1.0;
     ++colorEpoch_;
     Unlist(enabled_, &WaterDrop::enabledIndex_);
     // Idle drops wait above the view, out of everyone's way, until they are spawned again.
@@ -186,8 +223,7 @@ void WaterDrop::Initialize(int index, Color c) {
     delayChangeColorDuration = maxDelayChangeColorDuration;
     waterCombinations.push_back(index);
     color = c;
-    gridDirty_ = true;
-    ++colorEpoch_;
+    NoteChanged();
     if (auto* sr = spriteRendererColor.Get()) sr->color = c;
 }
 

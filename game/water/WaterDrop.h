@@ -125,6 +125,12 @@ private:
     static engine::Vector2 SpillDirection(engine::Vector2 center, float radius);
     // The drop as the colour grid sees it.
     WaterColorGrid::Entry GridEntry() const;
+    // GridEntry with its circle as taken once in this physics step (and again after the drop is enabled
+    // or disabled): the drops do not move between the physics steps, and the colour grid, the flow grid
+    // and the drop's own push all ask for it.
+    WaterColorGrid::Entry StepEntry();
+    // Tells this step's grid that the drop came or got a colour at once: it is added at the next look.
+    void NoteChanged();
     // Tells this step's grid of the drop's new colour.
     void NoteColor() const;
     // Takes the drop out of one of the drop lists, given the member that holds its place there.
@@ -149,6 +155,11 @@ private:
     // water slept; kNoQuiet otherwise.
     static constexpr uint64_t kNoQuiet = ~uint64_t{0};
     uint64_t quietEpoch_ = kNoQuiet;
+    // StepEntry's circle as last taken, at this game time (below 0: not taken since enabled or disabled).
+    WaterColorGrid::Entry entry_;
+    double entryTime_ = -1.0;
+    // Whether the drop waits in gridPendingDrops_.
+    bool gridPending_ = false;
     engine::Handle<engine::CircleCollider2D> circle_;
     // InertColors as last worked out, for this colour, number of parts and template.
     uint64_t inert_ = 0;
@@ -165,6 +176,9 @@ private:
     static inline std::vector<WaterColorGrid::Entry> gridScratch_;
     static inline double gridTime_ = -1.0;
     static inline bool gridDirty_ = true;
+    // Drops enabled or recoloured at once since this step's grid was made, added to it at its next look
+    // (their colliders may join the physics world only then), instead of making the grid again for each.
+    static inline std::vector<WaterDrop*> gridPendingDrops_;
     // Counts every change of a drop's colour and every drop enabled or disabled: a drop whose query found
     // nothing to do, with all the water asleep since, finds nothing again while it stays the same.
     static inline uint64_t colorEpoch_ = 0;

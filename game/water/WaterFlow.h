@@ -38,11 +38,20 @@ private:
         int64_t key;
         Entry entry;
     };
+    // Where a cell's drops lie in sorted_, in a table of the cells that hold any.
+    struct Span {
+        int64_t key = 0;
+        uint32_t begin = 0, end = 0;
+    };
     int64_t KeyOf(int64_t cx, int64_t cy) const { return cy * kRowStride + cx; }
     int64_t CellOf(float v) const;
+    const Span* FindSpan(int64_t key) const;
 
     static constexpr int64_t kRowStride = int64_t{1} << 32;
     std::vector<Cell> sorted_;
+    // Open addressing, at most half full; a span with begin == end is free.
+    std::vector<Span> spans_;
+    size_t spanMask_ = 0;
     float cellSize_ = 1.0f;
 };
 

@@ -122,6 +122,34 @@ TEST_F(ShapeTest, ShapeChangesAtRunTimeRebuild) {
     EXPECT_NEAR(ball->Bounds().width, 2.0f, 1e-4f);
 }
 
+// A circle's box follows its body's turn about the body's origin and goes with its shape (a collider
+// switched off has an empty box at its object); another collider on the body leaves it alone.
+TEST_F(ShapeTest, ACircleBoxFollowsItsBodysTurnAndGoesWithItsShape) {
+    GameObject* go = Object("turning", {2, 0});
+    Body(go)->SetGravityScale(0);
+    go->transform()->SetRotation(Quaternion::FromZ(90));
+    auto* circle = go->AddComponent<CircleCollider2D>();
+    circle->SetRadius(0.5f);
+    circle->SetOffset({1, 0});
+    Frames(1);
+    Rect box = circle->Bounds();
+    EXPECT_NEAR(box.center().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(box.center().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(box.width, 1.0f, 1e-4f);
+    circle->SetEnabled(false);
+    box = circle->Bounds();
+    EXPECT_EQ(circle->ShapeCount(), 0);
+    EXPECT_NEAR(box.center().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(box.center().y, 0.0f, 1e-4f);
+    EXPECT_EQ(box.width, 0.0f);
+    circle->SetEnabled(true);
+    EXPECT_NEAR(circle->Bounds().center().y, 1.0f, 1e-4f);
+    auto* square = go->AddComponent<BoxCollider2D>();
+    square->SetSize({4, 4});
+    EXPECT_NEAR(circle->Bounds().width, 1.0f, 1e-4f);
+    EXPECT_NEAR(square->Bounds().width, 4.0f, 0.03f);
+}
+
 // Input the simulation would abort on is welded or dropped with a warning, never passed on.
 TEST_F(ShapeTest, DegenerateInputIsCleanedAndLogged) {
     struct Case {

@@ -287,6 +287,34 @@ TEST_F(WaterTest, ABouncingSurfaceKicksDropsBackUpAndLeavesOtherBodiesAlone) {
 // drops (made last to first, so that the first one's step runs last), a mixed drop beside a drop of a
 // colour it has no part in does nothing; once that drop is given one of its parts, the mixed drop
 // spreads to it after its settle time, and the recoloured drop spreads on to the last drop of the row.
+// Switches an object on in its own fixed step, as a pipe spawns a drop among the drops' steps.
+class EnableInStep : public Component {
+public:
+    BRIMFUL_COMPONENT(EnableInStep)
+    GameObject* target = nullptr;
+    void FixedUpdate() override {
+        if (target) target->SetActive(true);
+        target = nullptr;
+    }
+};
+
+// A drop that comes after this step's colour grid was made is in it for the drops whose steps follow:
+// a settled drop beside it mixes with it in that same step.
+TEST_F(WaterDropContactTest, ADropSpawnedDuringTheStepIsSeenByTheDropsAfterIt) {
+    WaterDrop* first = Drop({3, 0}, Red, true);  // alone: its step makes the grid and queries nothing
+    first->delayChangeColorDuration = 0;
+    auto* enabler = GameObject::Create("enabler")->AddComponent<EnableInStep>();
+    WaterDrop* red = Drop({0, 0}, Red, true);
+    red->delayChangeColorDuration = 0;
+    WaterDrop* blue = Drop({0.1f, 0}, Blue, true);
+    blue->gameObject()->SetActive(false);
+    enabler->target = blue->gameObject();
+    Frames(1);
+    ASSERT_TRUE(blue->gameObject()->ActiveInHierarchy());
+    EXPECT_EQ(red->ColorIndex(), Purple);
+    EXPECT_EQ(first->ColorIndex(), Red);
+}
+
 TEST_F(WaterDropContactTest, SleepingWaterStillSpreadsOnceAColourChanges) {
     WaterDrop* last = Drop({0.2f, 0}, Red, true);
     WaterDrop* middle = Drop({0.1f, 0}, Green, true);
