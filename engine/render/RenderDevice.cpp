@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TriangleFiller.h"
 
 namespace engine {
 
@@ -274,6 +275,12 @@ void RenderDevice::ApplyClip() {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
+    const SDL_Rect r = ClipPixels();
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Rect RenderDevice::ClipPixels() const {
+    if (!clip_) return {0, 0, TargetWidth(), TargetHeight()};
     int x0 = static_cast<int>(std::floor(clip_->x));
     int y0 = static_cast<int>(std::floor(clip_->y));
     int x1 = static_cast<int>(std::ceil(clip_->x + clip_->width));
@@ -285,8 +292,7 @@ void RenderDevice::ApplyClip() {
         x1 = -1;
         y1 = -1;
     }
-    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer_, &r);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void RenderDevice::ApplyBlend(BlendMode blend) {
@@ -376,6 +382,24 @@ void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, Ble
     const int count = indices.empty() ? vertexCount : static_cast<int>(indices.size());
     auto at = [&](int i) { return indices.empty() ? i : indices[static_cast<size_t>(i)]; };
     indexScratch_.clear();
+    // Slanted triangles of a picture (a rotated image) drawn straight into the headless picture by a
+    // filler that gives SDL's pixels at a fraction of its cost; the rest go to SDL.
+    // It reads the texels the renderer holds (a headless device makes its pictures lockable for this).
+    bool ownFill = surface_ && !target_ && native && !texture->renderTarget_ &&
+                   (blend == BlendMode::Alpha || blend == BlendMode::None);
+    TriangleFiller::Target picture;
+    TriangleFiller::Source source;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (ownFill && SDL_LockTexture(native, nullptr, &texels, &pitch) == 0) {
+        // The software renderer's lock hands out its own pixels: unlocking copies nothing back.
+        SDL_UnlockTexture(native);
+        picture = {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4,
+                   ClipPixels()};
+        source = {static_cast<const uint32_t*>(texels), texture->width_, texture->height_, pitch / 4};
+    } else {
+        ownFill = false;
+    }
     int tri[6];
     for (int i = 0; i < count;) {
         if (i + 6 <= count) {
@@ -384,6 +408,21 @@ void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, Ble
             if (DrawRectangle(texture, native, blend, tri)) {
                 i += 6;
                 continue;
+            }
+        }
+        if (ownFill) {
+            const SDL_Vertex& a = vertexScratch_[static_cast<size_t>(at(i))];
+            const SDL_Vertex& b = vertexScratch_[static_cast<size_t>(at(i + 1))];
+            const SDL_Vertex& c = vertexScratch_[static_cast<size_t>(at(i + 2))];
+            if (TriangleFiller::Fills(a, b, c)) {
+                // What SDL holds queued lands first, so that the triangles keep their order.
+                FlushTriangles(native);
+                SDL_RenderFlush(renderer_);
+                if (TriangleFiller::Fill(picture, source, a, b, c, blend == BlendMode::Alpha)) {
+                    ++trianglesDrawn_;
+                    i += 3;
+                    continue;
+                }
             }
         }
         for (int k = 0; k < 3; ++k)
@@ -586,9 +625,12 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
     auto& t = const_cast<Texture&>(texture);
     if (t.device_ && t.device_ != this) t.device_->Forget(&t);
     if (!t.native_) {
-        t.native_ = SDL_CreateTexture(renderer_, kDeviceFormat,
-                                      t.renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                                      t.width_, t.height_);
+        // Headless pictures are lockable, so that the triangle filler reads the texels the renderer holds
+        // (for the software renderer a lock is a pointer to them, no copy).
+        const int access = t.renderTarget_ ? SDL_TEXTUREACCESS_TARGET
+                           : surface_      ? SDL_TEXTUREACCESS_STREAMING
+                                           : SDL_TEXTUREACCESS_STATIC;
+        t.native_ = SDL_CreateTexture(renderer_, kDeviceFormat, access, t.width_, t.height_);
         if (!t.native_) {
             Log::Error("Texture could not be made on the device: " + t.name_ + " (" + SDL_GetError() + ")");
             return nullptr;

@@ -128,6 +128,8 @@ private:
     RenderDevice() = default;
     bool MakePictureTarget();
     void ApplyClip();
+    // The clip in whole target pixels as SDL is given it (the whole target when there is none).
+    SDL_Rect ClipPixels() const;
     void ApplyBlend(BlendMode blend);
     // The software renderer's fast path for the triangles of one call (see DrawGeometry): axis-aligned
     // rectangles of one colour become blits and fills, invisible ones are skipped, and the rest are
