@@ -7,7 +7,8 @@
 //   software renderer, a level won by a skip. The counters give the mean and worst frame, the frame of
 //   the same scene with the screen closed, and the difference, which is what drawing the screen costs.
 //   BRIMFUL_FRAME_LOG=1 prints every frame's time with its frame of the timeline (to stderr), to see
-//   which moments cost; BRIMFUL_RESULT_SHOTS=DIR writes pictures of the first timeline.
+//   which moments cost; BRIMFUL_RESULT_SHOTS=DIR writes pictures of the first timeline (every 30th
+//   frame, or every Nth with BRIMFUL_RESULT_SHOT_EVERY=N).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -168,6 +169,8 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     // BRIMFUL_RESULT_SHOTS=DIR writes the picture at a few moments of the first timeline as PNGs, to
     // compare how the screen looks before and after a change to its drawing.
     const char* shots = std::getenv("BRIMFUL_RESULT_SHOTS");
+    const char* every = std::getenv("BRIMFUL_RESULT_SHOT_EVERY");
+    const int shotEvery = every ? std::max(1, std::atoi(every)) : 30;
     const bool frameLog = std::getenv("BRIMFUL_FRAME_LOG") != nullptr;
     engine::RenderSystem* render = app->GetEngine().GetSystem<engine::RenderSystem>();
     int frame = kTimelineFrames;
@@ -190,7 +193,7 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
         }
         if (frameLog) std::fprintf(stderr, "frame %d %.3f\n", frame, ms);
         total += ms;
-        if (shots && render && frames < kTimelineFrames && frame % 30 == 0) {
+        if (shots && render && frames < kTimelineFrames && frame % shotEvery == 0) {
             state.PauseTiming();
             render->SaveScreenshot((fs::path(shots) / ("result_" + std::to_string(frame) + ".png")).string());
             state.ResumeTiming();
