@@ -5,10 +5,11 @@
 //   under 2 ms; the worst frame is the counter worst_frame_ms.
 // - BM_ResultTimelineFrame: whole frames of the game as the executable runs it headless, drawn by the
 //   software renderer, a level won by a skip. The counters give the mean and worst frame, the frame of
-//   the same scene with the screen closed, and the difference, which is what drawing the screen costs.
-//   BRIMFUL_FRAME_LOG=1 prints every frame's time with its frame of the timeline (to stderr), to see
-//   which moments cost; BRIMFUL_RESULT_SHOTS=DIR writes pictures of the first timeline (every 30th
-//   frame, or every Nth with BRIMFUL_RESULT_SHOT_EVERY=N).
+//   the same scene with the screen closed, and the difference, which is what drawing the screen costs;
+//   hidden_frames is the share of frames in which the screen's opaque backdrop hid the game, which was
+//   then not drawn. BRIMFUL_FRAME_LOG=1 prints every frame's time with its frame of the timeline (to
+//   stderr), to see which moments cost; BRIMFUL_RESULT_SHOTS=DIR writes pictures of the first timeline
+//   (every 30th frame, or every Nth with BRIMFUL_RESULT_SHOT_EVERY=N).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -176,7 +177,7 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     int frame = kTimelineFrames;
     double worst = 0.0, total = 0.0;
     int worstAt = 0;
-    long long frames = 0;
+    long long frames = 0, hidden = 0;
     for (auto _ : state) {
         if (frame == kTimelineFrames) {
             state.PauseTiming();
@@ -192,6 +193,7 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
             worstAt = frame;
         }
         if (frameLog) std::fprintf(stderr, "frame %d %.3f\n", frame, ms);
+        if (render && render->PictureHiddenLastFrame()) ++hidden;
         total += ms;
         if (shots && render && frames < kTimelineFrames && frame % shotEvery == 0) {
             state.PauseTiming();
@@ -207,6 +209,9 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     state.counters["worst_frame_of_timeline"] = worstAt;
     state.counters["closed_frame_ms"] = closed;
     state.counters["screen_draw_ms"] = mean - closed;
+    // The share of the frames whose game picture the screen's backdrop hid, so that the game was not drawn.
+    state.counters["hidden_frames"] =
+        frames ? static_cast<double>(hidden) / static_cast<double>(frames) : 0.0;
     app.reset();
     fs::remove_all(DataDir());
     engine::Log::SetEcho(true);

@@ -686,6 +686,11 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
     return t.native_;
 }
 
+bool RenderDevice::IsOpaque(const Texture& texture) {
+    if (texture.renderTarget_ || !NativeTexture(texture)) return false;
+    return texture.opaque_;
+}
+
 RenderDevice::Tinted* RenderDevice::SettledTint(const Texture& texture, SDL_Color tint) {
     const TintKey key{&texture, static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
                                     static_cast<uint32_t>(tint.b) << 8 | tint.a};

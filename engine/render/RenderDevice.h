@@ -118,6 +118,9 @@ public:
     // The device copy of a texture, made or refreshed now (for code that calls SDL directly); nullptr
     // when it cannot be made.
     SDL_Texture* NativeTexture(const Texture& texture);
+    // Whether every pixel of the texture, as the device draws it, has full alpha (its device copy made or
+    // refreshed first). False for render targets and textures that cannot be made on the device.
+    bool IsOpaque(const Texture& texture);
     // Forgets a texture's device copy (called by the texture when it dies).
     void Forget(Texture* texture);
 
