@@ -26,7 +26,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "game/app/ShellScenes.h"
 #include "game/economy/UserData.h"
 #include "game/gameplay/MainFlow.h"
@@ -217,6 +219,35 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     engine::Log::SetEcho(true);
 }
 BENCHMARK(BM_ResultTimelineFrame)->Unit(benchmark::kMillisecond)->Iterations(kTimelineFrames);
+
+// One picture of the banner's size (460 x 125, soft edges) drawn into the 540 x 960 picture as the zoom
+// draws it: fading in, so with a new tint every frame, at a scale (argument, in hundredths) that may
+// make it wider than the picture, or at its own size (100).
+void BM_FadingPictureAtScale(benchmark::State& state) {
+    auto device = engine::RenderDevice::CreateHeadless(540, 960);
+    if (!device) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    auto picture = engine::Texture::Create(460, 125);
+    for (int y = 0; y < 125; ++y)
+        for (int x = 0; x < 460; ++x) {
+            const int edge = std::min({x, y, 459 - x, 124 - y});
+            const auto a = static_cast<uint8_t>(std::min(255, edge * 32));
+            picture->SetPixel(x, y, {static_cast<uint8_t>(x / 2), static_cast<uint8_t>(y * 2), 200, a});
+        }
+    picture->Apply();
+    const float scale = static_cast<float>(state.range(0)) / 100.0f;
+    const float w = std::round(460.0f * scale), h = std::round(125.0f * scale);
+    int frame = 0;
+    for (auto _ : state) {
+        const float alpha = 0.2f + 0.6f * static_cast<float>(frame++ % 100) / 100.0f;
+        device->DrawTexture(*picture, std::nullopt, {270.0f - std::round(w / 2), 200.0f, w, h},
+                            engine::Color{1, 1, 1, alpha});
+        device->Present();
+    }
+}
+BENCHMARK(BM_FadingPictureAtScale)->Arg(100)->Arg(150)->Arg(196)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

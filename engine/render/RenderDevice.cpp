@@ -432,6 +432,43 @@ void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, Ble
     FlushTriangles(native);
 }
 
+bool RenderDevice::BlitTinted(const Texture& texture, SDL_Texture* native, SDL_Color tint,
+                              const SDL_Rect& source, const SDL_Rect& destination) {
+    if (!surface_ || target_ || texture.renderTarget_ || surface_->format->format != kDeviceFormat)
+        return false;
+    const SDL_Rect clip = ClipPixels();
+    if (source.w != destination.w || source.h != destination.h) {
+        // SDL stretches a picture smoothly only with its smooth filter. A stretched copy that lies inside
+        // the picture but crosses the clip has its source cut in proportion by SDL (other texels): left to
+        // SDL.
+        if (texture.filter_ != FilterMode::Bilinear) return false;
+        const bool insidePicture = destination.x >= 0 && destination.y >= 0 &&
+                                   destination.x + destination.w <= surface_->w &&
+                                   destination.y + destination.h <= surface_->h;
+        const bool insideClip = destination.x >= clip.x && destination.y >= clip.y &&
+                                destination.x + destination.w <= clip.x + clip.w &&
+                                destination.y + destination.h <= clip.y + clip.h;
+        if (insidePicture && !insideClip) return false;
+    }
+    Uint32 format = 0;
+    if (SDL_QueryTexture(native, &format, nullptr, nullptr, nullptr) != 0 || format != kDeviceFormat)
+        return false;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(native, nullptr, &texels, &pitch) != 0) return false;
+    // The software renderer's lock hands out its own pixels: unlocking copies nothing back.
+    SDL_UnlockTexture(native);
+    // What SDL holds queued lands first, so that the drawing keeps its order.
+    SDL_RenderFlush(renderer_);
+    const TintedBlit::Target picture{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                                     surface_->pitch / 4, clip};
+    const TintedBlit::Source from{static_cast<const uint32_t*>(texels), texture.width_, texture.height_,
+                                  pitch / 4};
+    if (!tintedBlit_.Draw(picture, from, source, destination, tint)) return false;
+    trianglesDrawn_ += 2;
+    return true;
+}
+
 void RenderDevice::FlushTriangles(SDL_Texture* native) {
     if (indexScratch_.empty()) return;
     SDL_RenderGeometry(renderer_, native, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
@@ -535,6 +572,9 @@ bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, Bl
             return true;
         }
     }
+    if (tinted && mode == SDL_BLENDMODE_BLEND &&
+        BlitTinted(*texture, native, c, src, {px0, py0, px1 - px0, py1 - py0}))
+        return true;
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     SDL_SetTextureBlendMode(native, mode);

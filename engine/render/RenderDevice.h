@@ -15,6 +15,7 @@
 #include "engine/render/BlendMode.h"
 #include "engine/render/Color32.h"
 #include "engine/render/RenderVertex.h"
+#include "engine/render/TintedBlit.h"
 
 namespace engine {
 
@@ -143,6 +144,11 @@ private:
     // when it is not one the blit can draw exactly, so that it is drawn as triangles.
     bool DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend, const int* tri);
     void FlushTriangles(SDL_Texture* native);
+    // Draws a tinted, blended copy of the source rectangle at the destination (target pixels) straight
+    // into the headless picture, with the pixels SDL would give it; false when it is not one it can draw
+    // so (SDL draws it then).
+    bool BlitTinted(const Texture& texture, SDL_Texture* native, SDL_Color tint, const SDL_Rect& source,
+                    const SDL_Rect& destination);
     // A copy of the texture with the tint multiplied into its pixels, for tints it is drawn with frame
     // after frame; nullptr while the tint is new (drawn tinted by the renderer meanwhile). Only the
     // source rectangle is sure to be in the copy.
@@ -200,6 +206,7 @@ private:
         }
     };
     std::unordered_map<TintKey, Tinted, TintKeyHash> tinted_;
+    TintedBlit tintedBlit_;
     uint64_t frame_ = 0;
     uint64_t trianglesDrawn_ = 0;
     bool software_ = false;
