@@ -572,7 +572,10 @@ bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, Bl
             return true;
         }
     }
-    if (tinted && mode == SDL_BLENDMODE_BLEND &&
+    // A copy at its own size untinted is SDL's quickest blit; the rest costs SDL a stretch into a new
+    // picture or its generic blender.
+    const bool ownSize = src.w == px1 - px0 && src.h == py1 - py0;
+    if (mode == SDL_BLENDMODE_BLEND && (tinted || !ownSize) &&
         BlitTinted(*texture, native, c, src, {px0, py0, px1 - px0, py1 - py0}))
         return true;
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);

@@ -144,9 +144,9 @@ private:
     // when it is not one the blit can draw exactly, so that it is drawn as triangles.
     bool DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend, const int* tri);
     void FlushTriangles(SDL_Texture* native);
-    // Draws a tinted, blended copy of the source rectangle at the destination (target pixels) straight
-    // into the headless picture, with the pixels SDL would give it; false when it is not one it can draw
-    // so (SDL draws it then).
+    // Draws a blended copy (tinted or not) of the source rectangle at the destination (target
+    // pixels) straight into the headless picture, with the pixels SDL would give it; false when it is
+    // not one it can draw so (SDL draws it then).
     bool BlitTinted(const Texture& texture, SDL_Texture* native, SDL_Color tint, const SDL_Rect& source,
                     const SDL_Rect& destination);
     // A copy of the texture with the tint multiplied into its pixels, for tints it is drawn with frame

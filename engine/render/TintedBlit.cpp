@@ -28,6 +28,21 @@ inline uint32_t BlendPixel(uint32_t p, uint32_t d, SDL_Color tint) {
            (sg + Div255(keep * ((d >> 8) & 0xFF))) << 8 | (sb + Div255(keep * (d & 0xFF)));
 }
 
+// One pixel of an untinted copy as SDL blends it (its blitter for pictures with their own alpha): each
+// channel of the picture weighted by the alpha and of the picture below by 255 - alpha, each divided by
+// 256; the alpha channel is weighted by 255. Clear pixels leave the picture below and opaque ones
+// replace it.
+inline uint32_t PlainPixel(uint32_t p, uint32_t d) {
+    const uint32_t a = p >> 24;
+    if (a == 0) return d;
+    if (a == 255) return p;
+    const uint32_t keep = 255 - a;
+    return ((255 * a >> 8) + ((d >> 24) * keep >> 8)) << 24 |
+           ((((p >> 16) & 0xFF) * a >> 8) + (((d >> 16) & 0xFF) * keep >> 8)) << 16 |
+           ((((p >> 8) & 0xFF) * a >> 8) + (((d >> 8) & 0xFF) * keep >> 8)) << 8 |
+           (((p & 0xFF) * a >> 8) + ((d & 0xFF) * keep >> 8));
+}
+
 #if defined(__SSE2__)
 // The same division on eight 16-bit numbers.
 inline __m128i Div255x8(__m128i x) {
@@ -44,16 +59,37 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLanes) 
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
     return _mm_add_epi16(c, Div255x8(_mm_mullo_epi16(d, keep)));
 }
+
+// Two pixels of an untinted copy, widened, as PlainPixel blends them.
+inline __m128i PlainTwo(__m128i s, __m128i d, __m128i alphaLanes) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i weight = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+    const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, weight), 8),
+                                        _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
+    const __m128i clear = _mm_cmpeq_epi16(a, _mm_setzero_si128());
+    const __m128i opaque = _mm_cmpeq_epi16(a, full);
+    __m128i out = _mm_or_si128(_mm_andnot_si128(opaque, mixed), _mm_and_si128(opaque, s));
+    return _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
+}
 #endif
 
 // A row of n pixels blended over the picture's row.
 void BlendRow(const uint32_t* in, uint32_t* out, int n, SDL_Color tint) {
     int i = 0;
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i tints = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
     const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-    for (; i + 4 <= n; i += 4) {
+    for (; plain && i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i lo = PlainTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alphaLanes);
+        const __m128i hi = PlainTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alphaLanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    for (; !plain && i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i lo =
@@ -64,7 +100,7 @@ void BlendRow(const uint32_t* in, uint32_t* out, int n, SDL_Color tint) {
     }
 #endif
     for (; i < n; ++i)
-        out[i] = BlendPixel(in[i], out[i], tint);
+        out[i] = plain ? PlainPixel(in[i], out[i]) : BlendPixel(in[i], out[i], tint);
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 
 namespace engine {
 
-// Copies a rectangle of a picture with a colour and alpha tint, blended, into an ARGB8888 picture with
-// the pixels SDL's software renderer gives such a copy: the source rectangle stretched to the
-// destination's size by SDL's own smooth stretch when the sizes differ, then tinted and blended with
-// SDL's arithmetic where it lands inside the clip. It keeps its stretch buffer from one call to the
-// next and blends without SDL's generic per-pixel unpacking, which made a fading, zooming picture cost
-// several times its plain copy.
+// Copies a rectangle of a picture with a colour and alpha tint (white: none), blended, into an ARGB8888
+// picture with the pixels SDL's software renderer gives such a copy: the source rectangle stretched to
+// the destination's size by SDL's own smooth stretch when the sizes differ, then tinted and blended
+// with the arithmetic of the blitter SDL picks (one for tinted copies, another for untinted ones) where
+// it lands inside the clip. It keeps its stretch buffer from one call to the next and blends several
+// channels at a time without SDL's generic per-pixel unpacking, which made a fading, zooming picture
+// cost several times its plain copy.
 class TintedBlit {
 public:
     using Target = TriangleFiller::Target;

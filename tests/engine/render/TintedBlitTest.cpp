@@ -79,6 +79,7 @@ Outcome Compare(const Case& c, std::mt19937& rng, TintedBlit& blit) {
 
 const SDL_Color kFaded{255, 255, 255, 140};
 const SDL_Color kTinted{200, 120, 60, 210};
+const SDL_Color kPlain{255, 255, 255, 255};
 
 TEST(TintedBlitTest, DrawsThePixelsSdlDraws) {
     const Case cases[] = {
@@ -98,6 +99,14 @@ TEST(TintedBlitTest, DrawsThePixelsSdlDraws) {
          true,
          {10, 20, 60, 30}},
         {"stretched inside a clip", {0, 0, kTexW, kTexH}, {20, 20, 60, 45}, kFaded, true, {10, 10, 100, 70}},
+        {"untinted at its own size", {0, 0, kTexW, kTexH}, {20, 15, kTexW, kTexH}, kPlain},
+        {"untinted, stretched", {3, 2, 31, 23}, {7, 5, 97, 41}, kPlain},
+        {"untinted, wider than the picture in a clip",
+         {0, 0, kTexW, kTexH},
+         {-30, 0, 180, 90},
+         kPlain,
+         true,
+         {10, 20, 60, 30}},
     };
     std::mt19937 rng(7);
     TintedBlit blit;
@@ -128,6 +137,8 @@ TEST(TintedBlitTest, DrawsThePixelsSdlDrawsForManyCopies) {
         c.to.y = pick(-c.to.h / 2, kH - 1);
         c.tint = {static_cast<uint8_t>(pick(0, 255)), static_cast<uint8_t>(pick(0, 255)),
                   static_cast<uint8_t>(pick(0, 255)), static_cast<uint8_t>(pick(1, 255))};
+        // A quarter untinted, which SDL blends with another blitter.
+        if (i % 4 == 1) c.tint = kPlain;
         const bool inside = c.to.x >= 0 && c.to.y >= 0 && c.to.x + c.to.w <= kW && c.to.y + c.to.h <= kH;
         if (own || !inside) {
             c.clip = i % 3 == 0;
