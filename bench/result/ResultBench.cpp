@@ -5,9 +5,11 @@
 //   under 2 ms; the worst frame is the counter worst_frame_ms.
 // - BM_ResultTimelineFrame: whole frames of the game as the executable runs it headless, drawn by the
 //   software renderer, a level won by a skip. The counters give the mean and worst frame, the frame of
-//   the same scene with the screen closed, and the difference, which is what drawing the screen costs.
-//   BRIMFUL_FRAME_LOG=1 prints every frame's time with its frame of the timeline (to stderr), to see
-//   which moments cost; BRIMFUL_RESULT_SHOTS=DIR writes pictures of the first timeline.
+//   the same scene with the screen closed, and the difference, which is what drawing the screen costs;
+//   hidden_frames is the share of frames in which the screen's opaque backdrop hid the game, which was
+//   then not drawn. BRIMFUL_FRAME_LOG=1 prints every frame's time with its frame of the timeline (to
+//   stderr), to see which moments cost; BRIMFUL_RESULT_SHOTS=DIR writes pictures of the first timeline
+//   (every 30th frame, or every Nth with BRIMFUL_RESULT_SHOT_EVERY=N).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,7 +26,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "game/app/ShellScenes.h"
 #include "game/economy/UserData.h"
 #include "game/gameplay/MainFlow.h"
@@ -168,12 +172,14 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     // BRIMFUL_RESULT_SHOTS=DIR writes the picture at a few moments of the first timeline as PNGs, to
     // compare how the screen looks before and after a change to its drawing.
     const char* shots = std::getenv("BRIMFUL_RESULT_SHOTS");
+    const char* every = std::getenv("BRIMFUL_RESULT_SHOT_EVERY");
+    const int shotEvery = every ? std::max(1, std::atoi(every)) : 30;
     const bool frameLog = std::getenv("BRIMFUL_FRAME_LOG") != nullptr;
     engine::RenderSystem* render = app->GetEngine().GetSystem<engine::RenderSystem>();
     int frame = kTimelineFrames;
     double worst = 0.0, total = 0.0;
     int worstAt = 0;
-    long long frames = 0;
+    long long frames = 0, hidden = 0;
     for (auto _ : state) {
         if (frame == kTimelineFrames) {
             state.PauseTiming();
@@ -189,8 +195,9 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
             worstAt = frame;
         }
         if (frameLog) std::fprintf(stderr, "frame %d %.3f\n", frame, ms);
+        if (render && render->PictureHiddenLastFrame()) ++hidden;
         total += ms;
-        if (shots && render && frames < kTimelineFrames && frame % 30 == 0) {
+        if (shots && render && frames < kTimelineFrames && frame % shotEvery == 0) {
             state.PauseTiming();
             render->SaveScreenshot((fs::path(shots) / ("result_" + std::to_string(frame) + ".png")).string());
             state.ResumeTiming();
@@ -204,11 +211,43 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     state.counters["worst_frame_of_timeline"] = worstAt;
     state.counters["closed_frame_ms"] = closed;
     state.counters["screen_draw_ms"] = mean - closed;
+    // The share of the frames whose game picture the screen's backdrop hid, so that the game was not drawn.
+    state.counters["hidden_frames"] =
+        frames ? static_cast<double>(hidden) / static_cast<double>(frames) : 0.0;
     app.reset();
     fs::remove_all(DataDir());
     engine::Log::SetEcho(true);
 }
 BENCHMARK(BM_ResultTimelineFrame)->Unit(benchmark::kMillisecond)->Iterations(kTimelineFrames);
+
+// One picture of the banner's size (460 x 125, soft edges) drawn into the 540 x 960 picture as the zoom
+// draws it: fading in, so with a new tint every frame, at a scale (argument, in hundredths) that may
+// make it wider than the picture, or at its own size (100).
+void BM_FadingPictureAtScale(benchmark::State& state) {
+    auto device = engine::RenderDevice::CreateHeadless(540, 960);
+    if (!device) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    auto picture = engine::Texture::Create(460, 125);
+    for (int y = 0; y < 125; ++y)
+        for (int x = 0; x < 460; ++x) {
+            const int edge = std::min({x, y, 459 - x, 124 - y});
+            const auto a = static_cast<uint8_t>(std::min(255, edge * 32));
+            picture->SetPixel(x, y, {static_cast<uint8_t>(x / 2), static_cast<uint8_t>(y * 2), 200, a});
+        }
+    picture->Apply();
+    const float scale = static_cast<float>(state.range(0)) / 100.0f;
+    const float w = std::round(460.0f * scale), h = std::round(125.0f * scale);
+    int frame = 0;
+    for (auto _ : state) {
+        const float alpha = 0.2f + 0.6f * static_cast<float>(frame++ % 100) / 100.0f;
+        device->DrawTexture(*picture, std::nullopt, {270.0f - std::round(w / 2), 200.0f, w, h},
+                            engine::Color{1, 1, 1, alpha});
+        device->Present();
+    }
+}
+BENCHMARK(BM_FadingPictureAtScale)->Arg(100)->Arg(150)->Arg(196)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

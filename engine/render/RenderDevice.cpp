@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TriangleFiller.h"
 
 namespace engine {
 
@@ -274,6 +275,12 @@ void RenderDevice::ApplyClip() {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
+    const SDL_Rect r = ClipPixels();
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Rect RenderDevice::ClipPixels() const {
+    if (!clip_) return {0, 0, TargetWidth(), TargetHeight()};
     int x0 = static_cast<int>(std::floor(clip_->x));
     int y0 = static_cast<int>(std::floor(clip_->y));
     int x1 = static_cast<int>(std::ceil(clip_->x + clip_->width));
@@ -285,8 +292,7 @@ void RenderDevice::ApplyClip() {
         x1 = -1;
         y1 = -1;
     }
-    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer_, &r);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void RenderDevice::ApplyBlend(BlendMode blend) {
@@ -376,6 +382,24 @@ void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, Ble
     const int count = indices.empty() ? vertexCount : static_cast<int>(indices.size());
     auto at = [&](int i) { return indices.empty() ? i : indices[static_cast<size_t>(i)]; };
     indexScratch_.clear();
+    // Slanted triangles of a picture (a rotated image) drawn straight into the headless picture by a
+    // filler that gives SDL's pixels at a fraction of its cost; the rest go to SDL.
+    // It reads the texels the renderer holds (a headless device makes its pictures lockable for this).
+    bool ownFill = surface_ && !target_ && native && !texture->renderTarget_ &&
+                   (blend == BlendMode::Alpha || blend == BlendMode::None);
+    TriangleFiller::Target picture;
+    TriangleFiller::Source source;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (ownFill && SDL_LockTexture(native, nullptr, &texels, &pitch) == 0) {
+        // The software renderer's lock hands out its own pixels: unlocking copies nothing back.
+        SDL_UnlockTexture(native);
+        picture = {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4,
+                   ClipPixels()};
+        source = {static_cast<const uint32_t*>(texels), texture->width_, texture->height_, pitch / 4};
+    } else {
+        ownFill = false;
+    }
     int tri[6];
     for (int i = 0; i < count;) {
         if (i + 6 <= count) {
@@ -386,11 +410,63 @@ void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, Ble
                 continue;
             }
         }
+        if (ownFill) {
+            const SDL_Vertex& a = vertexScratch_[static_cast<size_t>(at(i))];
+            const SDL_Vertex& b = vertexScratch_[static_cast<size_t>(at(i + 1))];
+            const SDL_Vertex& c = vertexScratch_[static_cast<size_t>(at(i + 2))];
+            if (TriangleFiller::Fills(a, b, c)) {
+                // What SDL holds queued lands first, so that the triangles keep their order.
+                FlushTriangles(native);
+                SDL_RenderFlush(renderer_);
+                if (TriangleFiller::Fill(picture, source, a, b, c, blend == BlendMode::Alpha)) {
+                    ++trianglesDrawn_;
+                    i += 3;
+                    continue;
+                }
+            }
+        }
         for (int k = 0; k < 3; ++k)
             indexScratch_.push_back(at(i + k));
         i += 3;
     }
     FlushTriangles(native);
+}
+
+bool RenderDevice::BlitTinted(const Texture& texture, SDL_Texture* native, SDL_Color tint,
+                              const SDL_Rect& source, const SDL_Rect& destination) {
+    if (!surface_ || target_ || texture.renderTarget_ || surface_->format->format != kDeviceFormat)
+        return false;
+    const SDL_Rect clip = ClipPixels();
+    if (source.w != destination.w || source.h != destination.h) {
+        // SDL stretches a picture smoothly only with its smooth filter. A stretched copy that lies inside
+        // the picture but crosses the clip has its source cut in proportion by SDL (other texels): left to
+        // SDL.
+        if (texture.filter_ != FilterMode::Bilinear) return false;
+        const bool insidePicture = destination.x >= 0 && destination.y >= 0 &&
+                                   destination.x + destination.w <= surface_->w &&
+                                   destination.y + destination.h <= surface_->h;
+        const bool insideClip = destination.x >= clip.x && destination.y >= clip.y &&
+                                destination.x + destination.w <= clip.x + clip.w &&
+                                destination.y + destination.h <= clip.y + clip.h;
+        if (insidePicture && !insideClip) return false;
+    }
+    Uint32 format = 0;
+    if (SDL_QueryTexture(native, &format, nullptr, nullptr, nullptr) != 0 || format != kDeviceFormat)
+        return false;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(native, nullptr, &texels, &pitch) != 0) return false;
+    // The software renderer's lock hands out its own pixels: unlocking copies nothing back.
+    SDL_UnlockTexture(native);
+    // What SDL holds queued lands first, so that the drawing keeps its order.
+    SDL_RenderFlush(renderer_);
+    const TintedBlit::Target picture{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                                     surface_->pitch / 4, clip};
+    const TintedBlit::Source from{static_cast<const uint32_t*>(texels), texture.width_, texture.height_,
+                                  pitch / 4};
+    if (!tintedBlit_.Draw(picture, from, source, destination, tint)) return false;
+    trianglesDrawn_ += 2;
+    return true;
 }
 
 void RenderDevice::FlushTriangles(SDL_Texture* native) {
@@ -496,6 +572,12 @@ bool RenderDevice::DrawRectangle(const Texture* texture, SDL_Texture* native, Bl
             return true;
         }
     }
+    // A copy at its own size untinted is SDL's quickest blit; the rest costs SDL a stretch into a new
+    // picture or its generic blender.
+    const bool ownSize = src.w == px1 - px0 && src.h == py1 - py0;
+    if (mode == SDL_BLENDMODE_BLEND && (tinted || !ownSize) &&
+        BlitTinted(*texture, native, c, src, {px0, py0, px1 - px0, py1 - py0}))
+        return true;
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     SDL_SetTextureBlendMode(native, mode);
@@ -586,9 +668,12 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
     auto& t = const_cast<Texture&>(texture);
     if (t.device_ && t.device_ != this) t.device_->Forget(&t);
     if (!t.native_) {
-        t.native_ = SDL_CreateTexture(renderer_, kDeviceFormat,
-                                      t.renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                                      t.width_, t.height_);
+        // Headless pictures are lockable, so that the triangle filler reads the texels the renderer holds
+        // (for the software renderer a lock is a pointer to them, no copy).
+        const int access = t.renderTarget_ ? SDL_TEXTUREACCESS_TARGET
+                           : surface_      ? SDL_TEXTUREACCESS_STREAMING
+                                           : SDL_TEXTUREACCESS_STATIC;
+        t.native_ = SDL_CreateTexture(renderer_, kDeviceFormat, access, t.width_, t.height_);
         if (!t.native_) {
             Log::Error("Texture could not be made on the device: " + t.name_ + " (" + SDL_GetError() + ")");
             return nullptr;
@@ -642,6 +727,11 @@ SDL_Texture* RenderDevice::NativeTexture(const Texture& texture) {
         t.changedBegin_ = t.changedEnd_ = 0;
     }
     return t.native_;
+}
+
+bool RenderDevice::IsOpaque(const Texture& texture) {
+    if (texture.renderTarget_ || !NativeTexture(texture)) return false;
+    return texture.opaque_;
 }
 
 RenderDevice::Tinted* RenderDevice::SettledTint(const Texture& texture, SDL_Color tint) {

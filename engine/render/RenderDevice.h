@@ -15,6 +15,7 @@
 #include "engine/render/BlendMode.h"
 #include "engine/render/Color32.h"
 #include "engine/render/RenderVertex.h"
+#include "engine/render/TintedBlit.h"
 
 namespace engine {
 
@@ -118,6 +119,9 @@ public:
     // The device copy of a texture, made or refreshed now (for code that calls SDL directly); nullptr
     // when it cannot be made.
     SDL_Texture* NativeTexture(const Texture& texture);
+    // Whether every pixel of the texture, as the device draws it, has full alpha (its device copy made or
+    // refreshed first). False for render targets and textures that cannot be made on the device.
+    bool IsOpaque(const Texture& texture);
     // Forgets a texture's device copy (called by the texture when it dies).
     void Forget(Texture* texture);
 
@@ -128,6 +132,8 @@ private:
     RenderDevice() = default;
     bool MakePictureTarget();
     void ApplyClip();
+    // The clip in whole target pixels as SDL is given it (the whole target when there is none).
+    SDL_Rect ClipPixels() const;
     void ApplyBlend(BlendMode blend);
     // The software renderer's fast path for the triangles of one call (see DrawGeometry): axis-aligned
     // rectangles of one colour become blits and fills, invisible ones are skipped, and the rest are
@@ -138,6 +144,11 @@ private:
     // when it is not one the blit can draw exactly, so that it is drawn as triangles.
     bool DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend, const int* tri);
     void FlushTriangles(SDL_Texture* native);
+    // Draws a blended copy (tinted or not) of the source rectangle at the destination (target
+    // pixels) straight into the headless picture, with the pixels SDL would give it; false when it is
+    // not one it can draw so (SDL draws it then).
+    bool BlitTinted(const Texture& texture, SDL_Texture* native, SDL_Color tint, const SDL_Rect& source,
+                    const SDL_Rect& destination);
     // A copy of the texture with the tint multiplied into its pixels, for tints it is drawn with frame
     // after frame; nullptr while the tint is new (drawn tinted by the renderer meanwhile). Only the
     // source rectangle is sure to be in the copy.
@@ -195,6 +206,7 @@ private:
         }
     };
     std::unordered_map<TintKey, Tinted, TintKeyHash> tinted_;
+    TintedBlit tintedBlit_;
     uint64_t frame_ = 0;
     uint64_t trianglesDrawn_ = 0;
     bool software_ = false;

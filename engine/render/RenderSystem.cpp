@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureCover.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -68,11 +69,24 @@ void RenderSystem::Render() {
 
 void RenderSystem::DrawFrame() {
     drawnLastFrame_ = 0;
+    pictureHiddenLastFrame_ = false;
     if (!device_) return;
     device_->BeginFrame(clearColor);
-    std::vector<Renderer*> sorted = CollectSorted();
-    for (Camera* cam : Camera::allCameras())
+    // Asked with the picture as the target and no clip, as the cover will be drawn.
+    Engine* e = Engine::TryCurrent();
+    PictureCover* cover = e ? e->GetSystem<PictureCover>() : nullptr;
+    pictureHiddenLastFrame_ = cover && cover->HidesPicture(*device_);
+    std::vector<Renderer*> sorted;
+    bool collected = false;
+    for (Camera* cam : Camera::allCameras()) {
+        // A target texture may be shown by something above the cover: it is drawn in any case.
+        if (pictureHiddenLastFrame_ && !cam->targetTexture) continue;
+        if (!collected) {
+            sorted = CollectSorted();
+            collected = true;
+        }
         DrawCamera(*cam, sorted);
+    }
     device_->SetTarget(nullptr);
 }
 

@@ -17,7 +17,9 @@ class SpriteMask;
 // Draws the loaded scenes in the render phase of every frame: the picture is cleared, then each enabled
 // camera (lowest depth first) draws the renderers of the objects it sees, by sorting layer, order in
 // layer, farther z first and scene order, into its target texture or the picture. The user interface
-// draws over the picture afterwards (its system runs later in the phase). Without a device nothing is
+// draws over the picture afterwards (its system runs later in the phase). When a system of the engine
+// that is a PictureCover says it will hide the whole picture this frame, the cameras that draw into the
+// picture are left out (those drawing into target textures still draw). Without a device nothing is
 // drawn; everything else about the frame is the same.
 class RenderSystem : public EngineSystem {
 public:
@@ -53,6 +55,8 @@ public:
 
     // Renderers drawn in the last frame (all cameras).
     int DrawnLastFrame() const { return drawnLastFrame_; }
+    // Whether the last frame's picture was hidden by a cover, so that its cameras were left out.
+    bool PictureHiddenLastFrame() const { return pictureHiddenLastFrame_; }
 
 private:
     void DrawRenderer(Renderer& r, RenderContext& ctx, const std::vector<SpriteMask*>& masks);
@@ -62,6 +66,7 @@ private:
     std::vector<std::string> pendingShots_;
     bool shotsOk_ = true;
     int drawnLastFrame_ = 0;
+    bool pictureHiddenLastFrame_ = false;
 };
 
 }  // namespace engine

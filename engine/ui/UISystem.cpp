@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -178,19 +180,91 @@ void UISystem::BuildScreenMeshes(const DrawItem& item, std::vector<UIMesh>& out)
         ToScreen(item, out[i]);
 }
 
-void UISystem::DrawCanvases(RenderDevice& device) {
-    const auto& items = CollectDrawList();
-    // Canvases are placed in screen pixels; the target may be the picture at another size.
+namespace {
+
+// Screen pixels → pixels of the device's target: canvases are placed in screen pixels, the target may be
+// the picture at another size.
+Vector2 TargetScale(const RenderDevice& device) {
     float sx = Screen::Width() > 0 ? static_cast<float>(device.TargetWidth()) / Screen::Width() : 1.0f;
     float sy = Screen::Height() > 0 ? static_cast<float>(device.TargetHeight()) / Screen::Height() : 1.0f;
-    for (const DrawItem& item : items) {
+    return {sx, sy};
+}
+
+// Whether the triangles are two halves of one rectangle (each corner a vertex, the halves split along a
+// diagonal) that contains the target's w × h pixels.
+bool CoversTarget(const UIMesh& mesh, Vector2 scale, float w, float h) {
+    if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+    float x0 = mesh.vertices[0].position.x * scale.x, x1 = x0;
+    float y0 = mesh.vertices[0].position.y * scale.y, y1 = y0;
+    for (const UIVertex& v : mesh.vertices) {
+        x0 = std::min(x0, v.position.x * scale.x), x1 = std::max(x1, v.position.x * scale.x);
+        y0 = std::min(y0, v.position.y * scale.y), y1 = std::max(y1, v.position.y * scale.y);
+    }
+    if (!(x0 <= 0.0f && y0 <= 0.0f && x1 >= w && y1 >= h)) return false;
+    // Each vertex's corner as two bits (right, top); every corner must be there once.
+    int corner[4];
+    int seen = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const float x = mesh.vertices[i].position.x * scale.x, y = mesh.vertices[i].position.y * scale.y;
+        if ((x != x0 && x != x1) || (y != y0 && y != y1)) return false;
+        corner[i] = (x == x1 ? 1 : 0) | (y == y1 ? 2 : 0);
+        seen |= 1 << corner[i];
+    }
+    if (seen != 0xF) return false;
+    // Each half misses one corner; the two missed corners are opposite.
+    int missed[2];
+    for (int t = 0; t < 2; ++t) {
+        int in = 0;
+        for (int k = 0; k < 3; ++k)
+            in |= 1 << corner[mesh.indices[static_cast<size_t>(t * 3 + k)]];
+        if (std::popcount(static_cast<unsigned>(in)) != 3) return false;
+        missed[t] = std::countr_zero(static_cast<unsigned>(~in & 0xF));
+    }
+    return (missed[0] ^ missed[1]) == 3;
+}
+
+}  // namespace
+
+bool UISystem::HidesTarget(const DrawItem& item, RenderDevice& device) {
+    if (device.ClipRect()) return false;
+    // Only a simple picture can be one rectangle; labels and the rest are not asked for their triangles.
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || image->GetType() != Image::Type::Simple) return false;
+    if (Color::ToByte(ItemColor(item).a) != 255) return false;
+    UIMesh mesh;
+    BuildScreenMesh(item, mesh);
+    if (!CoversTarget(mesh, TargetScale(device), static_cast<float>(device.TargetWidth()),
+                      static_cast<float>(device.TargetHeight())))
+        return false;
+    for (const UIVertex& v : mesh.vertices)
+        if (Color::ToByte(v.color.a) != 255) return false;
+    return !mesh.texture || device.IsOpaque(*mesh.texture);
+}
+
+int UISystem::TopCover(RenderDevice& device) const {
+    for (int i = static_cast<int>(drawList_.size()) - 1; i >= 0; --i)
+        if (HidesTarget(drawList_[static_cast<size_t>(i)], device)) return i;
+    return -1;
+}
+
+bool UISystem::HidesPicture(RenderDevice& device) {
+    UpdateLayout();
+    CollectDrawList();
+    return TopCover(device) >= 0;
+}
+
+void UISystem::DrawCanvases(RenderDevice& device) {
+    const auto& items = CollectDrawList();
+    const Vector2 scale = TargetScale(device);
+    for (size_t i = static_cast<size_t>(std::max(0, TopCover(device))); i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         meshScratch_.clear();
         BuildScreenMeshes(item, meshScratch_);
         for (const UIMesh& mesh : meshScratch_) {
             if (mesh.indices.empty()) continue;
             vertexScratch_.clear();
             for (const UIVertex& v : mesh.vertices)
-                vertexScratch_.push_back({{v.position.x * sx, v.position.y * sy}, v.color, v.uv});
+                vertexScratch_.push_back({{v.position.x * scale.x, v.position.y * scale.y}, v.color, v.uv});
             device.DrawGeometry(vertexScratch_, mesh.indices, mesh.texture, PixelOrigin::BottomLeft);
         }
     }

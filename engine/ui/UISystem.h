@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/PictureCover.h"
 #include "engine/render/RenderVertex.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIMesh.h"
@@ -23,8 +24,10 @@ class RenderDevice;
 //   click listeners run before the components' Update;
 // - Render: lays out again (Update and LateUpdate may have changed things) and, when the render system
 //   has a device, draws every visible canvas from the lowest sorting order up over the picture the
-//   cameras drew (the render system runs earlier in the phase).
-class UISystem : public EngineSystem {
+//   cameras drew (the render system runs earlier in the phase). What lies below a graphic that hides the
+//   whole picture under opaque pixels (a screen's full-screen backdrop) is not drawn, and the render
+//   system asks it (as a PictureCover) before its cameras draw, so that they draw nothing either.
+class UISystem : public EngineSystem, public PictureCover {
 public:
     UISystem();
     ~UISystem() override;
@@ -75,8 +78,17 @@ public:
     static RenderDevice* GetRenderDevice();
 
     // Draws every visible canvas into the device's current target, screen pixels scaled to the target's
-    // size, from the lowest sorting order up.
+    // size, from the lowest sorting order up; graphics below one that hides the whole target are left
+    // out, as their pixels could not be seen.
     void DrawCanvases(RenderDevice& device);
+
+    // Lays out and tells whether a graphic of the visible canvases will hide the device's whole current
+    // target this frame.
+    bool HidesPicture(RenderDevice& device) override;
+    // Whether one draw item alone covers every pixel of the device's current target with opaque pixels
+    // that do not depend on what lies below: one rectangle over the whole target, of full alpha at every
+    // corner, plain or with an opaque texture, drawn without a clip.
+    static bool HidesTarget(const DrawItem& item, RenderDevice& device);
 
 private:
     // What the objects above a node pass down to it.
@@ -91,6 +103,8 @@ private:
     static Inherited FromAbove(GameObject* unitRoot, int order);
     void Traverse(GameObject* go, bool isUnitRoot, Inherited in);
     void LayoutTree(GameObject* go);
+    // The index of the topmost item of the draw list that hides the device's whole target, or -1.
+    int TopCover(RenderDevice& device) const;
 
     EventSystem events_;
     std::vector<Handle<Canvas>> canvases_;

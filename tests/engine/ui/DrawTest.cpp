@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "UITest.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -176,6 +180,89 @@ TEST_F(DrawTest, LabelsDrawTheirGlyphsInTheirColour) {
         for (int x = 100; x < 900; ++x)
             red += Near(At(x, y), kRed, 8);
     EXPECT_GT(red, 5 * 800);
+}
+
+// A picture over the whole screen with full alpha everywhere hides the game and the canvases below it:
+// the cameras drawing into the picture and the graphics below it are left out, and the picture is the
+// same. Anything that lets a pixel of what is below through is drawn over it as before.
+TEST_F(DrawTest, AnOpaquePictureOverTheWholeScreenHidesWhatLiesBelowIt) {
+    // The game: a sprite seen by a camera of the picture and by one drawing into a target texture.
+    auto white = Texture::Create(64, 64, kWhite);
+    auto* thing = GameObject::Create("Thing");
+    thing->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(white);
+    for (bool toTexture : {false, true}) {
+        auto* go = GameObject::Create(toTexture ? "Texture Camera" : "Camera");
+        go->transform()->SetPosition({0, 0, -10});
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographicSize = 5;
+        if (toTexture) cam->targetTexture = Texture::CreateRenderTarget(32, 32);
+    }
+    Canvas* below = MakeCanvas("Below", 0);
+    MakeImage("Low", below->transform(), {0, 0}, {1080, 1000})->SetColor(Color::Red());
+
+    auto opaque = Texture::Create(8, 8, kBlue);
+    opaque->SetPixel(3, 3, kGreen);
+    auto seeThrough = Texture::Create(8, 8, kBlue);
+    seeThrough->SetPixel(3, 3, Color32{0, 255, 0, 254});
+    struct Case {
+        const char* name;
+        std::function<void(Image*)> change;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"plain colour", [](Image*) {}, true},
+        {"opaque picture", [&](Image* i) { i->SetSprite(Sprite::Create(opaque)); }, true},
+        {"larger than the screen",
+         [](Image* i) {
+             i->GetRectTransform()->SetAnchoredPosition({-30, -40});
+             i->GetRectTransform()->SetSizeDelta({1200, 2000});
+         },
+         true},
+        {"one translucent texel", [&](Image* i) { i->SetSprite(Sprite::Create(seeThrough)); }, false},
+        {"colour not quite opaque",
+         [](Image* i) {
+             i->SetColor(Color{0, 0, 1, 0.99f});
+         },
+         false},
+        {"in a fading group", [](Image* i) { i->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.97f); },
+         false},
+        {"one pixel short",
+         [](Image* i) {
+             i->GetRectTransform()->SetSizeDelta({1079, 1920});
+         },
+         false},
+        {"turned a little",
+         [](Image* i) {
+             i->GetRectTransform()->SetAnchoredPosition({-300, -300});
+             i->GetRectTransform()->SetSizeDelta({1700, 2500});
+             i->transform()->SetLocalEulerAngles({0, 0, 1});
+         },
+         false},
+        {"filled", [](Image* i) { i->SetType(Image::Type::Filled); }, false},
+    };
+    auto& rs = E().System<RenderSystem>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas* screen = MakeCanvas("Screen", 5);
+        Image* cover = MakeImage("Cover", screen->transform(), {0, 0}, {1080, 1920});
+        cover->SetColor(Color::Blue());
+        c.change(cover);
+        MakeImage("Above", screen->transform(), {100, 100}, {50, 50})->SetColor(Color::White());
+        const uint64_t triangles = device_->TrianglesDrawn();
+        Draw();
+        EXPECT_EQ(rs.PictureHiddenLastFrame(), c.hides);
+        // The texture's camera draws the sprite in any case.
+        EXPECT_EQ(rs.DrawnLastFrame(), c.hides ? 1 : 2);
+        if (c.hides) {
+            // The texture's sprite, the cover and the picture above it only; the picture is theirs alone.
+            EXPECT_EQ(device_->TrianglesDrawn() - triangles, 2u + 2u + 2u);
+            EXPECT_EQ(At(120, 120), kWhite);
+            EXPECT_EQ(At(900, 1700), kBlue);
+            EXPECT_EQ(At(500, 500), kBlue);
+            EXPECT_EQ(At(1079, 1919), kBlue);
+        }
+        E().DestroyNow(screen->gameObject());
+    }
 }
 
 }  // namespace
