@@ -134,6 +134,20 @@ void PlainEraseRows(std::vector<uint32_t>& pixels, const brimful::Shape& disk, b
                     s.count, 0u);
 }
 
+// The plain per-pixel write in the array's own order: row by row over the disk's box, each pixel whose
+// centre lies inside the disk (the brush's own test, in integers) is cleared on its own.
+void PlainErasePixels(std::vector<uint32_t>& pixels, const brimful::Shape&, brimful::Vector2Int corner) {
+    constexpr int kSquare = kRadius * kRadius;
+    for (int j = 0; j <= 2 * kRadius; ++j) {
+        uint32_t* row = pixels.data() + static_cast<size_t>(corner.y + j) * kSize + corner.x;
+        const int dy = kRadius - j;
+        for (int i = 0; i <= 2 * kRadius; ++i) {
+            const int dx = kRadius - i;
+            if (dx * dx + dy * dy < kSquare) row[i] = 0;
+        }
+    }
+}
+
 // Nanoseconds of one plain erase, the best of several batches.
 template <class Write>
 double PlainNanoseconds(Write write) {
@@ -193,6 +207,7 @@ void BM_EraseDisk(benchmark::State& state) {
 
 // The ratio on its own: erases timed by hand against the plain writes measured in the same process.
 void BM_EraseDiskRatio(benchmark::State& state) {
+    const double plain = PlainNanoseconds(PlainErasePixels);
     const double plainColumns = PlainNanoseconds(PlainErase);
     const double plainRows = PlainNanoseconds(PlainEraseRows);
     Scene scene;
@@ -220,24 +235,39 @@ void BM_EraseDiskRatio(benchmark::State& state) {
         scene.Step(*layer);
         state.ResumeTiming();
     }
+    // ratio: against the plain per-pixel write in row order; the column-order write (slowed by the
+    // stride) and the row spans cleared at once (memory bandwidth alone) bound it from both sides.
     state.counters["erase_ns"] = best;
+    state.counters["plain_ns"] = plain;
+    state.counters["ratio"] = best / plain;
     state.counters["plain_columns_ns"] = plainColumns;
-    state.counters["plain_rows_ns"] = plainRows;
-    state.counters["ratio"] = best / plainColumns;
-    state.counters["ratio_vs_rows"] = best / plainRows;
+    state.counters["ratio_vs_columns"] = best / plainColumns;
+    state.counters["plain_row_spans_ns"] = plainRows;
+    state.counters["ratio_vs_row_spans"] = best / plainRows;
 }
 
+// The plain writes on their own: 0 the per-pixel write in row order (the baseline), 1 the column-order
+// write, 2 the row spans cleared at once.
 void BM_PlainErase(benchmark::State& state) {
     const brimful::Shape disk = brimful::Shape::GenerateShapeCircle(kRadius);
     std::vector<uint32_t> pixels(static_cast<size_t>(kSize) * kSize, 0xffffffffu);
     const auto centres = Centres();
     size_t next = 0;
+    const int64_t mode = state.range(0);
     for (auto _ : state) {
         const brimful::Vector2Int c = centres[next];
         next = (next + 1) % centres.size();
-        PlainErase(pixels, disk, {c.x - kRadius, c.y - kRadius});
+        const brimful::Vector2Int corner{c.x - kRadius, c.y - kRadius};
+        if (mode == 0)
+            PlainErasePixels(pixels, disk, corner);
+        else if (mode == 1)
+            PlainErase(pixels, disk, corner);
+        else
+            PlainEraseRows(pixels, disk, corner);
         benchmark::ClobberMemory();
     }
+    static const char* const kLabels[] = {"per pixel, rows", "per pixel, columns", "row spans"};
+    state.SetLabel(kLabels[mode]);
 }
 
 // Spawning the 256 chunks, copying their pixels, scanning their runs and their first collider refresh.
@@ -294,7 +324,7 @@ void BM_BrushErase(benchmark::State& state) {
 BENCHMARK(BM_EraseDisk)->Unit(benchmark::kMicrosecond)->DenseRange(0, 4);
 BENCHMARK(BM_EraseDiskRatio)->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK(BM_BrushErase)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainErase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainErase)->Unit(benchmark::kMicrosecond)->DenseRange(0, 2);
 BENCHMARK(BM_LayerSetUp)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

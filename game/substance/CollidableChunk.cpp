@@ -1,5 +1,7 @@
 #include "game/substance/CollidableChunk.h"
 
+#include <algorithm>
+
 #include "engine/render/Texture.h"
 #include "game/substance/IChunkCollider.h"
 #include "game/substance/ITextureSource.h"
@@ -21,6 +23,9 @@ void CollidableChunk::Init(std::span<const engine::Color32> raw) {
 
 void CollidableChunk::BuildColumns() {
     columns.clear();
+    // New runs: the collider follows them at the next step, whatever it knew.
+    colliderChanged = true;
+    knownHollow_ = refreshedHollow_ = false;
     const engine::Texture* texture = ChunkTexture().get();
     if (!texture) return;
     const int w = texture->Width(), h = texture->Height();
@@ -44,6 +49,29 @@ void CollidableChunk::BuildColumns() {
 }
 
 bool CollidableChunk::DeleteRows(Column& column, int32_t first, int32_t last) {
+    const int32_t d0 = first - 1, d1 = last + 1;
+    if (column.Ranges.size() == 1 && column.Ranges[0].Min <= column.Ranges[0].Max) {
+        // One run, as most columns hold: the passes below give exactly this, worked out at once.
+        const Range r = column.Ranges[0];
+        std::vector<Range>& runs = column.Ranges;
+        if (r.Min < d0 && d1 < r.Max) {
+            runs[0] = {r.Min, d0};
+            runs.emplace_back(d1, r.Max);
+        } else if (d0 <= r.Min && r.Max <= d1) {
+            runs.clear();
+            if (r.Min == d0) runs.emplace_back(d0, d0);
+            if (r.Max == d1) runs.emplace_back(d1, d1);
+        } else if (r.Min < d0 && d0 < r.Max && r.Max <= d1) {
+            runs[0] = {r.Min, d0};
+            if (r.Max == d1) runs.emplace_back(d1, d1);
+        } else if (d0 <= r.Min && r.Min < d1 && d1 < r.Max) {
+            runs[0] = {d1, r.Max};
+            if (r.Min == d0) runs.emplace_back(d0, d0);
+        } else {
+            return false;
+        }
+        return true;
+    }
     // The column is told the rows just outside the cleared ones, which it keeps in the runs it splits or
     // cuts. Two faults of a single pass are mended here, so that the runs always describe the pixels
     // that are left: a split ends the pass, so a later run overlapping the first (runs overlap after
@@ -60,6 +88,17 @@ bool CollidableChunk::DeleteRows(Column& column, int32_t first, int32_t last) {
     return true;
 }
 
+void CollidableChunk::EditRows(int32_t x, int32_t first, int32_t last, DestructionMode mode) {
+    Column& column = columns[static_cast<size_t>(x)];
+    if (mode == DestructionMode::BUILD) {
+        if (column.SumRange({first, last})) colliderChanged = true;
+        knownHollow_ = false;
+    } else {
+        if (DeleteRows(column, first, last)) colliderChanged = true;
+        knownHollow_ = true;
+    }
+}
+
 bool CollidableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
     const bool touched = PaintableChunk::Paint(r, pp);
     if (pp.DestructionMode == DestructionMode::NONE) return touched;
@@ -67,13 +106,24 @@ bool CollidableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
     if (!texture) return touched;
     RectInt area;
     IntRectExtensions::Intersects(r, {0, 0, texture->Width(), texture->Height()}, area);
-    for (int32_t x = area.xMin(); x < area.xMax(); ++x) {
-        Column& column = columns[static_cast<size_t>(x)];
-        if (pp.DestructionMode == DestructionMode::BUILD) {
-            if (column.SumRange({area.yMin(), area.yMax() - 1})) colliderChanged = true;
-        } else if (DeleteRows(column, area.yMin(), area.yMax() - 1)) {
-            colliderChanged = true;
-        }
+    for (int32_t x = area.xMin(); x < area.xMax(); ++x)
+        EditRows(x, area.yMin(), area.yMax() - 1, pp.DestructionMode);
+    return touched;
+}
+
+bool CollidableChunk::PaintColumns(int32_t x0, int32_t y0, std::span<const Range> rows,
+                                   const PaintingParameters& pp) {
+    const bool touched = PaintableChunk::PaintColumns(x0, y0, rows, pp);
+    if (pp.DestructionMode == DestructionMode::NONE) return touched;
+    const engine::Texture* texture = ChunkTexture().get();
+    if (!texture) return touched;
+    const int32_t w = std::min(texture->Width(), static_cast<int32_t>(columns.size())), h = texture->Height();
+    const int32_t kEnd = static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(rows.size()), static_cast<int64_t>(w) - x0));
+    for (int32_t k = std::max(0, -x0); k < kEnd; ++k) {
+        const int32_t first = std::max(rows[static_cast<size_t>(k)].Min - y0, 0),
+                      last = std::min(rows[static_cast<size_t>(k)].Max - y0, h - 1);
+        if (first <= last) EditRows(x0 + k, first, last, pp.DestructionMode);
     }
     return touched;
 }
@@ -81,8 +131,13 @@ bool CollidableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
 void CollidableChunk::Step() {
     PaintableChunk::Step();
     if (!colliderChanged) return;
-    if (chunkCollider && TextureSource()) chunkCollider->UpdateColliders(columns, *TextureSource());
     colliderChanged = false;
+    // A collider that only tells whether the whole chunk is solid has nothing new to say when the chunk
+    // was already known hollow at its last refresh and only lost rows since.
+    if (!chunkCollider || !TextureSource()) return;
+    if (knownHollow_ && refreshedHollow_ && chunkCollider->FollowsFullSolidityOnly()) return;
+    chunkCollider->UpdateColliders(columns, *TextureSource());
+    refreshedHollow_ = knownHollow_;
 }
 
 bool CollidableChunk::IsOccupiedAt(Vector2Int at) {

@@ -29,6 +29,9 @@ public:
     void Init(std::span<const engine::Color32> raw) override;
     // The chunk paint, then the rows of r destroyed or built in the columns whatever the paint did.
     bool Paint(const RectInt& r, const PaintingParameters& pp) override;
+    // The same for several brush columns at once.
+    bool PaintColumns(int32_t x0, int32_t y0, std::span<const Range> rows,
+                      const PaintingParameters& pp) override;
     // The upload, then the collider refresh when the runs changed.
     void Step() override;
     // Whether a run of column at.x holds row at.y (false for a column outside the chunk).
@@ -36,8 +39,15 @@ public:
 
 private:
     void BuildColumns();
+    // Destroys or builds the rows first ... last (within the chunk) of column x.
+    void EditRows(int32_t x, int32_t first, int32_t last, DestructionMode mode);
     // Clears the rows first ... last of the column; true when it changed.
     static bool DeleteRows(Column& column, int32_t first, int32_t last);
+
+    // Some pixel of the chunk is surely not solid: rows were destroyed and none built since.
+    bool knownHollow_ = false;
+    // The chunk was known hollow at the last collider refresh.
+    bool refreshedHollow_ = false;
 };
 
 }  // namespace brimful

@@ -103,6 +103,94 @@ bool PaintableChunk::Paint(const RectInt& r, const PaintingParameters& pp) {
     return true;
 }
 
+namespace {
+
+// Whether value(0 ... n - 1) first never rises and then never falls (a valley; bottom: the index where it
+// stops falling) or, with the comparisons turned, first never falls and then never rises (a peak).
+template <class Value>
+bool Unimodal(int32_t n, Value value, bool valley, int32_t& bottom) {
+    const auto ordered = [valley](int32_t a, int32_t b) { return valley ? a <= b : a >= b; };
+    int32_t i = 0;
+    while (i + 1 < n && ordered(value(i + 1), value(i)))
+        ++i;
+    bottom = i;
+    while (i + 1 < n && ordered(value(i), value(i + 1)))
+        ++i;
+    return i + 1 >= n;
+}
+
+}  // namespace
+
+bool PaintableChunk::PaintColumns(int32_t x0, int32_t y0, std::span<const Range> rows,
+                                  const PaintingParameters& pp) {
+    if (pp.PaintingMode == PaintingMode::NONE || !nativeArr) return false;
+    const int32_t kBegin = std::max(0, -x0);
+    const int32_t kEnd = static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(rows.size()), static_cast<int64_t>(width) - x0));
+    // Rows of column k (from kBegin) within the chunk: low(k) ... high(k).
+    const auto low = [&](int32_t k) { return std::max(rows[static_cast<size_t>(kBegin + k)].Min - y0, 0); };
+    const auto high = [&](int32_t k) {
+        return std::min(rows[static_cast<size_t>(kBegin + k)].Max - y0, height - 1);
+    };
+    const int32_t n = kEnd - kBegin;
+    int32_t xFirst = -1, xLast = -1, yFirst = 0, yLast = -1;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t lo = low(k), hi = high(k);
+        if (lo > hi) continue;
+        if (xFirst < 0) {
+            xFirst = k;
+            yFirst = lo;
+            yLast = hi;
+        }
+        xLast = k;
+        yFirst = std::min(yFirst, lo);
+        yLast = std::max(yLast, hi);
+    }
+    if (xFirst < 0) return false;
+    if (pp.PaintingMode == PaintingMode::REPLACE_COLOR) {
+        const engine::Color32 clear{0, 0, 0, 0};
+        engine::Color32* origin = nativeArr + (x0 + kBegin);
+        int32_t m = 0, t = 0;
+        if (Unimodal(n, low, true, m) && Unimodal(n, high, false, t)) {
+            // The columns holding a row are those whose low end is at or below it (one stretch, as the
+            // low ends form a valley) and whose high end is at or above it (one stretch too, the high
+            // ends forming a peak): so each row is one span, found by moving its four ends as the rows
+            // rise, and written along the row as the texture lies in memory.
+            int32_t p = m, q = m, s = 0, e = n - 1;
+            for (int32_t y = low(m); y <= high(t); ++y) {
+                while (p > 0 && low(p - 1) <= y)
+                    --p;
+                while (q + 1 < n && low(q + 1) <= y)
+                    ++q;
+                while (s <= e && high(s) < y)
+                    ++s;
+                while (e >= s && high(e) < y)
+                    --e;
+                const int32_t first = std::max(p, s), last = std::min(q, e);
+                if (first <= last)
+                    std::fill(origin + static_cast<size_t>(y) * static_cast<size_t>(width) + first,
+                              origin + static_cast<size_t>(y) * static_cast<size_t>(width) + last + 1, clear);
+            }
+        } else {
+            for (int32_t k = 0; k < n; ++k) {
+                engine::Color32* c = origin + k;
+                for (int32_t y = low(k), hi = high(k); y <= hi; ++y)
+                    c[static_cast<size_t>(y) * static_cast<size_t>(width)] = clear;
+            }
+        }
+    }
+    const RectInt area{x0 + kBegin + xFirst, yFirst, xLast - xFirst + 1, yLast - yFirst + 1};
+    if (!painted) {
+        dirty_ = area;
+    } else {
+        const int32_t ax = std::min(dirty_.xMin(), area.xMin()), ay = std::min(dirty_.yMin(), area.yMin());
+        dirty_ = {ax, ay, std::max(dirty_.xMax(), area.xMax()) - ax,
+                  std::max(dirty_.yMax(), area.yMax()) - ay};
+    }
+    painted = true;
+    return true;
+}
+
 void PaintableChunk::Step() {
     if (!painted) return;
     // Only the rectangle around the painted pixels goes to the device.

@@ -9,6 +9,7 @@
 #include "engine/render/Color32.h"
 #include "game/substance/ITexturedChunk.h"
 #include "game/substance/PaintingParameters.h"
+#include "game/substance/Range.h"
 #include "game/substance/RectInt.h"
 #include "game/substance/Vector2Int.h"
 
@@ -58,6 +59,12 @@ public:
     virtual void Init(std::span<const engine::Color32> raw);
     // Applies the request to the rectangle r of the chunk's pixels; true when pixels were touched.
     virtual bool Paint(const RectInt& r, const PaintingParameters& pp);
+    // Applies the request to several brush columns at once, as a layer hands them: entry k of rows holds
+    // the rows of chunk column x0 + k, in rows counted from y0 below the chunk (entries with Min > Max
+    // hold none). The same as painting each column's rectangle on its own, with the pixels written row
+    // by row where the columns allow it; true when pixels were touched.
+    virtual bool PaintColumns(int32_t x0, int32_t y0, std::span<const Range> rows,
+                              const PaintingParameters& pp);
     // Uploads the rectangle around the painted pixels when painted.
     void Step() override;
     // Whether the chunk pixel lies in the paintable texture and is not fully transparent.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -123,41 +124,55 @@ public:
         return id < static_cast<int32_t>(chunks.size()) ? chunks[static_cast<size_t>(id)].Get() : nullptr;
     }
 
-    // Applies a brush: each of its runs in order, column k at Position.x + k.
+    // Applies a brush: run k covers the Length() + 1 rows from Position.y + Min in column Position.x + k
+    // (cut at row 0). Each chunk under the brush takes its columns of it in one call.
     void Paint(const PaintingParameters& pp) {
-        if (!pp.Shape || chunks.empty()) return;
+        if (!pp.Shape || chunks.empty() || chunkSizeX <= 0 || chunkSizeY <= 0) return;
         const std::vector<Range>& runs = pp.Shape->Ranges;
-        for (size_t k = 0; k < runs.size(); ++k)
-            PaintColumn(pp.Position.x + static_cast<int32_t>(k), pp.Position.y + runs[k].Min, runs[k], pp);
+        const int32_t n = static_cast<int32_t>(runs.size());
+        // The layer rows of each brush column, kept between calls so that a paint allocates nothing.
+        rows_.resize(runs.size());
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const int32_t bottom = pp.Position.y + runs[k].Min;
+            rows_[k] = {std::max(bottom, 0), bottom + runs[k].Length()};
+        }
+        const int32_t gridWidth = ChunkCountX * chunkSizeX;
+        const int32_t kBegin = std::max(0, -pp.Position.x);
+        const int32_t kEnd =
+            static_cast<int32_t>(std::min<int64_t>(n, static_cast<int64_t>(gridWidth) - pp.Position.x));
+        for (int32_t k = kBegin; k < kEnd;) {
+            const int32_t cx = (pp.Position.x + k) / chunkSizeX;
+            const int32_t next = std::min(kEnd, (cx + 1) * chunkSizeX - pp.Position.x);
+            int32_t yFirst = 0, yLast = -1;
+            for (int32_t i = k; i < next; ++i) {
+                const Range r = rows_[static_cast<size_t>(i)];
+                if (r.Min > r.Max) continue;
+                if (yFirst > yLast) {
+                    yFirst = r.Min;
+                    yLast = r.Max;
+                }
+                yFirst = std::min(yFirst, r.Min);
+                yLast = std::max(yLast, r.Max);
+            }
+            if (yFirst <= yLast) {
+                const std::span<const Range> part(rows_.data() + k, static_cast<size_t>(next - k));
+                const int32_t x0 = pp.Position.x + k - cx * chunkSizeX;
+                for (int32_t cy = yFirst / chunkSizeY; cy <= yLast / chunkSizeY && cy < ChunkCountY; ++cy) {
+                    const int32_t id = cy + cx * ChunkCountY;
+                    if (id >= static_cast<int32_t>(chunks.size())) break;
+                    if (T* chunk = chunks[static_cast<size_t>(id)].Get())
+                        chunk->PaintColumns(x0, cy * chunkSizeY, part, pp);
+                }
+            }
+            k = next;
+        }
     }
 
 protected:
     std::vector<engine::Handle<T>> chunks;
 
 private:
-    // Offers the run, starting at layer pixel (x, y), to the chunk holding that pixel and to the chunks
-    // above it while the run reaches them; each chunk clips it to its own pixels.
-    void PaintColumn(int32_t x, int32_t y, Range run, const PaintingParameters& pp) {
-        int32_t length = run.Length();
-        // A run that starts below the grid would map, by the division toward zero, to the top row of the
-        // chunk column on the left: it is cut at row 0 first.
-        if (y < 0) {
-            length += y;
-            y = 0;
-            if (length < 0) return;
-        }
-        const int32_t cx = x / chunkSizeX, cy = y / chunkSizeY;
-        const int32_t id = cy + cx * ChunkCountY;
-        if (id < 0) return;
-        const int32_t localX = x - cx * chunkSizeX, base = cy * chunkSizeY;
-        for (int32_t c = 0;; ++c) {
-            if (id + c >= static_cast<int32_t>(chunks.size()) || cy + c >= ChunkCountY ||
-                chunkSizeY * (c - 1) > length)
-                return;
-            if (T* chunk = chunks[static_cast<size_t>(id + c)].Get())
-                chunk->Paint({localX, y - base - c * chunkSizeY, 1, length + 1}, pp);
-        }
-    }
+    std::vector<Range> rows_;
 };
 
 }  // namespace brimful

@@ -29,6 +29,8 @@ public:
     float PPU = 200.0f;
 
     void UpdateColliders(const std::vector<Column>& pixelData, ITextureSource& textureSource) override;
+    // The one box stands only for a chunk solid throughout.
+    bool FollowsFullSolidityOnly() const override { return true; }
 
     // Records the block (x, y, sizeX, sizeY) of pixels as a rectangle when it is solid throughout.
     void QuadTreeToRect(const std::vector<Column>& chunk, int x, int y, int sizeX, int sizeY);
