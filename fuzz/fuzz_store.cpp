@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (fuzzworld::QuietLog(), true);
     (void)quiet;
     if (size == 0) return 0;
-    brimful::SecurePrefs::Init(kKey, kFileKey);
+    // Each load replaces the whole map; the store is opened once.
+    static const bool opened = brimful::SecurePrefs::Init(kKey, kFileKey);
+    (void)opened;
     std::vector<std::string> keys;
     std::vector<uint8_t> file;
     if (data[0] & 1) {

@@ -255,8 +255,15 @@ void SplineShapeGeometry::BuildEdge(const Spline& spline, const SplineShapeProfi
         const float end = u + length;
         float ua = u;
         while (ua < end - 1e-6f) {
-            const float j = std::floor(ua / tile + 1e-5f);
-            const float ub = std::min(end, (j + 1.0f) * tile);
+            float j = std::floor(ua / tile + 1e-5f);
+            float ub = std::min(end, (j + 1.0f) * tile);
+            // Far along a strip ua / tile can round down onto the repeat that ends at ua itself: take the
+            // next one, and when even that no longer moves (floats spent), finish the quad in one piece.
+            if (!(ub > ua)) {
+                j += 1.0f;
+                ub = std::min(end, (j + 1.0f) * tile);
+            }
+            if (!(ub > ua)) ub = end;
             const float fa = (ua - u) / length;
             const float fb = (ub - u) / length;
             emit(Vector2::Lerp(ia, ib, fa), Vector2::Lerp(oa, ob, fa), Vector2::Lerp(ia, ib, fb),

@@ -25,7 +25,7 @@ public:
     // Largest speed an item may give, world units per second (a pipe's drops leave at 2).
     static constexpr float MaxSpeed = 100.0f;
     // Drops one pipe may pour (-1 pours without end; the shipped pipes pour up to a few hundred).
-    static constexpr int MaxWaterCount = 10000;
+    static constexpr size_t MaxWaterCount = 10000;
     // Seconds between a pipe's drops: a pipe pours at most one drop a frame, and one that waits longer
     // than a minute is no pipe of a level.
     static constexpr float MinWaterInterval = 0.001f;

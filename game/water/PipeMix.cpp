@@ -94,7 +94,10 @@ void PipeMix::Deserialize(const std::string& text) {
         LevelLimits::CheckPoints("PipeMix", "points", read.points.size());
         LevelLimits::CheckRange("PipeMix", "waterInterval", read.waterInterval, LevelLimits::MinWaterInterval,
                                 LevelLimits::MaxWaterInterval);
-        LevelLimits::CheckRange("PipeMix", "waterCount", read.waterCount, -1, LevelLimits::MaxWaterCount);
+        // Below zero only -1 pours (without end); the other counts pour nothing, as they always did.
+        if (read.waterCount > 0)
+            LevelLimits::CheckCount("PipeMix", "drops to pour (waterCount)",
+                                    static_cast<size_t>(read.waterCount), LevelLimits::MaxWaterCount);
         data = std::move(read);
     }
     // The name decides: the index is resolved before the colour is taken from it, so a stored index that

@@ -55,6 +55,37 @@ TEST_F(PropsTest, AGroundShapeWithoutPointsKeepsItsTemplateSplineAndBakesItsColl
     }
 }
 
+// Ground shapes whose edge strip runs a hundred units and more: the walk that cuts the strip at each repeat
+// of the edge sprite once stopped moving there (the repeat's end rounded onto its start) and filled memory
+// until the process was killed. Each is built in a bounded number of pieces now.
+TEST_F(PropsTest, AGroundShapeWithALongEdgeIsBuiltInBoundedPieces) {
+    auto point = [](float x, float y, int mode = 0) {
+        return R"({"tangentMode":)" + std::to_string(mode) + R"(,"position":{"x":)" + std::to_string(x) +
+               R"(,"y":)" + std::to_string(y) +
+               R"(},"leftTangent":{"x":-1,"y":0.4},"rightTangent":{"x":0.3,"y":0},"height":1.0,"spriteIndex":0})";
+    };
+    const std::string cases[] = {
+        // The shape the fuzzer found: one point 136 units out.
+        R"({"points":[)" + point(-5, 2.2f, 1) + "," + point(-136, -0.6f, 1) + "," + point(-1, -0.65f) + "," +
+            point(-0.9f, -5.2f) + "]}",
+        R"({"points":[)" + point(-400, 0) + "," + point(400, 0) + "," + point(400, -3) + "," +
+            point(-400, -3) + "]}",
+        R"({"points":[)" + point(0, 999) + "," + point(0, -999) + "," + point(3, 0) + "]}",
+    };
+    for (const std::string& data : cases) {
+        SCOPED_TRACE(data.substr(0, 120));
+        auto* ground = SpawnAs<GroundShape2D>(PropTemplates::GroundPath, {0, 0}, 0.0f, {{kGround, data}});
+        ASSERT_NE(ground, nullptr);
+        const SplineShapeGeometry& geometry = ground->spriteShape->Geometry();
+        EXPECT_GT(geometry.edge.vertices.size(), 0u);
+        // Four vertices a piece, at most 20000 pieces along the strip, and the corners.
+        EXPECT_LE(geometry.edge.vertices.size(),
+                  4u * (20000u + 4u + static_cast<size_t>(geometry.cornerCount)));
+        engine::Destroy(ground->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(PropsTest, AGroundShapeSpawnedWithoutItsDataStillGetsItsCollider) {
     auto* ground = SpawnAs<GroundShape2D>(PropTemplates::GroundPath, {0, 0});
     ASSERT_NE(ground, nullptr);

@@ -78,7 +78,7 @@ TEST_F(DamagedLevelTest, ALevelBeyondItsLimitsIsRefusedWithOneShortErrorNamingTh
          [&] {
              return with(pipe, [](Json& p) { p["components"]["Brimful.PipeMix"]["waterCount"] = 20000; });
          },
-         1, "PipeMix waterCount 20000 lies outside -1 to 10000"},
+         1, "PipeMix has 20000 drops to pour (waterCount), more than the 10000 one item may have"},
         {"pipe points",
          [&] {
              return with(pipe, [](Json& p) {
