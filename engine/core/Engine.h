@@ -155,7 +155,6 @@ private:
     std::unique_ptr<Clock> clock_;
     TimeState time_;
     double lastClock_ = 0.0;
-    bool firstFrame_ = true;
     bool quitRequested_ = false;
     int constructing_ = 0;
     std::vector<Handle<GameObject>> constructedRoots_;  // roots made while a template or scene was built

@@ -18,6 +18,8 @@ namespace {
 // Limits on how finely a shape is cut, so that a tiny tile size cannot make millions of triangles.
 constexpr float kMaxEdgePieces = 20000.0f;
 constexpr float kMaxFillCells = 50000.0f;
+// Cells the triangles of a fill are cut at, added up over the triangles.
+constexpr double kMaxFillVisits = 200000.0;
 
 Vector2 LeftOf(Vector2 d) {
     return {-d.y, d.x};
@@ -255,8 +257,15 @@ void SplineShapeGeometry::BuildEdge(const Spline& spline, const SplineShapeProfi
         const float end = u + length;
         float ua = u;
         while (ua < end - 1e-6f) {
-            const float j = std::floor(ua / tile + 1e-5f);
-            const float ub = std::min(end, (j + 1.0f) * tile);
+            float j = std::floor(ua / tile + 1e-5f);
+            float ub = std::min(end, (j + 1.0f) * tile);
+            // Far along a strip ua / tile can round down onto the repeat that ends at ua itself: take the
+            // next one, and when even that no longer moves (floats spent), finish the quad in one piece.
+            if (!(ub > ua)) {
+                j += 1.0f;
+                ub = std::min(end, (j + 1.0f) * tile);
+            }
+            if (!(ub > ua)) ub = end;
             const float fa = (ua - u) / length;
             const float fb = (ub - u) / length;
             emit(Vector2::Lerp(ia, ib, fa), Vector2::Lerp(oa, ob, fa), Vector2::Lerp(ia, ib, fb),
@@ -326,11 +335,28 @@ void SplineShapeGeometry::BuildFill(const SplineShapeProfile& profile, std::stri
 
     const Rect box = PolygonMath::Bounds(outline);
     const float cells = (box.width / tile + 1.0f) * (box.height / tile + 1.0f);
-    if (cells > kMaxFillCells) {
+    bool stretched = cells > kMaxFillCells;
+    if (stretched) tile = std::max(tile, 1.5f * std::sqrt(box.width * box.height / kMaxFillCells));
+    // Each triangle is cut at the cells of its own bounding box, and long thin triangles across a large
+    // shape visit many times the cells of the shape's box: the tile grows until the visits are bounded too.
+    auto visits = [&](float size) {
+        double n = 0.0;
+        for (size_t t = 0; t < tri.TriangleCount(); ++t) {
+            const auto c = tri.Triangle(t);
+            const double x0 = std::min({c[0].x, c[1].x, c[2].x}), x1 = std::max({c[0].x, c[1].x, c[2].x});
+            const double y0 = std::min({c[0].y, c[1].y, c[2].y}), y1 = std::max({c[0].y, c[1].y, c[2].y});
+            n += (std::floor(x1 / size) - std::floor(x0 / size) + 1.0) *
+                 (std::floor(y1 / size) - std::floor(y0 / size) + 1.0);
+        }
+        return n;
+    };
+    for (int grow = 0; grow < 64 && visits(tile) > kMaxFillVisits; ++grow) {
+        tile *= 2.0f;
+        stretched = true;
+    }
+    if (stretched)
         Log::Warning("Spline shape " + std::string(owner) +
                      ": the fill texture repeats too often over the area; it is stretched");
-        tile = std::max(tile, 1.5f * std::sqrt(box.width * box.height / kMaxFillCells));
-    }
     std::vector<Vector2> poly, tmp;
     for (size_t t = 0; t < tri.TriangleCount(); ++t) {
         const auto corners = tri.Triangle(t);

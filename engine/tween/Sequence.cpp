@@ -9,7 +9,6 @@
 
 namespace engine {
 namespace {
-constexpr double kEps = 1e-6;
 
 bool BadTime(double t, const char* what) {
     if (t >= 0.0) return false;  // NaN fails this too

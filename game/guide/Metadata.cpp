@@ -93,19 +93,20 @@ void Metadata::Deserialize(const std::string& text) {
                                "; skipped");
     Data read = data;
     engine::Json::FromJson(j, read, "Metadata");
-    // Hint lines and gesture paths beyond the level's limits are refused like unreadable data.
-    for (size_t i = 0; i < read.guides.size(); ++i) {
-        const Guide& g = read.guides[i];
-        try {
+    // Guides, hint lines and gesture paths beyond the level's limits are refused like unreadable data.
+    try {
+        LevelLimits::CheckCount("the guide", "steps", read.guides.size(), LevelLimits::MaxGuideSteps);
+        for (size_t i = 0; i < read.guides.size(); ++i) {
+            const Guide& g = read.guides[i];
             LevelLimits::CheckPoints("guide step " + std::to_string(i + 1), "hint points",
                                      g.guideHint.points.size());
             LevelLimits::CheckPoints("guide step " + std::to_string(i + 1), "gesture path points",
                                      g.guideGesturePath.size());
-        } catch (const std::exception& e) {
-            engine::Log::Error("Metadata data of item '" + gameObject()->Name() + "' (id '" + Id() +
-                               "') could not be read: " + e.what());
-            return;
         }
+    } catch (const std::exception& e) {
+        engine::Log::Error("Metadata data of item '" + gameObject()->Name() + "' (id '" + Id() +
+                           "') could not be read: " + e.what());
+        return;
     }
     data = std::move(read);
 }

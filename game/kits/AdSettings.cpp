@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/platform/AppPaths.h"
 
 namespace brimful {
@@ -42,7 +44,13 @@ AdSettings AdSettings::LoadFrom(const std::filesystem::path& file) {
         engine::Log::Info("Ad settings not found, using the defaults: " + file.string());
         return out;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!engine::Json::WithinDepth(text)) {
+        engine::Log::Error("Ad settings are nested deeper than " + std::to_string(engine::Json::MaxDepth) +
+                           " levels, using the defaults: " + file.string());
+        return out;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         engine::Log::Error("Ad settings are not a JSON object: " + file.string());
         return out;

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "engine/platform/AppPaths.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/kits/KitLog.h"
@@ -27,7 +29,14 @@ void PublisherKit::ReloadRemoteConfig() {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;  // no remote values: every default stays
     std::ifstream in(file);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Values of the file are read by name a level or two deep; text nested deeper is refused unparsed.
+    if (!engine::Json::WithinDepth(text)) {
+        engine::Log::Error("Remote configuration is nested deeper than " +
+                           std::to_string(engine::Json::MaxDepth) + " levels: " + file.string());
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         engine::Log::Error("Remote configuration is not a JSON object: " + file.string());
         return;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/platform/AppPaths.h"
 
 namespace brimful {
@@ -47,6 +48,10 @@ Chapter* ChapterAssets::Add(const std::string& name, std::string_view json, cons
         return nullptr;
     };
     if (Find(name)) return fail("a chapter named " + name + " is already loaded");
+    // A chapter is one flat object; text nested deeper is no chapter and is not parsed at all.
+    if (!engine::Json::WithinDepth(json))
+        return fail("not a chapter: nested deeper than " + std::to_string(engine::Json::MaxDepth) +
+                    " levels");
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded()) return fail("not valid JSON");
     if (!j.is_object()) return fail("a chapter is a JSON object");

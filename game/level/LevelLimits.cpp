@@ -12,9 +12,9 @@ bool Within(float v) {
 }
 
 // A number as the log shows it: short, and "1e+38" rather than 39 digits.
-std::string Number(float v) {
+std::string Number(double v) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+    std::snprintf(buffer, sizeof buffer, "%g", v);
     return buffer;
 }
 
@@ -34,9 +34,20 @@ std::string LevelLimits::CheckPlacement(const engine::Vector3& position, const e
 }
 
 void LevelLimits::CheckPoints(std::string_view kind, std::string_view field, size_t count) {
-    if (count <= MaxPoints) return;
+    CheckCount(kind, field, count, MaxPoints);
+}
+
+void LevelLimits::CheckCount(std::string_view kind, std::string_view field, size_t count, size_t max) {
+    if (count <= max) return;
     throw std::runtime_error(std::string(kind) + " has " + std::to_string(count) + " " + std::string(field) +
-                             ", more than the " + std::to_string(MaxPoints) + " one item may have");
+                             ", more than the " + std::to_string(max) + " one item may have");
+}
+
+void LevelLimits::CheckRange(std::string_view kind, std::string_view field, double value, double min,
+                             double max) {
+    if (std::isfinite(value) && value >= min && value <= max) return;
+    throw std::runtime_error(std::string(kind) + " " + std::string(field) + " " + Number(value) +
+                             " lies outside " + Number(min) + " to " + Number(max));
 }
 
 void LevelLimits::CheckSpeed(std::string_view kind, std::string_view field, float speed) {

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/platform/AppPaths.h"
 
 namespace brimful {
@@ -25,7 +27,14 @@ std::optional<nlohmann::json> ShippedSettings::ReadObject(const std::filesystem:
         engine::Log::Error(what + " not found: " + file.string());
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The files are flat objects of texts; one nested deeper is refused before it is parsed.
+    if (!engine::Json::WithinDepth(text)) {
+        engine::Log::Error(what + " are nested deeper than " + std::to_string(engine::Json::MaxDepth) +
+                           " levels: " + file.string());
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         engine::Log::Error(what + " are not a JSON object: " + file.string());
         return std::nullopt;

@@ -36,7 +36,6 @@ using namespace engine;
 
 namespace {
 
-const Color kNavy = Color::FromBytes(43, 53, 80);
 const Color kCream = Color::FromBytes(255, 246, 214);
 
 // Screen pixels per canvas unit, set when the screen is built. Pictures are rasterised at the pixel size

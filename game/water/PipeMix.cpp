@@ -92,6 +92,12 @@ void PipeMix::Deserialize(const std::string& text) {
         // A speed of 1e38 would send every drop to an infinity, one error line per drop and frame.
         LevelLimits::CheckSpeed("PipeMix", "velocity", read.velocity);
         LevelLimits::CheckPoints("PipeMix", "points", read.points.size());
+        LevelLimits::CheckRange("PipeMix", "waterInterval", read.waterInterval, LevelLimits::MinWaterInterval,
+                                LevelLimits::MaxWaterInterval);
+        // Below zero only -1 pours (without end); the other counts pour nothing, as they always did.
+        if (read.waterCount > 0)
+            LevelLimits::CheckCount("PipeMix", "drops to pour (waterCount)",
+                                    static_cast<size_t>(read.waterCount), LevelLimits::MaxWaterCount);
         data = std::move(read);
     }
     // The name decides: the index is resolved before the colour is taken from it, so a stored index that

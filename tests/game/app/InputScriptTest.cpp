@@ -11,7 +11,7 @@ namespace {
 
 TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* reason;
     };
     const std::vector<Case> cases = {
@@ -53,9 +53,12 @@ TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
         {R"([{"at":0,"button":"pencil","key":"E"}])", "action 1: \"key\" must be one capital letter"},
         {R"([{"at":0,"drag":[[0,0]],"key":"e"}])", "action 1: \"key\" must be one capital letter"},
         {R"([{"at":0,"drag":[[0,0]],"key":"EE"}])", "action 1: \"key\""},
+        // Read nested a hundred thousand deep, the file would overflow the stack.
+        {std::string(100000, '[') + std::string(100000, ']'),
+         "in.json: not JSON: arrays and objects nested deeper"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         std::vector<InputScript::Action> actions(1);
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "in.json", actions, error));

@@ -55,6 +55,42 @@ TEST_F(PropsTest, AGroundShapeWithoutPointsKeepsItsTemplateSplineAndBakesItsColl
     }
 }
 
+// Ground shapes that reach far out. The edge strip is cut at each repeat of its sprite, and the walk along
+// it once stopped moving a hundred units out (the repeat's end rounded onto its start), filling memory
+// until the process was killed; the fill is cut at the cells of each triangle's box, and a tangent far out
+// made slivers across a huge box whose cells took minutes. Each is built in bounded pieces now.
+TEST_F(PropsTest, AGroundShapeReachingFarIsBuiltInBoundedPieces) {
+    auto point = [](float x, float y, int mode = 0, float tangentY = 0.4f) {
+        return R"({"tangentMode":)" + std::to_string(mode) + R"(,"position":{"x":)" + std::to_string(x) +
+               R"(,"y":)" + std::to_string(y) +
+               R"(},"leftTangent":{"x":-1,"y":0.4},"rightTangent":{"x":0.3,"y":)" + std::to_string(tangentY) +
+               R"(},"height":1.0,"spriteIndex":0})";
+    };
+    const std::string cases[] = {
+        // The shapes the fuzzer found: one point 136 units out; a tangent 4e12 units long.
+        R"({"points":[)" + point(-5, 2.2f, 1) + "," + point(-136, -0.6f, 1) + "," + point(-1, -0.65f) + "," +
+            point(-0.9f, -5.2f) + "]}",
+        R"({"points":[)" + point(-5, 2.2f, 1) + "," + point(-1.6f, -0.6f, 1, 4.44e12f) + "," +
+            point(-1, -0.65f) + "," + point(-0.9f, -5.2f) + "]}",
+        R"({"points":[)" + point(-400, 0) + "," + point(400, 0) + "," + point(400, -3) + "," +
+            point(-400, -3) + "]}",
+        R"({"points":[)" + point(0, 999) + "," + point(0, -999) + "," + point(3, 0) + "]}",
+    };
+    for (const std::string& data : cases) {
+        SCOPED_TRACE(data.substr(0, 120));
+        auto* ground = SpawnAs<GroundShape2D>(PropTemplates::GroundPath, {0, 0}, 0.0f, {{kGround, data}});
+        ASSERT_NE(ground, nullptr);
+        const SplineShapeGeometry& geometry = ground->spriteShape->Geometry();
+        EXPECT_GT(geometry.edge.vertices.size(), 0u);
+        // Four vertices a piece: 20000 pieces along the strip, one more per sampled segment, the corners.
+        EXPECT_LE(geometry.edge.vertices.size(), 4u * 40000u);
+        // At most seven vertices where a triangle meets a cell, and 200000 such meetings.
+        EXPECT_LE(geometry.fill.vertices.size(), 7u * 200000u);
+        engine::Destroy(ground->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(PropsTest, AGroundShapeSpawnedWithoutItsDataStillGetsItsCollider) {
     auto* ground = SpawnAs<GroundShape2D>(PropTemplates::GroundPath, {0, 0});
     ASSERT_NE(ground, nullptr);

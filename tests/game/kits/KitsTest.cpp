@@ -97,6 +97,18 @@ TEST_F(PublisherKitTest, MalformedRemoteFileIsLoggedAndIgnored) {
     EXPECT_EQ(kit->RemoteString("group", "0"), "0");
 }
 
+TEST_F(PublisherKitTest, FilesNestedTooDeepAreRefusedUnparsedAndTheDefaultsStay) {
+    const std::string deep = "{\"group\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    WriteData(PublisherKit::RemoteConfigFile, deep);
+    PublisherKit* kit = PublisherKit::Instance();
+    EXPECT_TRUE(log_.Contains("Remote configuration is nested deeper than 64 levels"));
+    EXPECT_EQ(kit->RemoteString("group", "0"), "0");
+    WriteData("ads.json", deep);
+    AdSettings ads = AdSettings::LoadFrom(dir_ / "ads.json");
+    EXPECT_TRUE(ads.rewarded.ready);
+    EXPECT_TRUE(log_.Contains("Ad settings are nested deeper than 64 levels"));
+}
+
 TEST_F(PublisherKitTest, LevelEventsAndTheDebugOverlay) {
     PublisherKit* kit = PublisherKit::Instance();
     kit->TrackGameStart();

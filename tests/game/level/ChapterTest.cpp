@@ -185,6 +185,8 @@ TEST_F(ChapterFiles, ChapterDataFilesAreReadAndLinked) {
     Write("Chapters/dangling.json", R"({"levelType": "main", "next": "nowhere"})");
     Write("Chapters/loop.json", R"({"levelType": "main", "next": "loop"})");
     Write("Chapters/readme.txt", "not a chapter");
+    Write("Chapters/deep.json",
+          "{\"levelType\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
     ChapterAssets assets;
     assets.LoadFolder(ChapterAssets::DefaultFolder());
 
@@ -207,7 +209,8 @@ TEST_F(ChapterFiles, ChapterDataFilesAreReadAndLinked) {
     for (const std::string& e :
          {dir + "typo.json: unknown field levelCont", dir + "broken.json: not valid JSON",
           dir + "untyped.json: levelType is missing", dir + "dangling.json: next names no chapter: nowhere",
-          dir + "loop.json: next loop would close a loop of chapters"})
+          dir + "loop.json: next loop would close a loop of chapters",
+          dir + "deep.json: not a chapter: nested deeper than 64 levels"})
         EXPECT_TRUE(log.HasError(e)) << e;
 }
 

@@ -362,6 +362,15 @@ TEST(SecurePrefsSettingsTest, ShippedKeysAreValidAndTheEnvironmentOverridesThem)
     EXPECT_TRUE(missing.key.empty());
 }
 
+TEST_F(SecurePrefsFileTest, SettingsNestedTooDeepAreRefusedUnparsed) {
+    engine::Log::Capture log;
+    std::ofstream(dir_ / "deep.json")
+        << "{\"securePrefsKey\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    EXPECT_TRUE(SecurePrefsSettings::LoadFrom(dir_ / "deep.json").key.empty());
+    EXPECT_TRUE(
+        log.HasError("Store settings are nested deeper than 64 levels: " + (dir_ / "deep.json").string()));
+}
+
 }  // namespace
 
 namespace {

@@ -69,6 +69,16 @@ TEST_F(DamagedLevelTest, ALevelBeyondItsLimitsIsRefusedWithOneShortErrorNamingTh
         {"pipe speed",
          [&] { return with(pipe, [](Json& p) { p["components"]["Brimful.PipeMix"]["velocity"] = 2.5e38; }); },
          1, "PipeMix velocity 2.5e+38 is beyond the largest speed of 100 units per second"},
+        {"pipe interval",
+         [&] {
+             return with(pipe, [](Json& p) { p["components"]["Brimful.PipeMix"]["waterInterval"] = -1; });
+         },
+         1, "PipeMix waterInterval -1 lies outside 0.001 to 60"},
+        {"pipe count",
+         [&] {
+             return with(pipe, [](Json& p) { p["components"]["Brimful.PipeMix"]["waterCount"] = 20000; });
+         },
+         1, "PipeMix has 20000 drops to pour (waterCount), more than the 10000 one item may have"},
         {"pipe points",
          [&] {
              return with(pipe, [](Json& p) {
@@ -141,6 +151,16 @@ TEST_F(DamagedLevelTest, ALevelBeyondItsLimitsIsRefusedWithOneShortErrorNamingTh
              return items;
          },
          0, "has 1500 hint points, more than the 1000 one item may have"},
+        {"guide steps",
+         [&] {
+             Json items = with(glass, [](Json&) {});
+             Json steps = Json::array();
+             for (int i = 0; i < 101; ++i)
+                 steps.push_back({{"type", 3}});
+             items[0]["components"]["Brimful.Metadata"]["guides"] = steps;
+             return items;
+         },
+         0, "the guide has 101 steps, more than the 100 one item may have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
