@@ -409,6 +409,23 @@ void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, Ble
                 i += 6;
                 continue;
             }
+            // A whole picture a fraction larger than its own size (a button scaling in) has more pixels
+            // than texels, so it is no blit. Laid out from its lower-left corner, as pictures are, SDL
+            // fills its two triangles texel by texel, as the filler does.
+            if (ownFill && WholePictureFromLowerLeft(tri)) {
+                const SDL_Vertex& a = vertexScratch_[static_cast<size_t>(tri[0])];
+                FlushTriangles(native);
+                SDL_RenderFlush(renderer_);
+                const bool blended = blend == BlendMode::Alpha;
+                if (TriangleFiller::Fill(picture, source, a, vertexScratch_[static_cast<size_t>(tri[1])],
+                                         vertexScratch_[static_cast<size_t>(tri[2])], blended) &&
+                    TriangleFiller::Fill(picture, source, a, vertexScratch_[static_cast<size_t>(tri[4])],
+                                         vertexScratch_[static_cast<size_t>(tri[5])], blended)) {
+                    trianglesDrawn_ += 2;
+                    i += 6;
+                    continue;
+                }
+            }
         }
         if (ownFill) {
             const SDL_Vertex& a = vertexScratch_[static_cast<size_t>(at(i))];
@@ -430,6 +447,23 @@ void RenderDevice::DrawSoftware(const Texture* texture, SDL_Texture* native, Ble
         i += 3;
     }
     FlushTriangles(native);
+}
+
+bool RenderDevice::WholePictureFromLowerLeft(const int* tri) const {
+    if (tri[3] != tri[0] || tri[4] != tri[2]) return false;
+    const SDL_Vertex& a = vertexScratch_[static_cast<size_t>(tri[0])];
+    const SDL_Vertex& b = vertexScratch_[static_cast<size_t>(tri[1])];
+    const SDL_Vertex& c = vertexScratch_[static_cast<size_t>(tri[2])];
+    const SDL_Vertex& d = vertexScratch_[static_cast<size_t>(tri[5])];
+    auto same = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+    if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, d.color)) return false;
+    auto at = [](const SDL_Vertex& v, float x, float y, float u, float w) {
+        return v.position.x == x && v.position.y == y && v.tex_coord.x == u && v.tex_coord.y == w;
+    };
+    // Corners lower-left, upper-left, upper-right, lower-right (rows counted from the top).
+    const float x0 = a.position.x, y1 = a.position.y, y0 = b.position.y, x1 = c.position.x;
+    return x1 > x0 && y1 > y0 && at(a, x0, y1, 0, 1) && at(b, x0, y0, 0, 0) && at(c, x1, y0, 1, 0) &&
+           at(d, x1, y1, 1, 1);
 }
 
 bool RenderDevice::BlitTinted(const Texture& texture, SDL_Texture* native, SDL_Color tint,

@@ -144,6 +144,10 @@ private:
     // when it is not one the blit can draw exactly, so that it is drawn as triangles.
     bool DrawRectangle(const Texture* texture, SDL_Texture* native, BlendMode blend, const int* tri);
     void FlushTriangles(SDL_Texture* native);
+    // Whether the six triangle corners (target pixels, top-left origin) are a whole picture laid out as
+    // pictures are: lower-left, upper-left, upper-right, then lower-left, upper-right, lower-right, one
+    // colour, texture coordinates from corner to corner.
+    bool WholePictureFromLowerLeft(const int* tri) const;
     // Draws a blended copy (tinted or not) of the source rectangle at the destination (target
     // pixels) straight into the headless picture, with the pixels SDL would give it; false when it is
     // not one it can draw so (SDL draws it then).

@@ -141,21 +141,30 @@ bool TriangleFiller::Fill(const Target& target, const Source& source, const SDL_
     const int lastX = source.width - 1, lastY = source.height - 1;
 
     for (int y = y0; y < y1; ++y, row0 += stepY0, row1 += stepY1, row2 += stepY2) {
-        // The run of pixels inside on this row: the weights are linear along it.
-        int64_t w0 = row0, w1 = row1, w2 = row2;
-        int x = x0;
-        while (x < x1 && !(w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0)) {
-            ++x;
-            w0 += stepX0;
-            w1 += stepX1;
-            w2 += stepX2;
-        }
-        if (x == x1) continue;
+        // The run of pixels inside on this row: the weights are linear along it, so each side bounds the
+        // run from one end, found by a division instead of a walk across the box.
+        const int64_t n = x1 - x0;
+        int64_t first = 0, last = n - 1;
+        auto bound = [&](int64_t w, int64_t step) {
+            if (step > 0) {
+                if (w < 0) first = std::max(first, FloorDiv(-w + step - 1, step));
+            } else if (step < 0) {
+                last = std::min(last, w < 0 ? int64_t{-1} : FloorDiv(w, -step));
+            } else if (w < 0) {
+                last = -1;
+            }
+        };
+        bound(row0 + bias0, stepX0);
+        bound(row1 + bias1, stepX1);
+        bound(row2 + bias2, stepX2);
+        if (first > last) continue;
+        const int64_t w0 = row0 + first * stepX0, w1 = row1 + first * stepX1;
         Quotient u, t;
         u.Start(w0 * s20x + w1 * s21x + baseX, stepU, area);
         t.Start(w0 * s20y + w1 * s21y + baseY, stepV, area);
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-        for (; x < x1 && w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0; ++x) {
+        const int end = x0 + static_cast<int>(last) + 1;
+        for (int x = x0 + static_cast<int>(first); x < end; ++x) {
             const int tx = static_cast<int>(std::clamp<int64_t>(u.Value(), 0, lastX));
             const int ty = static_cast<int>(std::clamp<int64_t>(t.Value(), 0, lastY));
             const uint32_t p = source.pixels[static_cast<std::ptrdiff_t>(ty) * source.pitch + tx];
@@ -176,9 +185,6 @@ bool TriangleFiller::Fill(const Target& target, const Source& source, const SDL_
                 o = (sa + keep * da / 255) << 24 | (sr + keep * dr / 255) << 16 |
                     (sg + keep * dg / 255) << 8 | (sb + keep * db / 255);
             }
-            w0 += stepX0;
-            w1 += stepX1;
-            w2 += stepX2;
             u.Step();
             t.Step();
         }

@@ -1,7 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "RenderTest.h"
 #include "engine/render/MeshFilter.h"
@@ -141,6 +145,110 @@ TEST_F(DeviceTest, RectanglesDrawTheirTexelsExactly) {
     device_->BeginFrame(Color::Black());
     device_->DrawTexture(*picture, std::nullopt, place, Color::White(), PixelOrigin::BottomLeft);
     check(Color::White(), "after one row changed");
+}
+
+// A whole picture a fraction larger than its own size (a button scaling in) has more pixels than texels,
+// so it is no blit; laid out from its lower-left corner, as pictures are, it lands pixel for pixel as
+// SDL's renderer draws the same triangles, over a picture of its own, tinted or not, and within a clip.
+TEST_F(DeviceTest, PicturesAFractionLargerThanTheirSizeLandAsSdlDrawsThem) {
+    struct Case {
+        const char* name;
+        int tw, th;
+        float x0, y0, x1, y1;
+        Color tint;
+        bool clip = false;
+    };
+    const Case cases[] = {
+        {"wider and taller", 60, 40, 10.41f, 20.28f, 70.59f, 60.72f, Color::White()},
+        {"wider by a pixel, its own height", 50, 30, 20.3f, 60.2f, 70.75f, 90.45f, Color::White()},
+        {"fading", 60, 40, 10.96f, 20.49f, 71.3f, 60.83f, Color(1, 1, 1, 0.6f)},
+        {"tinted", 70, 20, 12.45f, 70.24f, 82.9f, 90.4f, Color(0.8f, 0.5f, 1, 1)},
+        {"crossing the clip", 60, 40, 30.41f, 80.28f, 90.59f, 120.72f, Color::White(), true},
+    };
+    constexpr int kW = 96, kH = 128;
+    const SDL_Rect clip{0, 0, 72, 110};
+    std::mt19937 rng(15);
+    auto noise = [&](int w, int h) {
+        std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (uint32_t& p : px) {
+            const uint32_t r = rng();
+            // Clear, opaque and part-covered texels, as pictures have them.
+            const uint32_t a = (r >> 24) % 4 == 0 ? 0 : (r >> 24) % 4 == 1 ? 255 : r >> 24;
+            p = a << 24 | (r & 0xFFFFFF);
+        }
+        return px;
+    };
+    // A picture of ARGB pixels (top row first) as a texture, whose rows count from the bottom.
+    auto texture = [](const std::vector<uint32_t>& px, int w, int h) {
+        auto t = Texture::Create(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = px[static_cast<size_t>(y * w + x)];
+                t->SetPixel(x, h - 1 - y,
+                            {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                             static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
+            }
+        t->Apply();
+        return t;
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> background = noise(kW, kH);
+        for (uint32_t& p : background)
+            p |= 0xFF000000u;
+        const std::vector<uint32_t> texels = noise(c.tw, c.th);
+        const SDL_Color col{static_cast<uint8_t>(std::lround(c.tint.r * 255)),
+                            static_cast<uint8_t>(std::lround(c.tint.g * 255)),
+                            static_cast<uint8_t>(std::lround(c.tint.b * 255)),
+                            static_cast<uint8_t>(std::lround(c.tint.a * 255))};
+        // Lower-left, upper-left, upper-right, lower-right, rows counted from the top.
+        const SDL_Vertex v[4] = {{{c.x0, c.y1}, col, {0, 1}},
+                                 {{c.x0, c.y0}, col, {0, 0}},
+                                 {{c.x1, c.y0}, col, {1, 0}},
+                                 {{c.x1, c.y1}, col, {1, 1}}};
+        const int quad[6] = {0, 1, 2, 0, 2, 3};
+
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        std::memcpy(surface->pixels, background.data(), background.size() * 4);
+        SDL_Texture* native =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.tw, c.th);
+        SDL_UpdateTexture(native, nullptr, texels.data(), c.tw * 4);
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
+        if (c.clip) SDL_RenderSetClipRect(renderer, &clip);
+        SDL_RenderGeometry(renderer, native, v, 4, quad, 6);
+        SDL_RenderFlush(renderer);
+
+        auto back = texture(background, kW, kH);
+        auto picture = texture(texels, c.tw, c.th);
+        device_->BeginFrame(Color::Black());
+        device_->DrawTexture(*back, std::nullopt, {0, 0, kW, kH}, Color::White(), PixelOrigin::TopLeft,
+                             BlendMode::None);
+        // The clip counts rows from the top, as SDL's does.
+        if (c.clip) device_->SetClipRect(Rect{0, 0, 72, 110});
+        RenderVertex q[4];
+        for (int k = 0; k < 4; ++k)
+            q[k] = {{v[k].position.x, v[k].position.y}, c.tint, {v[k].tex_coord.x, v[k].tex_coord.y}};
+        device_->DrawGeometry(q, quad, picture.get());
+        device_->SetClipRect(std::nullopt);
+
+        auto mine = device_->CapturePicture();
+        const auto* sdl = static_cast<const uint32_t*>(surface->pixels);
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t p = sdl[y * kW + x];
+                const Color32 got = mine->GetPixel(x, kH - 1 - y);
+                differing += got != Color32{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                            static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)};
+                drawn += p != background[static_cast<size_t>(y * kW + x)];
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(drawn, 100) << c.name;
+        SDL_DestroyTexture(native);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
 }
 
 // A large texture (a glyph atlas) keeps its tinted copy in tiles: a part drawn across tile edges lands
