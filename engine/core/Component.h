@@ -125,6 +125,10 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Inline: the physics passes ask it of every body each step.
+inline Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
+// How many components ahead a per-frame pass asks for the next one's memory.
+constexpr size_t kPrefetchAhead = 8;
 
 std::string LastSegment(std::string_view path) {
     auto slash = path.rfind('/');
@@ -465,6 +467,9 @@ void Engine::ForEachLive(Component::Hook hook, Fn&& fn) {
     const std::vector<Component*>& list = hookLive_[std::countr_zero(static_cast<unsigned>(hook))];
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
+        // A crowd of components (every drop) is spread over the heap: each one's fields are asked for a
+        // few components ahead, so that the wait for memory overlaps the hooks before it.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead]);
         Component* c = list[i];
         if (c && c->started_) fn(c);
     }
