@@ -5,10 +5,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const {
-    return owner_ ? owner_->transform() : nullptr;
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

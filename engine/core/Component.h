@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -85,6 +87,24 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationQuit() {}
 
+    // The per-frame hooks, as bits: the engine calls a hook only on components whose type overrides it.
+    enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryHook = 7 };
+    static constexpr int kHookCount = 3;
+
+    // The per-frame hooks T overrides, found from its type: a hook T only inherits from Component has
+    // the type of a pointer to Component's member. A hook T hides from us is taken as overridden.
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        using Base = void (Component::*)();
+        uint8_t hooks = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Base>; })
+            hooks |= kFixedUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) hooks |= kUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; })
+            hooks |= kLateUpdate;
+        return hooks;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -95,7 +115,9 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable called and no OnDisable since
     bool destroying_ = false;
-    int liveIndex_ = -1;  // slot in the engine's list of live components
+    int liveIndex_ = -1;                        // slot in the engine's list of live components
+    uint8_t hooks_ = kEveryHook;                // the per-frame hooks its type overrides (set as it is added)
+    int hookIndex_[kHookCount] = {-1, -1, -1};  // slots in the engine's per-hook lists
 };
 
 }  // namespace engine
@@ -103,6 +125,10 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Inline: the physics passes ask it of every body each step.
+inline Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
+// How many components ahead a per-frame pass asks for the next one's memory.
+constexpr size_t kPrefetchAhead = 8;
 
 std::string LastSegment(std::string_view path) {
     auto slash = path.rfind('/');
@@ -103,19 +106,36 @@ void Engine::RefreshComponent(Component* c) {
     }
     bool want = objectActive && c->enabled_;
     if (want && !c->live_) {
-        c->live_ = true;
-        c->liveIndex_ = static_cast<int>(live_.size());
-        live_.push_back(c);
+        Enlist(c);
         if (!c->started_) pendingStart_.emplace_back(c);
         c->OnEnable();
     } else if (!want && c->live_) {
-        c->live_ = false;
-        if (c->liveIndex_ >= 0) live_[c->liveIndex_] = nullptr;
-        c->liveIndex_ = -1;
-        liveDirty_ = true;
+        Unlist(c);
         if (!objectActive) routines_.StopAllOf(c);
         c->OnDisable();
     }
+}
+
+void Engine::Enlist(Component* c) {
+    c->live_ = true;
+    c->liveIndex_ = static_cast<int>(live_.size());
+    live_.push_back(c);
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        if (!(c->hooks_ & (1 << h))) continue;
+        c->hookIndex_[h] = static_cast<int>(hookLive_[h].size());
+        hookLive_[h].push_back(c);
+    }
+}
+
+void Engine::Unlist(Component* c) {
+    c->live_ = false;
+    if (c->liveIndex_ >= 0) live_[c->liveIndex_] = nullptr;
+    c->liveIndex_ = -1;
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        if (c->hookIndex_[h] >= 0) hookLive_[h][c->hookIndex_[h]] = nullptr;
+        c->hookIndex_[h] = -1;
+    }
+    liveDirty_ = true;
 }
 
 void Engine::ActivateTree(GameObject* root) {
@@ -134,10 +154,7 @@ void Engine::DestroyNow(Component* c) {
     if (!c || c->destroying_) return;
     Handle<Component> alive(c);
     if (c->live_) {
-        c->live_ = false;
-        if (c->liveIndex_ >= 0) live_[c->liveIndex_] = nullptr;
-        c->liveIndex_ = -1;
-        liveDirty_ = true;
+        Unlist(c);
         c->OnDisable();
     }
     if (!alive) return;
@@ -179,10 +196,7 @@ void Engine::DestroyTree(GameObject* root) {
             Component* c = h.Get();
             if (!c) continue;
             if (c->live_) {
-                c->live_ = false;
-                if (c->liveIndex_ >= 0) live_[c->liveIndex_] = nullptr;
-                c->liveIndex_ = -1;
-                liveDirty_ = true;
+                Unlist(c);
                 c->OnDisable();
             }
         }
@@ -448,11 +462,15 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool incl
 // --- the frame ---
 
 template <class Fn>
-void Engine::ForEachLive(Fn&& fn) {
+void Engine::ForEachLive(Component::Hook hook, Fn&& fn) {
     // Components enabled during the pass wait for the next one; disabled ones leave a hole.
-    size_t n = live_.size();
+    const std::vector<Component*>& list = hookLive_[std::countr_zero(static_cast<unsigned>(hook))];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        // A crowd of components (every drop) is spread over the heap: each one's fields are asked for a
+        // few components ahead, so that the wait for memory overlaps the hooks before it.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead]);
+        Component* c = list[i];
         if (c && c->started_) fn(c);
     }
 }
@@ -472,7 +490,7 @@ void Engine::RunStarts() {
 void Engine::RunFixedStep() {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    ForEachLive(Component::kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->FixedStep(static_cast<float>(time_.fixedDeltaTime));
     routines_.AfterFixedStep();
@@ -489,6 +507,17 @@ void Engine::CompactLive() {
         }
     }
     live_.resize(w);
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        std::vector<Component*>& list = hookLive_[h];
+        size_t kept = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->hookIndex_[h] = static_cast<int>(kept);
+                list[kept++] = c;
+            }
+        }
+        list.resize(kept);
+    }
     liveDirty_ = false;
 }
 
@@ -536,11 +565,11 @@ void Engine::RunFrame() {
     time_.fixedStepsLastFrame = steps;
 
     RunStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    ForEachLive(Component::kUpdate, [](Component* c) { c->Update(); });
     routines_.AfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->AfterUpdate();
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    ForEachLive(Component::kLateUpdate, [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Render();
     routines_.EndOfFrame();

@@ -144,7 +144,9 @@ private:
     void RunStarts();
     void RunFixedStep();
     template <class Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(Component::Hook hook, Fn&& fn);
+    void Enlist(Component* c);
+    void Unlist(Component* c);
     void ProcessDestroys();
     void ProcessSceneChanges();
     void DestroyRootsOf(Scene* scene);
@@ -169,6 +171,9 @@ private:
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     uint64_t destroyedTrees_ = 0;  // counts immediate destroys, so walks notice them cheaply
     std::vector<Component*> live_;
+    // The live components whose type overrides each per-frame hook, in the order of live_: a frame calls
+    // only these (most components, like a drop's body and collider, have no per-frame work).
+    std::vector<Component*> hookLive_[Component::kHookCount];
     bool liveDirty_ = false;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> destroyObjects_;

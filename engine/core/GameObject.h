@@ -51,6 +51,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->hooks_ = T::template HooksOf<T>();
         Attach(std::move(c));
         return raw;
     }

@@ -507,9 +507,17 @@ void PhysicsWorld::SyncColliders() {
     }
 }
 
+void PhysicsWorld::PrefetchBodies(size_t i) const {
+    constexpr size_t kAhead = 8, kBodyAhead = 4;
+    if (i + kAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kAhead]);
+    if (i + kBodyAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kBodyAhead]->body_);
+}
+
 void PhysicsWorld::SyncTransforms() {
     SyncStructure();
-    for (Rigidbody2D* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchBodies(i);
+        Rigidbody2D* b = bodies_[i];
         if (PlacementVersion(b->transform(), nullptr) == b->seenPlacement_) continue;
         b->ReadTransform();
         for (Collider2D* c : b->attached_) {
@@ -534,7 +542,9 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     const float sweepSpeed = ToMetres(kSweepSpeed), sweepTurn = kSweepTurn * Mathf::Deg2Rad;
     bool sweep = false;
-    for (Rigidbody2D* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchBodies(i);
+        Rigidbody2D* b = bodies_[i];
         b->PreStep(dt);
         const b2Body* body = b->body_;
         if (sweep || !continuous_ || b->keptOut_ || !body || body->GetType() == b2_staticBody ||
@@ -549,13 +559,17 @@ void PhysicsWorld::Step(float dt) {
     // keeping out has set by then.
     const SettleLimits limits = SettleLimitsFor(dt);
     bool rested = false;
-    for (Rigidbody2D* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchBodies(i);
+        Rigidbody2D* b = bodies_[i];
         KeepOut(b);
         if (limits.on && AverageRest(b, limits, dt)) rested = true;
     }
     if (limits.on) SettleGroups(dt, limits, rested);
-    for (Rigidbody2D* b : bodies_)
-        b->PostStep();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchBodies(i);
+        bodies_[i]->PostStep();
+    }
     Deliver();
 }
 

@@ -189,6 +189,9 @@ private:
     // Puts the centre of a kept-out body that went into a shape in the step back out
     // (Rigidbody2D::SetKeptOut).
     void KeepOut(Rigidbody2D* body);
+    // Asks for the memory of the bodies a few places after index i (their components, then their
+    // simulation bodies), so that a pass over a crowd of them waits less for memory.
+    void PrefetchBodies(size_t i) const;
     // What counts as resting in a step of dt seconds (see sleepLinearSpeed), in the simulation's units.
     struct SettleLimits {
         bool on = false;

@@ -93,6 +93,24 @@ void WaterDrop::NoteChanged() {
     }
 }
 
+void WaterDrop::Prefetch(const std::vector<WaterDrop*>& list, size_t i) {
+    // Each level is asked for once the level before it has had time to arrive.
+    constexpr size_t kDropAhead = 8, kPartsAhead = 4, kTargetsAhead = 2;
+    const size_t n = list.size();
+    if (i + kDropAhead < n) __builtin_prefetch(list[i + kDropAhead]);
+    if (i + kPartsAhead < n) {
+        const WaterDrop* d = list[i + kPartsAhead];
+        __builtin_prefetch(d->gameObject());
+        __builtin_prefetch(d->circle_.RawToken().get());
+        __builtin_prefetch(d->rig2D.RawToken().get());
+    }
+    if (i + kTargetsAhead < n) {
+        const WaterDrop* d = list[i + kTargetsAhead];
+        if (const engine::LifeToken* t = d->circle_.RawToken().get()) __builtin_prefetch(t->object);
+        if (const engine::LifeToken* t = d->rig2D.RawToken().get()) __builtin_prefetch(t->object);
+    }
+}
+
 const WaterColorGrid& WaterDrop::Grid() {
     const double now = engine::Time::GameTime();
     if (!gridDirty_ && now == gridTime_) {
@@ -108,7 +126,9 @@ const WaterColorGrid& WaterDrop::Grid() {
         gridPendingDrops_.clear();
         gridScratch_.clear();
         anyAwake_ = false;
-        for (WaterDrop* d : live_) {
+        for (size_t i = 0; i < live_.size(); ++i) {
+            Prefetch(live_, i);
+            WaterDrop* d = live_[i];
             if (!d->gameObject()->ActiveInHierarchy()) continue;
             gridScratch_.push_back(d->StepEntry());
             const engine::Rigidbody2D* body = d->rig2D.Get();
@@ -126,8 +146,9 @@ const WaterFlow& WaterDrop::Flow() {
     const double now = engine::Time::GameTime();
     if (now != flowTime_) {
         flowScratch_.clear();
-        for (WaterDrop* d : enabled_) {
-            const WaterColorGrid::Entry e = d->StepEntry();
+        for (size_t i = 0; i < enabled_.size(); ++i) {
+            Prefetch(enabled_, i);
+            const WaterColorGrid::Entry e = enabled_[i]->StepEntry();
             flowScratch_.push_back({e.center, e.radius});
         }
         flow_.Build(flowScratch_);

@@ -117,6 +117,10 @@ private:
     static const WaterColorGrid& Grid();
     // The flow grid of this physics step, made at the first drop's step.
     static const WaterFlow& Flow();
+    // Asks for the memory that the grids read of the drops a few places after index i of list (each drop,
+    // then its object, its collider and its body), so that a pass over all the drops waits less for it:
+    // the drops and their parts are spread over the heap.
+    static void Prefetch(const std::vector<WaterDrop*>& list, size_t i);
     // Pushes the drop towards where its neighbourhood is thinner, and off the top of a full glass, when it
     // is awake and slow; slows it down to kMaxSpeed when it is faster.
     void SeekLevel();

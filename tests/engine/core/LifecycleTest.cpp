@@ -105,6 +105,42 @@ TEST_F(LifecycleTest, HooksRunInOrder) {
     }
 }
 
+// Per-frame hooks reach every component whose type overrides them, whether the override is its own, a
+// base's or out of reach, in the order the components went live; those that override none cost nothing.
+TEST_F(LifecycleTest, PerFrameHooksReachEveryOverrideInLiveOrder) {
+    struct UpdateOnly : Component {
+        BRIMFUL_COMPONENT(UpdateOnly)
+
+    private:
+        void Update() override { gCalls.push_back("U.Update"); }
+    };
+    struct Inherits : Recorder {
+        BRIMFUL_COMPONENT(Inherits)
+        Inherits() : Recorder("I") {}
+    };
+    struct Idle : Component {
+        BRIMFUL_COMPONENT(Idle)
+    };
+    GameObject* g = GameObject::Create("obj");
+    g->AddComponent<Idle>();
+    auto* first = g->AddComponent<Recorder>("A");
+    g->AddComponent<UpdateOnly>();
+    g->AddComponent<Inherits>();
+    Frames(1);
+    gCalls.clear();
+    Frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.FixedUpdate", "I.FixedUpdate", "A.Update", "U.Update",
+                                                "I.Update", "A.LateUpdate", "I.LateUpdate"}));
+    // Switched off and on again, the first goes last in every hook, as it does in the live list.
+    gCalls.clear();
+    first->SetEnabled(false);
+    first->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"A.OnDisable", "A.OnEnable", "I.FixedUpdate", "A.FixedUpdate",
+                                        "U.Update", "I.Update", "A.Update", "I.LateUpdate", "A.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
     GameObject* parent = GameObject::Create("parent");
     parent->SetActive(false);
