@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderTest.h"
+#include "SdlReference.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteMask.h"
@@ -168,16 +169,6 @@ TEST_F(DeviceTest, PicturesAFractionLargerThanTheirSizeLandAsSdlDrawsThem) {
     constexpr int kW = 96, kH = 128;
     const SDL_Rect clip{0, 0, 72, 110};
     std::mt19937 rng(15);
-    auto noise = [&](int w, int h) {
-        std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (uint32_t& p : px) {
-            const uint32_t r = rng();
-            // Clear, opaque and part-covered texels, as pictures have them.
-            const uint32_t a = (r >> 24) % 4 == 0 ? 0 : (r >> 24) % 4 == 1 ? 255 : r >> 24;
-            p = a << 24 | (r & 0xFFFFFF);
-        }
-        return px;
-    };
     // A picture of ARGB pixels (top row first) as a texture, whose rows count from the bottom.
     auto texture = [](const std::vector<uint32_t>& px, int w, int h) {
         auto t = Texture::Create(w, h);
@@ -192,10 +183,10 @@ TEST_F(DeviceTest, PicturesAFractionLargerThanTheirSizeLandAsSdlDrawsThem) {
         return t;
     };
     for (const Case& c : cases) {
-        std::vector<uint32_t> background = noise(kW, kH);
+        std::vector<uint32_t> background = engine::test::PicturePixels(rng, kW, kH);
         for (uint32_t& p : background)
             p |= 0xFF000000u;
-        const std::vector<uint32_t> texels = noise(c.tw, c.th);
+        const std::vector<uint32_t> texels = engine::test::PicturePixels(rng, c.tw, c.th);
         const SDL_Color col{static_cast<uint8_t>(std::lround(c.tint.r * 255)),
                             static_cast<uint8_t>(std::lround(c.tint.g * 255)),
                             static_cast<uint8_t>(std::lround(c.tint.b * 255)),
@@ -207,17 +198,11 @@ TEST_F(DeviceTest, PicturesAFractionLargerThanTheirSizeLandAsSdlDrawsThem) {
                                  {{c.x1, c.y1}, col, {1, 1}}};
         const int quad[6] = {0, 1, 2, 0, 2, 3};
 
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-        std::memcpy(surface->pixels, background.data(), background.size() * 4);
-        SDL_Texture* native =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.tw, c.th);
-        SDL_UpdateTexture(native, nullptr, texels.data(), c.tw * 4);
-        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        engine::test::SdlCanvas sdl(background, kW, kH);
+        SDL_Texture* native = sdl.Texture(texels, c.tw, c.th, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
-        if (c.clip) SDL_RenderSetClipRect(renderer, &clip);
-        SDL_RenderGeometry(renderer, native, v, 4, quad, 6);
-        SDL_RenderFlush(renderer);
+        if (c.clip) SDL_RenderSetClipRect(sdl.Renderer(), &clip);
+        SDL_RenderGeometry(sdl.Renderer(), native, v, 4, quad, 6);
 
         auto back = texture(background, kW, kH);
         auto picture = texture(texels, c.tw, c.th);
@@ -233,11 +218,10 @@ TEST_F(DeviceTest, PicturesAFractionLargerThanTheirSizeLandAsSdlDrawsThem) {
         device_->SetClipRect(std::nullopt);
 
         auto mine = device_->CapturePicture();
-        const auto* sdl = static_cast<const uint32_t*>(surface->pixels);
         int differing = 0, drawn = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
-                const uint32_t p = sdl[y * kW + x];
+                const uint32_t p = sdl.At(x, y);
                 const Color32 got = mine->GetPixel(x, kH - 1 - y);
                 differing += got != Color32{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
                                             static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)};
@@ -245,9 +229,6 @@ TEST_F(DeviceTest, PicturesAFractionLargerThanTheirSizeLandAsSdlDrawsThem) {
             }
         EXPECT_EQ(differing, 0) << c.name;
         EXPECT_GT(drawn, 100) << c.name;
-        SDL_DestroyTexture(native);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
     }
 }
 

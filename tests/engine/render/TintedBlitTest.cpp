@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SdlReference.h"
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -28,53 +30,25 @@ struct Case {
 constexpr int kTexW = 40;
 constexpr int kTexH = 30;
 
-// Pixels that differ between SDL and the blit, and pixels SDL changed (to know the case drew at all).
-struct Outcome {
-    int differing = 0;
-    int drawn = 0;
-};
+using Outcome = engine::test::SdlCanvas::Difference;
 
 Outcome Compare(const Case& c, std::mt19937& rng, TintedBlit& blit) {
-    std::vector<uint32_t> texels(static_cast<size_t>(kTexW) * kTexH);
-    for (uint32_t& p : texels) {
-        const uint32_t r = rng();
-        // Clear, opaque and part-covered texels, as pictures have them.
-        const uint32_t a = (r >> 24) % 4 == 0 ? 0 : (r >> 24) % 4 == 1 ? 255 : r >> 24;
-        p = a << 24 | (r & 0xFFFFFF);
-    }
-    std::vector<uint32_t> background(static_cast<size_t>(kW) * kH);
-    for (uint32_t& p : background)
-        p = rng();
+    const std::vector<uint32_t> texels = engine::test::PicturePixels(rng, kTexW, kTexH);
+    const std::vector<uint32_t> background = engine::test::Noise(rng, kW, kH);
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::memcpy(surface->pixels, background.data(), background.size() * 4);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTexW, kTexH);
-    SDL_UpdateTexture(texture, nullptr, texels.data(), kTexW * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    engine::test::SdlCanvas sdl(background, kW, kH);
+    SDL_Texture* texture = sdl.Texture(texels, kTexW, kTexH, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(texture, c.tint.a);
-    if (c.clip) SDL_RenderSetClipRect(renderer, &c.clipRect);
-    SDL_RenderCopy(renderer, texture, &c.from, &c.to);
-    SDL_RenderFlush(renderer);
+    if (c.clip) SDL_RenderSetClipRect(sdl.Renderer(), &c.clipRect);
+    SDL_RenderCopy(sdl.Renderer(), texture, &c.from, &c.to);
 
     std::vector<uint32_t> mine = background;
     const TintedBlit::Target target{mine.data(), kW, kH, kW, c.clip ? c.clipRect : SDL_Rect{0, 0, kW, kH}};
     const TintedBlit::Source source{texels.data(), kTexW, kTexH, kTexW};
     EXPECT_TRUE(blit.Draw(target, source, c.from, c.to, c.tint)) << c.name;
-
-    Outcome out;
-    const auto* sdl = static_cast<const uint32_t*>(surface->pixels);
-    for (size_t i = 0; i < mine.size(); ++i) {
-        out.differing += sdl[i] != mine[i];
-        out.drawn += sdl[i] != background[i];
-    }
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    return out;
+    return sdl.Compare(mine);
 }
 
 const SDL_Color kFaded{255, 255, 255, 140};

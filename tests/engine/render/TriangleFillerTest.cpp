@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SdlReference.h"
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -25,52 +27,25 @@ struct Case {
     SDL_Rect clipRect{0, 0, kW, kH};
 };
 
-// Pixels that differ between SDL and the filler, and pixels SDL changed (to know the case drew at all).
-struct Outcome {
-    int differing = 0;
-    int drawn = 0;
-};
+using Outcome = engine::test::SdlCanvas::Difference;
 
 Outcome Compare(const Case& c, std::mt19937& rng) {
     // Texels in the renderer's order and format: ARGB8888, top row first.
-    std::vector<uint32_t> texels(static_cast<size_t>(c.texW) * static_cast<size_t>(c.texH));
-    for (uint32_t& p : texels) {
-        const uint32_t r = rng();
-        // Clear, opaque and part-covered texels, as pictures have them.
-        const uint32_t a = (r >> 24) % 4 == 0 ? 0 : (r >> 24) % 4 == 1 ? 255 : r >> 24;
-        p = a << 24 | (r & 0xFFFFFF);
-    }
-    std::vector<uint32_t> background(static_cast<size_t>(kW) * kH);
-    for (uint32_t& p : background)
-        p = rng();
+    const std::vector<uint32_t> texels = engine::test::PicturePixels(rng, c.texW, c.texH);
+    const std::vector<uint32_t> background = engine::test::Noise(rng, kW, kH);
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::memcpy(surface->pixels, background.data(), background.size() * 4);
+    engine::test::SdlCanvas sdl(background, kW, kH);
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.texW, c.texH);
-    SDL_UpdateTexture(texture, nullptr, texels.data(), c.texW * 4);
-    SDL_SetTextureBlendMode(texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (c.clip) SDL_RenderSetClipRect(renderer, &c.clipRect);
-    SDL_RenderGeometry(renderer, texture, c.v, 3, nullptr, 0);
-    SDL_RenderFlush(renderer);
+        sdl.Texture(texels, c.texW, c.texH, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (c.clip) SDL_RenderSetClipRect(sdl.Renderer(), &c.clipRect);
+    SDL_RenderGeometry(sdl.Renderer(), texture, c.v, 3, nullptr, 0);
 
     std::vector<uint32_t> mine = background;
     const TriangleFiller::Target target{mine.data(), kW, kH, kW,
                                         c.clip ? c.clipRect : SDL_Rect{0, 0, kW, kH}};
     const TriangleFiller::Source source{texels.data(), c.texW, c.texH, c.texW};
     EXPECT_TRUE(TriangleFiller::Fill(target, source, c.v[0], c.v[1], c.v[2], c.blend)) << c.name;
-
-    Outcome out;
-    const auto* sdl = static_cast<const uint32_t*>(surface->pixels);
-    for (size_t i = 0; i < mine.size(); ++i) {
-        out.differing += sdl[i] != mine[i];
-        out.drawn += sdl[i] != background[i];
-    }
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    return out;
+    return sdl.Compare(mine);
 }
 
 SDL_Vertex V(float x, float y, float u, float v, SDL_Color c = {255, 255, 255, 255}) {
