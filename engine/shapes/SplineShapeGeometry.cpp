@@ -358,6 +358,7 @@ void SplineShapeGeometry::BuildFill(const SplineShapeProfile& profile, std::stri
         Log::Warning("Spline shape " + std::string(owner) +
                      ": the fill texture repeats too often over the area; it is stretched");
     std::vector<Vector2> poly, tmp;
+    bool skippedFar = false;
     for (size_t t = 0; t < tri.TriangleCount(); ++t) {
         const auto corners = tri.Triangle(t);
         Vector2 p[3];
@@ -365,10 +366,22 @@ void SplineShapeGeometry::BuildFill(const SplineShapeProfile& profile, std::stri
             p[i] = {static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)};
         const float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
         const float y0 = std::min({p[0].y, p[1].y, p[2].y}), y1 = std::max({p[0].y, p[1].y, p[2].y});
-        const int cx0 = static_cast<int>(std::floor(x0 / tile)),
-                  cx1 = static_cast<int>(std::floor(x1 / tile));
-        const int cy0 = static_cast<int>(std::floor(y0 / tile)),
-                  cy1 = static_cast<int>(std::floor(y1 / tile));
+        const double fx0 = std::floor(static_cast<double>(x0) / tile),
+                     fx1 = std::floor(static_cast<double>(x1) / tile);
+        const double fy0 = std::floor(static_cast<double>(y0) / tile),
+                     fy1 = std::floor(static_cast<double>(y1) / tile);
+        // A triangle reaching so far that even the largest tile leaves it more cells than the whole fill
+        // may visit (or cell numbers no int holds) is left unfilled rather than cut for ever.
+        if (!(std::fabs(fx0) < 1e9 && std::fabs(fx1) < 1e9 && std::fabs(fy0) < 1e9 && std::fabs(fy1) < 1e9) ||
+            (fx1 - fx0 + 1.0) * (fy1 - fy0 + 1.0) > kMaxFillVisits) {
+            if (!skippedFar)
+                Log::Warning("Spline shape " + std::string(owner) +
+                             ": a part of its fill reaches too far to be drawn; it is left out");
+            skippedFar = true;
+            continue;
+        }
+        const int cx0 = static_cast<int>(fx0), cx1 = static_cast<int>(fx1);
+        const int cy0 = static_cast<int>(fy0), cy1 = static_cast<int>(fy1);
         for (int cy = cy0; cy <= cy1; ++cy) {
             for (int cx = cx0; cx <= cx1; ++cx) {
                 const float left = cx * tile, bottom = cy * tile;

@@ -75,6 +75,26 @@ TEST_F(PropsTest, AGroundShapeReachingFarIsBuiltInBoundedPieces) {
         R"({"points":[)" + point(-400, 0) + "," + point(400, 0) + "," + point(400, -3) + "," +
             point(-400, -3) + "]}",
         R"({"points":[)" + point(0, 999) + "," + point(0, -999) + "," + point(3, 0) + "]}",
+        // The fuzzer's shape whose fill reached so far (a point 1e35 units out) that even the largest tile
+        // left cell numbers no int holds.
+        R"x({"points":[{"tangentMode":1,"positison":{"x":-5.0,"y":4.2},"leftTangenq":{"x":-0.5,"y":0},)x"
+        R"x("rightTangent":{"x":1.4,"y":-0.3},"he_ght":1.0,"spriteIndex":0},{"tangentMode":1,"position)x"
+        R"x(":{"x":-1.7,"y":-0.6},"leftTangent":{"x":-1.0,"y":0.4},"rightTangent":{"x":5.3,"y":0},"hei)x"
+        R"x(ght":0.0,"spriteIndex":0},{"tYngentMode":0,"position":{"x":-2.0,"y":-0.65},"leftTangent":{)x"
+        R"x("x":0,"y":0},"rightTangent":{"x":0,"y":0},"height":1.0,"spriteIndex":0},{"tteIeftTangent":)x"
+        R"x({"x":0,"y":0},"rightTangent":{"x":0,"y":0},"height":1.0,"spriteIndex":1},{"tangentMode":0,)x"
+        R"x("position":{"x":-2.0,"y":-6.2},"lghtTangent":{"x":0,"y":0},"htTangent":{"x":1.4,"y":-0.3},)x"
+        R"x("he_ght":1.0,"spriteIndex":0},{"tangentMode":1,"position":{"x":-1.7,"y":-0.6},"leftTangent)x"
+        R"x(":{"x":-1.0,"y":0.4},"rightTangent":{"x":5.3,"y":0},"height":0.0,"spriteIndex":0},{"tYngen)x"
+        R"x(tMode":0,"position":{"x":-2.0,"y":-0.65},"leftTangent":{"x":0,"y":0},"eftTangent":{"x":0,")x"
+        R"x(y":0},"rightTangent":{"x":0,"y":0},"htTangent":{"x":1.4,"y":-0.3},"he_ght":1.0,"spriteInde)x"
+        R"x(x":0},{"tangentMode":1,"position":{"x":-0.7,"y":-111111111111111111111111111111111110.6},")x"
+        R"x(leftTangent":{"x":-1.0,"y":0.4},"rightTangent":{"x":5.3,"y":0},"height":0.0,"spriteIndex":)x"
+        R"x(0},{"tYngentMode":0,"position":{"x":-2.0,"y":-0.65},"leftTangent":{"x":0,"y":0},"rightTMod)x"
+        R"x(e":1,"position":{"x":-0.7,"y":-111111111111111111111111111111111110.6},"leftTangent":{"x":)x"
+        R"x(-1.0,"y":0.4},"rightTangent":{"x":5.3,"y":0},"height":0.0,"spriteIndex":0},{"tYngentMode":)x"
+        R"x(0,"position":{"x":-2.0,"y":-0.65},"leftTangent":{"x":0,"y":0},"rightTangent":{"x":0,"y":0})x"
+        R"x(,"height":1.0,"ndex":1}]})x",
     };
     for (const std::string& data : cases) {
         SCOPED_TRACE(data.substr(0, 120));
