@@ -414,19 +414,26 @@ void MainTutorialController::HandTouchAnimation(Vector3 screenPoint) {
     sequenceHand_.SetLoops(-1, engine::LoopType::Restart).SetAutoKill(false).SetLink(hand->gameObject());
 }
 
+namespace {
+
+// The hand's picture fading to an alpha.
+engine::TweenHandle FadeHand(engine::Image* hand, float alpha, float duration) {
+    return engine::Tweens::Fade([hand] { return hand->GetColor(); },
+                                [hand](engine::Color c) { hand->SetColor(c); }, alpha, duration);
+}
+
+}  // namespace
+
 void MainTutorialController::HandSlideAnimation(Vector3 from, Vector3 to, float slideDuration) {
     sequenceHand_.Kill();
     engine::Image* hand = imageHand.Get();
     if (!hand) return;
     engine::Transform* t = PlaceHand(from, 0.0f);
-    auto getColor = [hand] { return hand->GetColor(); };
-    auto setColor = [hand](engine::Color c) { hand->SetColor(c); };
     sequenceHand_ = engine::Tweens::Sequence();
-    sequenceHand_.Insert(0.0f, engine::Tweens::Fade(getColor, setColor, 1.0f, animationDuration));
+    sequenceHand_.Insert(0.0f, FadeHand(hand, 1.0f, animationDuration));
     sequenceHand_.Insert(animationDuration,
                          engine::Tweens::Move(t, to, slideDuration).SetEase(engine::Ease::InOutCubic));
-    sequenceHand_.Insert(animationDuration + slideDuration,
-                         engine::Tweens::Fade(getColor, setColor, 0.0f, animationDuration));
+    sequenceHand_.Insert(animationDuration + slideDuration, FadeHand(hand, 0.0f, animationDuration));
     sequenceHand_.AppendInterval(HandLoopPause);
     sequenceHand_.SetLoops(-1, engine::LoopType::Restart).SetAutoKill(false).SetLink(hand->gameObject());
 }
@@ -436,11 +443,9 @@ void MainTutorialController::HideHandAnimation() {
     sequenceGuideHand_.Kill();
     engine::Image* hand = imageHand.Get();
     if (!hand) return;
-    auto getColor = [hand] { return hand->GetColor(); };
-    auto setColor = [hand](engine::Color c) { hand->SetColor(c); };
     engine::Handle<GameObject> handObject(hand->gameObject());
     sequenceHand_ = engine::Tweens::Sequence();
-    sequenceHand_.Insert(0.0f, engine::Tweens::Fade(getColor, setColor, 0.0f, animationDuration));
+    sequenceHand_.Insert(0.0f, FadeHand(hand, 0.0f, animationDuration));
     sequenceHand_.InsertCallback(animationDuration, [handObject] {
         if (GameObject* go = handObject.Get()) go->SetActive(false);
     });
@@ -461,15 +466,12 @@ void MainTutorialController::GuideHandGestureAnimation(const std::vector<Vector3
     for (size_t i = 1; i < points.size(); ++i)
         length += (points[i] - points[i - 1]).Magnitude();
     const float moveDuration = length / HandGestureSpeed;
-    auto getColor = [hand] { return hand->GetColor(); };
-    auto setColor = [hand](engine::Color c) { hand->SetColor(c); };
     sequenceGuideHand_ = engine::Tweens::Sequence();
-    sequenceGuideHand_.Insert(0.0f, engine::Tweens::Fade(getColor, setColor, 1.0f, animationDuration));
+    sequenceGuideHand_.Insert(0.0f, FadeHand(hand, 1.0f, animationDuration));
     // Straight segments at an even pace; the hand keeps its angle.
     sequenceGuideHand_.Insert(animationDuration,
                               engine::Tweens::Path(t, points, moveDuration).SetEase(engine::Ease::Linear));
-    sequenceGuideHand_.Insert(animationDuration + moveDuration,
-                              engine::Tweens::Fade(getColor, setColor, 0.0f, animationDuration));
+    sequenceGuideHand_.Insert(animationDuration + moveDuration, FadeHand(hand, 0.0f, animationDuration));
     sequenceGuideHand_.AppendInterval(HandLoopPause);
     sequenceGuideHand_.SetLoops(-1, engine::LoopType::Restart).SetAutoKill(false).SetLink(hand->gameObject());
 }
