@@ -139,6 +139,9 @@ bool TriangleFiller::Fill(const Target& target, const Source& source, const SDL_
     const SDL_Color tint = a.color;
     const uint32_t mr = tint.r, mg = tint.g, mb = tint.b, ma = tint.a;
     const int lastX = source.width - 1, lastY = source.height - 1;
+    const bool whiteColour = mr == 255 && mg == 255 && mb == 255, fullAlpha = ma == 255;
+    // Blended with no alpha at all, nothing shows.
+    if (blend && ma == 0) return true;
 
     for (int y = y0; y < y1; ++y, row0 += stepY0, row1 += stepY1, row2 += stepY2) {
         // The run of pixels inside on this row: the weights are linear along it, so each side bounds the
@@ -168,8 +171,18 @@ bool TriangleFiller::Fill(const Target& target, const Source& source, const SDL_
             const int tx = static_cast<int>(std::clamp<int64_t>(u.Value(), 0, lastX));
             const int ty = static_cast<int>(std::clamp<int64_t>(t.Value(), 0, lastY));
             const uint32_t p = source.pixels[static_cast<std::ptrdiff_t>(ty) * source.pitch + tx];
-            uint32_t sr = ((p >> 16) & 0xFF) * mr / 255, sg = ((p >> 8) & 0xFF) * mg / 255,
-                     sb = (p & 0xFF) * mb / 255, sa = (p >> 24) * ma / 255;
+            u.Step();
+            t.Step();
+            // A clear texel blended leaves the pixel as it is whatever the tint.
+            if (blend && (p >> 24) == 0) continue;
+            uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF, sa = p >> 24;
+            // A white tint multiplies by 255 / 255: the colour as it is.
+            if (!whiteColour) {
+                sr = sr * mr / 255;
+                sg = sg * mg / 255;
+                sb = sb * mb / 255;
+            }
+            if (!fullAlpha) sa = sa * ma / 255;
             uint32_t& o = out[x];
             if (!blend) {
                 o = sa << 24 | sr << 16 | sg << 8 | sb;
@@ -185,8 +198,6 @@ bool TriangleFiller::Fill(const Target& target, const Source& source, const SDL_
                 o = (sa + keep * da / 255) << 24 | (sr + keep * dr / 255) << 16 |
                     (sg + keep * dg / 255) << 8 | (sb + keep * db / 255);
             }
-            u.Step();
-            t.Step();
         }
     }
     return true;

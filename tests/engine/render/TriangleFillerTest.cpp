@@ -25,6 +25,8 @@ struct Case {
     bool blend = true;
     bool clip = false;
     SDL_Rect clipRect{0, 0, kW, kH};
+    // Whether anything shows: a wholly faded triangle leaves the background as it is.
+    bool shows = true;
 };
 
 using Outcome = engine::test::SdlCanvas::Difference;
@@ -53,7 +55,7 @@ SDL_Vertex V(float x, float y, float u, float v, SDL_Color c = {255, 255, 255, 2
 }
 
 TEST(TriangleFillerTest, FillsThePixelsSdlFills) {
-    const SDL_Color faded{255, 255, 255, 140}, tinted{200, 120, 255, 230};
+    const SDL_Color faded{255, 255, 255, 140}, tinted{200, 120, 255, 230}, clear{90, 200, 30, 0};
     const std::vector<Case> cases = {
         {"half of a picture turned by 30 degrees",
          {V(40, 10, 0, 0), V(75.98f, 30.78f, 1, 0), V(55.2f, 66.8f, 1, 1)}},
@@ -80,12 +82,22 @@ TEST(TriangleFillerTest, FillsThePixelsSdlFills) {
          40,
          30},
         {"shrunk from a large picture", {V(50, 30, 0, 0), V(70, 35, 1, 0), V(55, 52, 1, 1)}, 300, 420},
+        {"wholly faded",
+         {V(12.3f, 5.1f, 0, 0, clear), V(98.7f, 40.2f, 1, 0, clear), V(30.5f, 80.9f, 0.5f, 1, clear)},
+         16,
+         16,
+         true,
+         false,
+         {0, 0, kW, kH},
+         false},
     };
     std::mt19937 rng(7);
     for (const Case& c : cases) {
         ASSERT_TRUE(TriangleFiller::Fills(c.v[0], c.v[1], c.v[2])) << c.name;
         const Outcome out = Compare(c, rng);
-        EXPECT_GT(out.drawn, 0) << c.name;
+        if (c.shows) {
+            EXPECT_GT(out.drawn, 0) << c.name;
+        }
         EXPECT_EQ(out.differing, 0) << c.name;
     }
 }
