@@ -1,16 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/math/Color.h"
 #include "game/economy/CosmeticItem.h"
 
+namespace engine {
+class Sprite;
+}
+
 namespace brimful {
 
 // A glass skin of the catalogue: the outline picture and the four face pictures the glasses wear, and
-// a tint (white for every skin). The pictures are named here; the art and its loading come with the
-// shop.
+// a tint (white for every skin). The pictures live in the art folder's "Cosmetics/Glasses/" and
+// "Cosmetics/Faces/"; each loader rasterises one at the size it is shown at (widthUnits × heightUnits
+// world units), a missing picture giving a plain one of that size.
 class CosmeticGlass : public CosmeticItem {
 public:
     // Every field given.
@@ -35,6 +41,14 @@ public:
 
     // Shown exactly when the player owns the skin.
     bool IsVisible() const override;
+
+    // The outline picture.
+    std::shared_ptr<engine::Sprite> LoadGlassSprite(float widthUnits, float heightUnits) const;
+    // The face pictures: waiting with eyes open and closed, happy, and excited.
+    std::shared_ptr<engine::Sprite> LoadFaceSadEyesOpenedSprite(float widthUnits, float heightUnits) const;
+    std::shared_ptr<engine::Sprite> LoadFaceSadEyesClosedSprite(float widthUnits, float heightUnits) const;
+    std::shared_ptr<engine::Sprite> LoadFaceHappySprite(float widthUnits, float heightUnits) const;
+    std::shared_ptr<engine::Sprite> LoadFaceExcitedSprite(float widthUnits, float heightUnits) const;
 
     // The outline picture's name (below the glass folder) and the tint.
     std::string resourcesName;

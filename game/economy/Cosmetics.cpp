@@ -39,10 +39,6 @@ std::vector<CosmeticGlass> BuildCatalogue() {
 
 }  // namespace
 
-bool CosmeticGlass::IsVisible() const {
-    return Cosmetics::HasItem(Cosmetics::Type::Glass, Id());
-}
-
 const std::vector<CosmeticGlass>& Cosmetics::AllGlasses() {
     static const std::vector<CosmeticGlass> all = BuildCatalogue();
     return all;

@@ -1,5 +1,6 @@
 # Water content copied into the assets folder: the colour template (colors.json), the pictures of
-# content/art (Art/) and the sounds of content/sounds (Sounds/).
+# content/art (Art/, with their subfolders, such as the glass skins' Cosmetics/Glasses and
+# Cosmetics/Faces) and the sounds of content/sounds (Sounds/).
 set(water_asset_outputs "")
 set(out ${BRIMFUL_ASSETS_DIR}/colors.json)
 add_custom_command(OUTPUT ${out}
@@ -8,12 +9,13 @@ add_custom_command(OUTPUT ${out}
   COMMENT "Copying the colour template"
   VERBATIM)
 list(APPEND water_asset_outputs ${out})
-file(GLOB water_art CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/art/*.svg)
+file(GLOB_RECURSE water_art CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/art/*.svg)
 file(GLOB water_sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.wav)
 foreach(f ${water_art} ${water_sounds})
   get_filename_component(name ${f} NAME)
   get_filename_component(ext ${f} LAST_EXT)
   if(ext STREQUAL ".svg")
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR}/content/art ${f})
     set(out ${BRIMFUL_ASSETS_DIR}/Art/${name})
   else()
     set(out ${BRIMFUL_ASSETS_DIR}/Sounds/${name})

@@ -1,23 +1,38 @@
 #include "game/water/GlassSkin.h"
 
-#include "game/util/Art.h"
+#include <map>
+#include <string>
+
+#include "game/economy/CosmeticGlass.h"
+#include "game/economy/Cosmetics.h"
 #include "game/water/GlassTemplate.h"
 
 namespace brimful {
 
+const GlassSkin& GlassSkin::Of(const CosmeticGlass& glass) {
+    // Skins are few and their pictures shared by every glass that wears them; a map keeps each one's
+    // address fixed for the glasses that hold it.
+    static std::map<std::string, GlassSkin> skins;
+    auto found = skins.find(glass.Id());
+    if (found != skins.end()) return found->second;
+    GlassSkin s;
+    const engine::Vector2 body = GlassTemplate::OuterSize();
+    const engine::Vector2 face = GlassTemplate::FaceSize();
+    s.glass = glass.LoadGlassSprite(body.x, body.y);
+    s.color = glass.color;
+    s.faceSadEyesOpened = glass.LoadFaceSadEyesOpenedSprite(face.x, face.y);
+    s.faceSadEyesClosed = glass.LoadFaceSadEyesClosedSprite(face.x, face.y);
+    s.faceExcited = glass.LoadFaceExcitedSprite(face.x, face.y);
+    s.faceHappy = glass.LoadFaceHappySprite(face.x, face.y);
+    return skins.emplace(glass.Id(), std::move(s)).first->second;
+}
+
 const GlassSkin& GlassSkin::Default() {
-    static const GlassSkin skin = [] {
-        GlassSkin s;
-        const engine::Vector2 body = GlassTemplate::OuterSize();
-        const engine::Vector2 face = GlassTemplate::FaceSize();
-        s.glass = Art::LoadSprite("glass_outline", body.x, body.y);
-        s.faceSadEyesOpened = Art::LoadSprite("Water_emote_boy-01", face.x, face.y);
-        s.faceSadEyesClosed = Art::LoadSprite("Water_emote_boy-02", face.x, face.y);
-        s.faceExcited = Art::LoadSprite("Water_emote_boy-03", face.x, face.y);
-        s.faceHappy = Art::LoadSprite("Water_emote_boy-04", face.x, face.y);
-        return s;
-    }();
-    return skin;
+    return Of(Cosmetics::AllGlasses().front());
+}
+
+const GlassSkin& GlassSkin::Worn() {
+    return Of(Cosmetics::GetUsedGlass());
 }
 
 }  // namespace brimful

@@ -13,9 +13,10 @@ class Sprite;
 
 namespace brimful {
 
+class CosmeticGlass;
+
 // What a glass wears: the outline picture with its tint, the four face pictures and the idle and happy
-// effects (either may be none). The glass skins of the cosmetics catalogue dress glasses through this;
-// until the catalogue is there, every glass wears the default skin.
+// effects (either may be none), loaded from a glass skin of the cosmetics catalogue at the glass's size.
 struct GlassSkin {
     std::shared_ptr<engine::Sprite> glass;
     engine::Color color = engine::Color::White();
@@ -26,9 +27,12 @@ struct GlassSkin {
     engine::Prefab fxIdle;
     engine::Prefab fxHappy;
 
-    // The default skin: "glass_outline" and the faces "Water_emote_boy-01" (waiting, eyes open), "-02"
-    // (eyes closed), "-03" (excited) and "-04" (happy). Loaded once and shared.
+    // The pictures of a catalogue skin at the level glass's size, loaded once per skin and shared.
+    static const GlassSkin& Of(const CosmeticGlass& glass);
+    // The default skin ("glass-boy": "glass_outline" and the faces "Water_emote_boy-01" to "-04").
     static const GlassSkin& Default();
+    // The skin the player wears now (the default when the worn one is not owned).
+    static const GlassSkin& Worn();
 };
 
 }  // namespace brimful

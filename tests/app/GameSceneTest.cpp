@@ -31,7 +31,8 @@ protected:
 
     void SetUp() override {
         // The pictures and sounds of the items, where the build puts them for the game.
-        fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "art", AssetsDir() / "Art");
+        fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "art", AssetsDir() / "Art",
+                 fs::copy_options::recursive);
         // The fixture already gives a click sound in the same folder.
         fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "sounds", AssetsDir() / "Sounds",
                  fs::copy_options::recursive | fs::copy_options::skip_existing);
