@@ -14,6 +14,12 @@ namespace brimful {
 InputPlayer* InputPlayer::Create(std::vector<InputScript::Action> actions, ButtonLookup buttons,
                                  HolderLookup holders) {
     auto* player = engine::GameObject::Create("InputPlayer")->AddComponent<InputPlayer>();
+    // Recorded key presses run in a lane of their own; the rest keep their order.
+    for (InputScript::Action& a : actions)
+        if (a.IsPointer() && a.key != engine::KeyCode::None) player->keyActions_.push_back(std::move(a));
+    std::erase_if(actions, [](const InputScript::Action& a) {
+        return a.IsPointer() && a.key != engine::KeyCode::None;
+    });
     player->actions_ = std::move(actions);
     player->buttons_ = std::move(buttons);
     player->holders_ = std::move(holders);
@@ -22,7 +28,8 @@ InputPlayer* InputPlayer::Create(std::vector<InputScript::Action> actions, Butto
 
 void InputPlayer::Update() {
     // Recorded actions are timed by the run's own frames, from its first, whatever the level is doing.
-    const bool byFrame = !actions_.empty() && actions_[0].frame > 0;
+    const bool byFrame = !keyActions_.empty() || (!actions_.empty() && actions_[0].frame > 0);
+    if (byFrame) StepKeys();
     if (!started_) {
         if (!byFrame && startWhen && !startWhen()) return;
         started_ = true;
@@ -115,6 +122,28 @@ void InputPlayer::Step() {
         engine::Input::FeedMouseButton(0, false, last_);
     key_ = engine::KeyCode::None;
     Finish();
+}
+
+void InputPlayer::StepKeys() {
+    // Held keys move on first, as a running pointer press does before a new one may start.
+    for (auto it = keysHeld_.begin(); it != keysHeld_.end();) {
+        const std::vector<engine::Vector2>& points = it->action->pointer;
+        if (it->point + 1 < points.size()) {
+            engine::Input::FeedMousePosition(points[it->point++]);
+            ++it;
+            continue;
+        }
+        engine::Input::FeedMousePosition(points.back());
+        engine::Input::FeedKey(it->action->key, false);
+        it = keysHeld_.erase(it);
+    }
+    // What is fed now is seen on the next frame.
+    while (nextKey_ < keyActions_.size() && engine::Time::FrameCount() + 1 >= keyActions_[nextKey_].frame) {
+        const InputScript::Action& a = keyActions_[nextKey_++];
+        engine::Input::FeedMousePosition(a.pointer[0]);
+        engine::Input::FeedKey(a.key, true);
+        keysHeld_.push_back({&a, 1});
+    }
 }
 
 void InputPlayer::Finish() {

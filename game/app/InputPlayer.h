@@ -25,7 +25,8 @@ namespace brimful {
 //   are world units, turned into game-picture pixels through the game camera (CameraEx) on the frame
 //   each is fed.
 // - A recorded pointer (frame-timed): fed one frame before each frame it names, so the game sees exactly
-//   what it saw when the play was recorded; frame-timed actions start regardless of startWhen.
+//   what it saw when the play was recorded; frame-timed actions start regardless of startWhen. A recorded
+//   key press is fed the same way, alongside (it does not wait for a pointer press to end).
 // A button the lookup does not know, a holder that cannot be found and a drag with no game camera give an
 // error line naming the action; that action is skipped.
 class InputPlayer : public engine::Component {
@@ -47,7 +48,9 @@ public:
     std::function<bool()> startWhen;
 
     // Whether every action has been performed or skipped.
-    bool Done() const { return next_ >= actions_.size(); }
+    bool Done() const {
+        return next_ >= actions_.size() && nextKey_ >= keyActions_.size() && keysHeld_.empty();
+    }
     // Actions skipped so far.
     size_t Skipped() const { return skipped_; }
 
@@ -78,6 +81,15 @@ private:
     engine::Vector2 last_{};
     // The key held along the running drag (None: the pointer button).
     engine::KeyCode key_ = engine::KeyCode::None;
+    // Recorded key presses, fed beside the pointer's actions: they may overlap a press of its button.
+    void StepKeys();
+    struct KeyHold {
+        const InputScript::Action* action = nullptr;
+        size_t point = 0;
+    };
+    std::vector<InputScript::Action> keyActions_;
+    size_t nextKey_ = 0;
+    std::vector<KeyHold> keysHeld_;
 };
 
 }  // namespace brimful

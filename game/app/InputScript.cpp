@@ -97,6 +97,18 @@ bool InputScript::ReadPoints(const engine::JsonValue& list, const std::string& a
     return true;
 }
 
+namespace {
+
+// A letter key by its capital ("E"); false for anything else.
+bool ReadKey(const engine::JsonValue& value, engine::KeyCode& key) {
+    const std::string name = value.is_string() ? value.get<std::string>() : std::string();
+    if (name.size() != 1 || name[0] < 'A' || name[0] > 'Z') return false;
+    key = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (name[0] - 'A'));
+    return true;
+}
+
+}  // namespace
+
 bool InputScript::Parse(std::string_view text, std::string_view source, std::vector<Action>& out,
                         std::string& error) {
     std::vector<Action> actions;
@@ -126,8 +138,12 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
                     why = at + ": a \"pointer\" needs a \"frame\", a whole number of 1 or more";
                     return false;
                 }
-                if (a.contains("button") || a.contains("drag") || a.contains("key")) {
-                    why = at + ": \"pointer\" goes with neither \"button\", \"drag\" nor \"key\"";
+                if (a.contains("button") || a.contains("drag")) {
+                    why = at + ": \"pointer\" goes with neither \"button\" nor \"drag\"";
+                    return false;
+                }
+                if (auto key = a.find("key"); key != a.end() && !ReadKey(*key, action.key)) {
+                    why = at + ": \"key\" must be one capital letter";
                     return false;
                 }
                 if (!ReadPoints(*pointer, at, "pointer", action.pointer, why)) return false;
@@ -164,13 +180,10 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
                 return false;
             }
             if (auto key = a.find("key"); key != a.end()) {
-                const std::string name = key->is_string() ? key->get<std::string>() : std::string();
-                if (drag == a.end() || name.size() != 1 || name[0] < 'A' || name[0] > 'Z') {
+                if (drag == a.end() || !ReadKey(*key, action.key)) {
                     why = at + ": \"key\" must be one capital letter, held along a drag";
                     return false;
                 }
-                action.key =
-                    static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (name[0] - 'A'));
             }
             actions.push_back(std::move(action));
             return true;
@@ -205,6 +218,13 @@ std::string PointsText(const std::vector<engine::Vector2>& points) {
     return s + "]";
 }
 
+// The "key" field of an action that holds one, with its leading comma; nothing for none.
+std::string KeyText(engine::KeyCode key) {
+    const int letter = static_cast<int>(key) - static_cast<int>(engine::KeyCode::A);
+    if (letter < 0 || letter >= 26) return "";
+    return ",\"key\":\"" + std::string(1, static_cast<char>('A' + letter)) + "\"";
+}
+
 }  // namespace
 
 std::string InputScript::Format(const std::vector<Action>& actions) {
@@ -214,12 +234,13 @@ std::string InputScript::Format(const std::vector<Action>& actions) {
         const Action& a = actions[i];
         s += i ? ",\n " : "\n ";
         if (a.IsPointer())
-            s += "{\"frame\":" + std::to_string(a.frame) + ",\"pointer\":" + PointsText(a.pointer) + "}";
+            s += "{\"frame\":" + std::to_string(a.frame) + KeyText(a.key) +
+                 ",\"pointer\":" + PointsText(a.pointer) + "}";
         else if (a.IsClick())
             s += "{\"at\":" + DoubleText(a.at) +
                  ",\"button\":" + engine::Json::Dump(engine::JsonValue(a.button)) + "}";
         else
-            s += "{\"at\":" + DoubleText(a.at) + ",\"drag\":" + PointsText(a.drag) + "}";
+            s += "{\"at\":" + DoubleText(a.at) + KeyText(a.key) + ",\"drag\":" + PointsText(a.drag) + "}";
     }
     return s + (actions.empty() ? "]" : "\n]");
 }

@@ -33,6 +33,9 @@ namespace brimful {
 // point; it is held at each further point for one frame and seen going up at the last (so at least two
 // points). Points are game-picture pixels (origin bottom-left). A list is timed by "at" or by "frame",
 // never both: frame-timed actions count from the run's first frame, not from when the level is ready.
+// A recorded letter key held in the window is an action of its own, {"frame":F,"key":"E","pointer":[...]}:
+// seen going down on frame F with the pointer at the first point, held while the pointer moves along the
+// others, seen going up at the last; it may overlap a recorded pointer press.
 class InputScript {
 public:
     // One action.
@@ -43,7 +46,8 @@ public:
         std::string button;
         // The world points of a drag, in order.
         std::vector<engine::Vector2> drag;
-        // For a drag: the key held along it in place of the pointer button (None: the button).
+        // For a drag: the key held along it in place of the pointer button (None: the button). For a
+        // recorded pointer: the key held along it (None: the pointer button was pressed).
         engine::KeyCode key = engine::KeyCode::None;
         // For a drag that starts on the holder of a placeable object: the object's name. The holder is made
         // only when the object's button is clicked, so its position is asked for when the drag starts and

@@ -11,10 +11,10 @@
 namespace brimful {
 
 // Follows a run for a replay: at the end of every frame (its late update) it takes the world's digest,
-// keeps one every Replay::kHashEvery frames and the latest, and, when recording, notes the pointer as the
-// game saw it that frame (a press, each held frame and the release become one frame-timed pointer action,
-// see InputScript). A recording run and the run that replays it both have one, made at the same point, so
-// the digests are taken at the same moment of the same frames.
+// keeps one every Replay::kHashEvery frames and the latest, and, when recording, notes the pointer and the
+// letter keys as the game saw them that frame (a press of the button or of a key, each held frame and the
+// release become one frame-timed pointer action, see InputScript). A recording run and the run that replays
+// it both have one, made at the same point, so the digests are taken at the same moment of the same frames.
 class ReplayTrace : public engine::Component {
 public:
     BRIMFUL_COMPONENT(ReplayTrace)
@@ -36,9 +36,15 @@ private:
     std::vector<uint64_t> hashes_;
     WorldDigest last_;
     std::vector<InputScript::Action> actions_;
-    // The press being recorded, while the pointer is held.
-    bool pressed_ = false;
-    InputScript::Action press_;
+    // A press being recorded: of the pointer button, or of a letter key (the keys the game reads).
+    struct Press {
+        bool held = false;
+        InputScript::Action action;
+    };
+    // Notes one frame of a press of key (None: the pointer button): down, held or up, from the states given.
+    void Note(Press& press, engine::KeyCode key, bool down, bool held, bool up, engine::Vector2 at);
+    Press pointer_;
+    Press keys_[26];
 };
 
 }  // namespace brimful

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/app/InputPlayer.h"
+#include "game/app/ReplayTrace.h"
 #include "game/services/CameraEx.h"
 
 using namespace brimful;
@@ -135,6 +136,37 @@ TEST_F(InputPlayerTest, ADragWithAKeyHoldsTheKeyNotTheButton) {
     EXPECT_TRUE(At(held + 1).keyE);
     ExpectAt(At(held + 1), {330, 510});
     EXPECT_FALSE(At(held + 2).keyE);
+}
+
+TEST_F(InputPlayerTest, ARecordedKeyPressRunsBesideARecordedPointerPressAndRecordsBackTheSame) {
+    // The pointer pressed over four frames; E pressed on its second and let go after the pointer's third.
+    InputScript::Action press, key;
+    press.frame = engine::Time::FrameCount() + 3;
+    press.pointer = {{10, 20}, {11, 21}, {12, 22}, {13, 23}};
+    key.frame = press.frame + 1;
+    key.key = engine::KeyCode::E;
+    key.pointer = {{11, 21}, {12, 22}, {13, 23}};
+    ReplayTrace* trace = ReplayTrace::Create(true);
+    InputPlayer* player = Play({press, key});
+    Frames(8);
+    EXPECT_TRUE(player->Done());
+    EXPECT_EQ(Downs(), (std::vector<int64_t>{2}));
+    EXPECT_EQ(Ups(), (std::vector<int64_t>{5}));
+    const int64_t f = press.frame;
+    EXPECT_FALSE(At(f).keyE);
+    EXPECT_TRUE(At(f + 1).keyE && At(f + 2).keyE);
+    EXPECT_FALSE(At(f + 3).keyE);
+    ExpectAt(At(f + 2), {12, 22});
+
+    // What the trace saw is the same two actions, so a recording of this run replays it.
+    const std::vector<InputScript::Action> recorded = trace->Result().actions;
+    ASSERT_EQ(recorded.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const InputScript::Action& want = i == 0 ? press : key;
+        EXPECT_EQ(recorded[i].frame, want.frame) << i;
+        EXPECT_EQ(recorded[i].key, want.key) << i;
+        EXPECT_EQ(recorded[i].pointer, want.pointer) << i;
+    }
 }
 
 TEST_F(InputPlayerTest, AClickIsDownOnTheButtonThenUp) {

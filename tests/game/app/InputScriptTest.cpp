@@ -45,7 +45,10 @@ TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
         {R"([{"frame":3,"pointer":[[1,2],[1]]}])", "action 1: point 2 must be [x, y]"},
         {R"([{"frame":3,"pointer":[[1,2],[1,2]],"button":"pencil"}])",
          "action 1: \"pointer\" goes with neither"},
-        {R"([{"frame":3,"pointer":[[1,2],[1,2]],"key":"E"}])", "action 1: \"pointer\" goes with neither"},
+        {R"([{"frame":3,"pointer":[[1,2],[1,2]],"key":"e"}])",
+         "action 1: \"key\" must be one capital letter"},
+        {R"([{"frame":3,"pointer":[[1,2],[1,2]],"button":"retry"}])",
+         "action 1: \"pointer\" goes with neither"},
         {R"([{"frame":3,"button":"pencil"}])", "action 1: \"frame\" times recorded \"pointer\" actions only"},
         {R"([{"at":0,"frame":3,"pointer":[[1,2],[1,2]]}])", "action 1: has both \"at\" and \"frame\""},
         {R"([{"frame":3,"pointer":[[1,2],[1,2]]},{"at":1,"button":"pencil"}])",
@@ -94,6 +97,9 @@ TEST(InputScriptTest, FormattedActionsReadBackTheSame) {
     const std::vector<std::string> texts = {
         R"([{"frame":12,"pointer":[[270,70.5],[118.740005,495.6],[0.1,1e-7]]},{"frame":40,"pointer":[[1,2],[3,4]]}])",
         R"([{"at":0.3,"button":"object:Ball"},{"at":1.25,"drag":[[-4.2,2.0000002]]}])",
+        // Keys held: along a drag, and recorded beside the pointer.
+        R"([{"at":0.5,"drag":[[1,2],[3,4]],"key":"E"}])",
+        R"([{"frame":3,"pointer":[[1,2],[3,4]]},{"frame":4,"key":"B","pointer":[[3,4],[5,6]]}])",
         "[]",
     };
     for (const std::string& text : texts) {
@@ -109,6 +115,7 @@ TEST(InputScriptTest, FormattedActionsReadBackTheSame) {
             EXPECT_EQ(again[i].at, actions[i].at);
             EXPECT_EQ(again[i].button, actions[i].button);
             EXPECT_EQ(again[i].drag, actions[i].drag);
+            EXPECT_EQ(again[i].key, actions[i].key);
         }
     }
 }

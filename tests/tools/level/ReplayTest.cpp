@@ -57,6 +57,23 @@ TEST_F(ReplayTest, ARecordedPlayReplaysToTheSameWorld) {
     EXPECT_EQ(nlohmann::json::parse(out.substr(0, out.find('\n')))["won"], true);
 }
 
+TEST_F(ReplayTest, AKeyHeldWhileRecordingIsKeptAndReplayed) {
+    // The developer's erase key held along a drag, then a line drawn: both are in the recording.
+    const std::string input = Write(
+        "keys.json", R"([{"at":1,"drag":[[0,0],[0.5,0.5],[1,1]],"key":"E"},{"at":2,"drag":[[0,2],[1,2]]}])");
+    const std::string path = (dir / "rec.json").string();
+    ASSERT_EQ(Run({"play", Level("level_3"), "--seconds", "4", "--input", input, "--record", path}), 0)
+        << err;
+    std::ifstream in(path);
+    const nlohmann::json rec = nlohmann::json::parse(in);
+    ASSERT_EQ(rec["actions"].size(), 2u);
+    EXPECT_EQ(rec["actions"][0]["key"], "E");
+    EXPECT_EQ(rec["actions"][0]["pointer"].size(), 4u);
+    EXPECT_FALSE(rec["actions"][1].contains("key"));
+    EXPECT_EQ(Run({"play", Level("level_3"), "--input", path}), 0) << err;
+    EXPECT_NE(out.find("replay: the world matches the recording"), std::string::npos) << out;
+}
+
 TEST_F(ReplayTest, AChangedInputNamesTheFirstFrameThatDiffers) {
     nlohmann::json rec = Record();
     // The guide's line, drawn a little lower from its fifth point on.
