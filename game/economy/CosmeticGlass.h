@@ -42,7 +42,14 @@ public:
     // Shown exactly when the player owns the skin.
     bool IsVisible() const override;
 
-    // The outline picture.
+    // The glass body's box in an outline picture's own units: every outline draws the body at
+    // (0, 0)-(130, 160), so the inside, the water and the face sit alike in every skin.
+    static constexpr float BodyBoxWidth = 130.0f;
+    static constexpr float BodyBoxHeight = 160.0f;
+
+    // The outline picture, its body box widthUnits × heightUnits. An outline whose viewBox reaches past
+    // the body box (ears, a hat, wings) comes out larger by as much, pivoted at the body's middle, so
+    // the ornaments stand around the glass rather than squeeze it.
     std::shared_ptr<engine::Sprite> LoadGlassSprite(float widthUnits, float heightUnits) const;
     // The face pictures: waiting with eyes open and closed, happy, and excited.
     std::shared_ptr<engine::Sprite> LoadFaceSadEyesOpenedSprite(float widthUnits, float heightUnits) const;

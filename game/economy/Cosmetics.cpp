@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/store/SecurePrefs.h"
 
@@ -20,6 +21,9 @@ int64_t SystemNow() {
 }
 
 int64_t (*g_clock)() = &SystemNow;
+
+// The last unknown worn id warned about: the worn skin is asked for by every glass, every time one wakes.
+std::string g_warnedWornId;
 
 std::vector<CosmeticGlass> BuildCatalogue() {
     const engine::Color white = engine::Color::White();
@@ -87,6 +91,15 @@ void Cosmetics::UnlockItem(Type type, std::string_view id, int64_t duration) {
 }
 void Cosmetics::UseItem(Type type, std::string_view id) {
     SecurePrefs::SetString(CosmeticUsedKey(type), id);
+    if (type != Type::Glass) return;
+    // A bad id stored again later is worth a warning again.
+    g_warnedWornId.clear();
+    GlassWorn().Invoke(std::string(id));
+}
+
+Event<const std::string&>& Cosmetics::GlassWorn() {
+    static Event<const std::string&> worn;
+    return worn;
 }
 
 bool Cosmetics::HasItem(Type type, std::string_view id) {
@@ -109,7 +122,13 @@ const CosmeticGlass& Cosmetics::GetGlass(std::string_view id) {
 }
 
 const CosmeticGlass& Cosmetics::GetUsedGlass() {
-    const CosmeticGlass& g = GetGlass(SecurePrefs::GetString(CosmeticUsedKey(Type::Glass)));
+    const std::string worn = SecurePrefs::GetString(CosmeticUsedKey(Type::Glass));
+    if (!worn.empty() && !IsGlass(worn) && worn != g_warnedWornId) {
+        g_warnedWornId = worn;
+        engine::Log::Warning("Worn glass skin " + engine::Log::Excerpt(worn) +
+                             " is not in the catalogue; wearing " + AllGlasses().front().Id());
+    }
+    const CosmeticGlass& g = GetGlass(worn);
     if (HasItem(Type::Glass, g.Id())) return g;
     const CosmeticGlass& fallback = AllGlasses().front();
     UseItem(Type::Glass, fallback.Id());

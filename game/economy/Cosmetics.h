@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/economy/CosmeticGlass.h"
+#include "game/util/Event.h"
 
 namespace brimful {
 
@@ -39,8 +40,11 @@ public:
     // Owns the item for good, or for duration seconds from now.
     static void UnlockItem(Type type, std::string_view id);
     static void UnlockItem(Type type, std::string_view id, int64_t duration);
-    // Wears the item.
+    // Wears the item; wearing a glass skin raises GlassWorn.
     static void UseItem(Type type, std::string_view id);
+    // Raised with the id stored as the worn glass skin each time one is worn, so that the glasses shown
+    // re-dress at once (they ask GetUsedGlass, which applies the fallbacks).
+    static Event<const std::string&>& GlassWorn();
     // Owned for good, or within a limited ownership that has not run out.
     static bool HasItem(Type type, std::string_view id);
     // Seconds left of a limited ownership, 0 when none is left.
@@ -48,7 +52,9 @@ public:
 
     // The skin of that id; the default skin for an unknown or empty id.
     static const CosmeticGlass& GetGlass(std::string_view id);
-    // The skin worn; when it is not owned (a lapsed limited skin), the default skin is worn instead.
+    // The skin worn; when it is not owned (a lapsed limited skin), the default skin is worn instead. A
+    // stored id the catalogue does not know (a damaged store) gives the default skin with one warning
+    // line naming it, and stays stored.
     static const CosmeticGlass& GetUsedGlass();
     // A skin the player can still get: among those sold for coins, or (isRV) those unlocked by video, a
     // random one not owned; when all are owned, a random one of them.

@@ -16,6 +16,7 @@
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/economy/Cosmetics.h"
 #include "game/items/SleepStart.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VogController.h"
@@ -71,7 +72,7 @@ void Glass::UpdateColor() {
 }
 
 void Glass::UpdateTheme() {
-    EquipGlass(GlassSkin::Default());
+    EquipGlass(GlassSkin::Worn());
 }
 
 const std::shared_ptr<engine::Sprite>& Glass::CurrentFace() const {
@@ -169,6 +170,11 @@ void Glass::OnDisable() {
     live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
 }
 
+void Glass::OnDestroy() {
+    if (wornSubscription_) Cosmetics::GlassWorn().Unsubscribe(wornSubscription_);
+    wornSubscription_ = 0;
+}
+
 void Glass::Start() {
     waterLayerMask_ = engine::LayerMask::GetMask({"Water"});
     if (!rb) rb = GetComponent<engine::Rigidbody2D>();
@@ -180,6 +186,13 @@ void Glass::Start() {
     statusDict_.assign(triggers.size(), 0);
     filledCount_ = 0;
     UpdateTheme();
+    // Wearing another skin re-dresses the glass at once, in whatever mood it is.
+    if (!wornSubscription_) {
+        engine::Handle<Glass> self(this);
+        wornSubscription_ = Cosmetics::GlassWorn().Subscribe([self](const std::string&) {
+            if (Glass* g = self.Get()) g->UpdateTheme();
+        });
+    }
     ResetState();
     faceAnimation_ = StartCoroutine(FaceAnimation());
     if (rb) rb->SetFreezeRotation(data.lockRotation);

@@ -100,7 +100,8 @@ public:
     void UpdateColor(ColorTemplate& colorTemplate);
     // The same with the game's colour template.
     void UpdateColor();
-    // Dresses the glass in the skin worn now (the default skin until the cosmetics catalogue is there).
+    // Dresses the glass in the skin worn now (Cosmetics::GetUsedGlass). A started glass does this again
+    // each time another skin is worn, until it is destroyed.
     void UpdateTheme();
     // Dresses the glass in a skin, keeping the face's mood.
     void EquipGlass(const GlassSkin& skin);
@@ -117,6 +118,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
 
@@ -133,6 +135,8 @@ private:
     uint32_t waterLayerMask_ = 0;
     std::array<engine::Collider2D*, kColliderCapacity> colliders_{};
     engine::RoutineHandle faceAnimation_;
+    // The listener id on Cosmetics::GlassWorn (0: none).
+    int wornSubscription_ = 0;
 
     static inline std::vector<Glass*> live_;
 };

@@ -1,5 +1,6 @@
 #include <set>
 #include <string>
+#include <vector>
 
 #include "EconomyFixture.h"
 #include "game/economy/Cosmetics.h"
@@ -50,6 +51,61 @@ TEST_F(CosmeticsTest, AFreshPlayerWearsTheDefaultAndAnUnownedWornSkinFallsBackTo
     Cosmetics::UseItem(T::Glass, "glass-bear");
     EXPECT_EQ(Cosmetics::GetUsedGlass().Id(), "glass-boy");
     EXPECT_EQ(SecurePrefs::GetString("cosmetic_used_glass"), "glass-boy");
+}
+
+TEST_F(CosmeticsTest, AnUnknownWornSkinGivesTheDefaultWithOneWarningAndStaysStored) {
+    Cosmetics::Initialize();
+    Cosmetics::UnlockItem(T::Glass, "glass-dog");
+    SecurePrefs::SetString(Cosmetics::CosmeticUsedKey(T::Glass), "glass-unicorn");
+    log_.Clear();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Cosmetics::GetUsedGlass().Id(), "glass-boy");
+    EXPECT_EQ(log_.Count(engine::Log::Level::Warning), 1);
+    EXPECT_TRUE(log_.Has(engine::Log::Level::Warning,
+                         "Worn glass skin glass-unicorn is not in the catalogue; wearing glass-boy"));
+    // Kept for a later version that may know it.
+    EXPECT_EQ(SecurePrefs::GetString("cosmetic_used_glass"), "glass-unicorn");
+    // Wearing a skin and then finding a bad id again warns again.
+    Cosmetics::UseItem(T::Glass, "glass-dog");
+    EXPECT_EQ(Cosmetics::GetUsedGlass().Id(), "glass-dog");
+    SecurePrefs::SetString(Cosmetics::CosmeticUsedKey(T::Glass), "glass-unicorn");
+    Cosmetics::GetUsedGlass();
+    EXPECT_EQ(log_.Count(engine::Log::Level::Warning), 2);
+}
+
+TEST_F(CosmeticsTest, OwnershipKeysOfUnknownSkinsLeaveTheKnownOnesOwned) {
+    // A player's store written by another version: owned-keys and limited keys of skins this catalogue
+    // lacks, among those of known skins.
+    Cosmetics::UnlockItem(T::Glass, "glass-boy");
+    SecurePrefs::SetInt("cosmetic_glass_glass-unicorn", 1);
+    SecurePrefs::SetString("cosmetic_glass_glass-robot", "yes");
+    SecurePrefs::SetLong("cosmetic_glass_glass-ghost_limited_duration", 3600);
+    SecurePrefs::SetLong("cosmetic_glass_glass-ghost_limited_start", g_now);
+    SecurePrefs::SetInt("cosmetic_glass_", 1);
+    Cosmetics::UnlockItem(T::Glass, "glass-bear");
+    Cosmetics::UnlockItem(T::Glass, "glass-angel", 3600);
+    Cosmetics::UseItem(T::Glass, "glass-bear");
+    const int keys = SecurePrefs::Count();
+    Cosmetics::Initialize();
+    for (const char* id : {"glass-boy", "glass-bear", "glass-angel"})
+        EXPECT_TRUE(Cosmetics::HasItem(T::Glass, id)) << id;
+    for (const char* id : {"glass-girl", "glass-eskimo"})
+        EXPECT_FALSE(Cosmetics::HasItem(T::Glass, id)) << id;
+    EXPECT_EQ(Cosmetics::GetUsedGlass().Id(), "glass-bear");
+    // Nothing is deleted or added: the unknown keys stay.
+    EXPECT_EQ(SecurePrefs::Count(), keys);
+    EXPECT_TRUE(SecurePrefs::HasKey("cosmetic_glass_glass-unicorn"));
+}
+
+TEST_F(CosmeticsTest, WearingAGlassSkinTellsTheListenersTheIdStored) {
+    std::vector<std::string> heard;
+    const int id =
+        Cosmetics::GlassWorn().Subscribe([&heard](const std::string& worn) { heard.push_back(worn); });
+    Cosmetics::UseItem(T::Glass, "glass-hawaii");
+    Cosmetics::UseItem(T::Glass, "glass-unicorn");
+    Cosmetics::GlassWorn().Unsubscribe(id);
+    Cosmetics::UseItem(T::Glass, "glass-dog");
+    EXPECT_EQ(heard, (std::vector<std::string>{"glass-hawaii", "glass-unicorn"}));
 }
 
 TEST_F(CosmeticsTest, ALimitedSkinIsOwnedForItsTimeOnly) {
