@@ -19,6 +19,7 @@
 #include "game/items/SleepStart.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VogController.h"
+#include "game/water/ColorSymbols.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/GlassSkin.h"
 #include "game/water/GlassTemplate.h"
@@ -51,6 +52,7 @@ void Glass::Deserialize(const std::string& text) {
     if (ColorTemplate* t = ColorTemplate::Current())
         data.colorDataIndex = ColorTemplate::GetColorDataIndexFromName(data.colorDataName, t->ColorNames());
     UpdateColor();
+    UpdateSymbols();
 }
 
 std::string Glass::Serialize() {
@@ -68,6 +70,59 @@ void Glass::UpdateColor(ColorTemplate& colorTemplate) {
 
 void Glass::UpdateColor() {
     if (ColorTemplate* t = ColorTemplate::Current()) UpdateColor(*t);
+}
+
+void Glass::UpdateSymbols() {
+    symbolsShown_ = ColorSymbols::Enabled();
+    if (engine::SpriteRenderer* marker = markerSymbol.Get()) {
+        ColorTemplate* t = ColorTemplate::Current();
+        auto sprite = symbolsShown_ && t ? ColorSymbols::SpriteOf(t->SymbolOf(data.colorDataIndex)) : nullptr;
+        marker->sprite = sprite;
+        marker->gameObject()->SetActive(sprite != nullptr);
+    }
+    UpdateWaterSymbol();
+}
+
+void Glass::UpdateWaterSymbol() {
+    engine::SpriteRenderer* water = waterSymbol.Get();
+    if (!water) return;
+    std::shared_ptr<engine::Sprite> sprite;
+    if (symbolsShown_)
+        if (ColorTemplate* t = ColorTemplate::Current())
+            sprite = ColorSymbols::SpriteOf(t->SymbolOf(HeldColorIndex()));
+    if (water->sprite != sprite) water->sprite = sprite;
+    if (water->gameObject()->ActiveSelf() != (sprite != nullptr))
+        water->gameObject()->SetActive(sprite != nullptr);
+}
+
+int Glass::HeldColorIndex() const {
+    // The inside: between the walls, from the bottom up to the rim, in the glass's own frame.
+    const engine::Vector2 outer = GlassTemplate::OuterSize();
+    const float halfInner = outer.x * 0.5f - GlassTemplate::WallThickness;
+    const float bottom = -outer.y * 0.5f + GlassTemplate::WallThickness, top = outer.y * 0.5f;
+    const engine::Transform* t = transform();
+    heldCount_.assign(heldCount_.size(), 0);
+    int best = -1;
+    for (const WaterDrop* drop : WaterDrop::Enabled()) {
+        const int c = drop->ColorIndex();
+        if (c < 0) continue;
+        const engine::Vector3 p = t->InverseTransformPoint(drop->transform()->Position());
+        if (p.x < -halfInner || p.x > halfInner || p.y < bottom || p.y > top) continue;
+        if (static_cast<size_t>(c) >= heldCount_.size()) heldCount_.resize(static_cast<size_t>(c) + 1, 0);
+        const int n = ++heldCount_[static_cast<size_t>(c)];
+        if (best < 0 || n > heldCount_[static_cast<size_t>(best)]) best = c;
+    }
+    return best;
+}
+
+std::string Glass::MarkerSymbol() const {
+    const engine::SpriteRenderer* r = markerSymbol.Get();
+    return r && r->gameObject()->ActiveInHierarchy() ? ColorSymbols::SymbolOf(r->sprite) : std::string();
+}
+
+std::string Glass::WaterSymbol() const {
+    const engine::SpriteRenderer* r = waterSymbol.Get();
+    return r && r->gameObject()->ActiveInHierarchy() ? ColorSymbols::SymbolOf(r->sprite) : std::string();
 }
 
 void Glass::UpdateTheme() {
@@ -163,10 +218,17 @@ Glass::Brim Glass::GetBrim() const {
 
 void Glass::OnEnable() {
     live_.push_back(this);
+    // The switch applies at once in a running level.
+    engine::Handle<Glass> self(this);
+    symbolsListener_ = ColorSymbols::onChanged().Subscribe([self](bool) {
+        if (Glass* glass = self.Get()) glass->UpdateSymbols();
+    });
 }
 
 void Glass::OnDisable() {
     live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+    ColorSymbols::onChanged().Unsubscribe(symbolsListener_);
+    symbolsListener_ = -1;
 }
 
 void Glass::Start() {
@@ -181,6 +243,7 @@ void Glass::Start() {
     filledCount_ = 0;
     UpdateTheme();
     ResetState();
+    UpdateSymbols();
     faceAnimation_ = StartCoroutine(FaceAnimation());
     if (rb) rb->SetFreezeRotation(data.lockRotation);
 }
@@ -200,6 +263,7 @@ engine::Routine Glass::FaceAnimation() {
 
 void Glass::Update() {
     if (!isSmiling_) CheckFill();
+    if (symbolsShown_) UpdateWaterSymbol();
 }
 
 void Glass::CheckFill() {

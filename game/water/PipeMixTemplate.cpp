@@ -87,12 +87,19 @@ void PipeMixTemplate::Build(GameObject& root) {
     auto* capSprite = cap->AddComponent<SpriteRenderer>();
     capSprite->sprite = CapSprite();
     capSprite->sortingOrder = 11;
+    // The colour's symbol on the middle of the nozzle, hidden until the player asks for symbols.
+    GameObject* symbol = GameObject::Create("Symbol", cap->transform());
+    symbol->transform()->SetLocalPosition({0.0f, 0.24f, 0.0f});
+    auto* symbolSprite = symbol->AddComponent<SpriteRenderer>();
+    symbolSprite->sortingOrder = 12;
+    symbol->SetActive(false);
 
     pipe->outMarker = out;
     pipe->spriteShape = shape;
     pipe->spriteShapeRenderer = renderer;
     pipe->legacyCollider = collider;
     pipe->spriteRendererCap = capSprite;
+    pipe->capSymbol = symbolSprite;
     pipe->audioSource = audio;
 }
 
