@@ -24,7 +24,7 @@ public:
     // A symbol's picture in the art folder is this prefix followed by the symbol's name.
     static constexpr std::string_view PicturePrefix = "symbol_";
     // World size of a symbol (square).
-    static constexpr float Size = 0.3f;
+    static constexpr float Size = 0.42f;
 
     // Whether the symbols are shown.
     static bool Enabled();

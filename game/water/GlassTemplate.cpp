@@ -118,10 +118,10 @@ void GlassTemplate::Build(GameObject& root) {
         return sprite;
     };
     glass->markerSymbol = symbol("MarkerSymbol", {0.0f, FillLineY()}, ColorSymbols::Size);
-    const float waterSize = 0.26f;
+    const float waterSize = 0.34f;
     glass->waterSymbol =
         symbol("WaterSymbol",
-               {-inner * 0.5f + waterSize * 0.5f + 0.03f, -halfH + t + waterSize * 0.5f + 0.04f}, waterSize);
+               {-inner * 0.5f + waterSize * 0.5f + 0.01f, -halfH + t + waterSize * 0.5f + 0.02f}, waterSize);
 
     auto* face = Child(root, "Face", {0.0f, -halfH + t + 0.38f})->AddComponent<engine::SpriteRenderer>();
     face->sortingLayerID = layer;

@@ -18,6 +18,7 @@
 #include "engine/shapes/SplineShapeRenderer.h"
 #include "game/services/AudioManager.h"
 #include "game/util/Art.h"
+#include "game/water/ColorSymbols.h"
 #include "game/water/PipeMix.h"
 
 namespace brimful {
@@ -90,6 +91,9 @@ void PipeMixTemplate::Build(GameObject& root) {
     // The colour's symbol on the middle of the nozzle, hidden until the player asks for symbols.
     GameObject* symbol = GameObject::Create("Symbol", cap->transform());
     symbol->transform()->SetLocalPosition({0.0f, 0.24f, 0.0f});
+    // A little smaller than elsewhere, to sit within the nozzle's outline.
+    const float symbolScale = 0.36f / ColorSymbols::Size;
+    symbol->transform()->SetLocalScale({symbolScale, symbolScale, 1.0f});
     auto* symbolSprite = symbol->AddComponent<SpriteRenderer>();
     symbolSprite->sortingOrder = 12;
     symbol->SetActive(false);
