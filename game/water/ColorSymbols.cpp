@@ -25,9 +25,10 @@ bool ColorSymbols::Enabled() {
 }
 
 void ColorSymbols::SetEnabled(bool on) {
-    if (Enabled() == on) return;
-    if (SecurePrefs::IsInitialized()) SecurePrefs::SetBool(Key, on);
-    onChanged().Invoke(Enabled());
+    // Without an open store there is nowhere to keep it: the switch stays as it is and nobody is told.
+    if (Enabled() == on || !SecurePrefs::IsInitialized()) return;
+    SecurePrefs::SetBool(Key, on);
+    onChanged().Invoke(on);
 }
 
 Event<bool>& ColorSymbols::onChanged() {
