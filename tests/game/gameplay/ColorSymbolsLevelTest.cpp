@@ -7,6 +7,7 @@
 
 #include "FlowFixture.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/render/Color32.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -150,6 +151,31 @@ TEST_F(ColorSymbolsLevelTest, TheSwitchShowsEachItemsSymbolAtOnceAndHidesThemAga
     EXPECT_EQ(again.waters, none);
     EXPECT_EQ(again.caps, none);
     EXPECT_EQ(log_.Count(engine::Log::Level::Error), 0);
+}
+
+// The HUD's panel pauses nothing: the pipes pour on and time runs while it is open, but the pointer
+// reaches only the panel, so a drag over the level draws no line until it is closed.
+TEST_F(ColorSymbolsLevelTest, TheHudsPanelPausesNothingAndKeepsThePointerOffTheLevel) {
+    Play(ThreeGlasses(), 4);
+    const std::vector<engine::Vector3> line = {{-1.5f, -5.0f, 0}, {-0.5f, -5.0f, 0}, {0.5f, -5.0f, 0}};
+    Drag(line);
+    ASSERT_TRUE(PipesOpen());
+    const size_t lines = Draw()->Lines().size();
+    ClickButton("settings");
+    brimful::SettingsPanel* panel = E().FindObjectOfType<brimful::SettingsPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsOpen());
+    const int left = Flow()->pipes.at(0)->WaterCount();
+    const double time = engine::Time::GameTime();
+    Seconds(0.5);
+    EXPECT_LT(Flow()->pipes.at(0)->WaterCount(), left);
+    EXPECT_GT(engine::Time::GameTime(), time + 0.4);
+    Drag({{-1.5f, 1.0f, 0}, {-0.5f, 1.0f, 0}, {0.5f, 1.0f, 0}});
+    EXPECT_EQ(Draw()->Lines().size(), lines);
+    ClickButton("settings:close");
+    EXPECT_FALSE(panel->IsOpen());
+    Drag({{-1.5f, 1.0f, 0}, {-0.5f, 1.0f, 0}, {0.5f, 1.0f, 0}});
+    EXPECT_EQ(Draw()->Lines().size(), lines + 1);
 }
 
 }  // namespace
