@@ -96,18 +96,24 @@ void Glass::UpdateWaterSymbol() {
 }
 
 int Glass::HeldColorIndex() const {
-    // The inside: between the walls, from the bottom up to the rim, in the glass's own frame.
+    // The inside: between the walls, from the bottom up to the rim, in the glass's own frame. Drops are
+    // brought into it with the glass's axes and scale taken once, not a transform walk per drop.
     const engine::Vector2 outer = GlassTemplate::OuterSize();
     const float halfInner = outer.x * 0.5f - GlassTemplate::WallThickness;
     const float bottom = -outer.y * 0.5f + GlassTemplate::WallThickness, top = outer.y * 0.5f;
     const engine::Transform* t = transform();
+    const engine::Vector3 origin = t->Position(), right = t->Right(), up = t->Up(), scale = t->LossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return -1;
+    const float rx = right.x / scale.x, ry = right.y / scale.x, ux = up.x / scale.y, uy = up.y / scale.y;
     heldCount_.assign(heldCount_.size(), 0);
     int best = -1;
     for (const WaterDrop* drop : WaterDrop::Enabled()) {
         const int c = drop->ColorIndex();
         if (c < 0) continue;
-        const engine::Vector3 p = t->InverseTransformPoint(drop->transform()->Position());
-        if (p.x < -halfInner || p.x > halfInner || p.y < bottom || p.y > top) continue;
+        const engine::Vector3 p = drop->transform()->Position();
+        const float dx = p.x - origin.x, dy = p.y - origin.y;
+        const float x = dx * rx + dy * ry, y = dx * ux + dy * uy;
+        if (x < -halfInner || x > halfInner || y < bottom || y > top) continue;
         if (static_cast<size_t>(c) >= heldCount_.size()) heldCount_.resize(static_cast<size_t>(c) + 1, 0);
         const int n = ++heldCount_[static_cast<size_t>(c)];
         if (best < 0 || n > heldCount_[static_cast<size_t>(best)]) best = c;
