@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/json/Json.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace brimful {
 
@@ -35,6 +36,7 @@ bool InputScript::IsButton(std::string_view name) {
     if (ToolOf(name)) return true;
     for (std::string_view b : {"retry", "hint", "skip", "next", "replay", "shop", "multiplier"})
         if (name == b) return true;
+    if (SettingsPanel::IsButtonName(name)) return true;
     constexpr std::string_view kObject = "object:";
     return name.size() > kObject.size() && name.starts_with(kObject);
 }
@@ -172,7 +174,8 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
             if (button != a.end()) {
                 if (!button->is_string() || !IsButton(button->get<std::string>())) {
                     why = at + ": unknown button " + engine::Json::Dump(*button) +
-                          " (pencil, blob, torch, shovel, object:NAME, retry, hint or skip)";
+                          " (pencil, blob, torch, shovel, object:NAME, retry, hint, skip, settings or "
+                          "settings:SWITCH)";
                     return false;
                 }
                 action.button = button->get<std::string>();

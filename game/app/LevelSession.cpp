@@ -20,6 +20,7 @@
 #include "game/store/SecurePrefs.h"
 #include "game/store/SecurePrefsSettings.h"
 #include "game/ui/ButtonTool.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIResultController.h"
 
@@ -90,6 +91,8 @@ bool LevelSession::ReadyForInput() {
 }
 
 std::optional<engine::Vector2> LevelSession::ButtonScreenPosition(const std::string& button) {
+    // The settings gear of the screen shown, and the open panel's buttons.
+    if (SettingsPanel::IsButtonName(button)) return SettingsPanel::ButtonScreenPosition(button);
     // The result screen's buttons, while it is open.
     if (button == "next" || button == "replay" || button == "shop" || button == "multiplier") {
         UIResultController* result = engine::Engine::Current().FindObjectOfType<UIResultController>();

@@ -33,6 +33,7 @@
 #include "game/services/VogController.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/ResultScreen.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIMainMenuController.h"
 #include "game/util/UiBuilder.h"
@@ -77,6 +78,10 @@ void MakeMainMenu(AppController* app) {
     menu->canvas = canvas;
     menu->textLevel = textLevel;
     menu->buttonStart = button;
+    // The settings gear in the upper right corner and the panel it opens.
+    menu->buttonSettings = SettingsPanel::CreateGear(root->transform(), {1.0f, 1.0f}, {-110, -118}, 150);
+    menu->settingsPanel = SettingsPanel::Create("Settings Menu");
+    menu->settingsPanel->AttachGear(menu->buttonSettings.Get());
     app->menuController = menu;
 }
 

@@ -26,6 +26,7 @@
 #include "game/drawing/Line.h"
 #include "game/drawing/PencilWiggle.h"
 #include "game/level/Global.h"
+#include "game/services/AudioManager.h"
 #include "game/util/Spawner.h"
 
 namespace brimful {
@@ -107,6 +108,8 @@ void DrawController::Start() {
 void DrawController::Update() {
     auto* audio = pencilAudioSource_.Get();
     if (!audio) return;
+    // The pencil has a source of its own; the player's sound switch silences it as it does the effects.
+    if (AudioManager* sound = AudioManager::Existing()) audio->mute = sound->IsSFXMuted();
     const float target = isDrawing_ && PencilAlpha() > 0.0f ? 1.0f : 0.0f;
     audio->volume = engine::Mathf::Lerp(audio->volume, target, kVolumeStep);
 }

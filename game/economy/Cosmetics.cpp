@@ -90,8 +90,11 @@ void Cosmetics::UnlockItem(Type type, std::string_view id, int64_t duration) {
     SecurePrefs::SetLong(CosmeticLimitedStartKey(type, id), NowSeconds());
 }
 void Cosmetics::UseItem(Type type, std::string_view id) {
+    const std::string before = SecurePrefs::GetString(CosmeticUsedKey(type));
     SecurePrefs::SetString(CosmeticUsedKey(type), id);
-    if (type != Type::Glass) return;
+    // Only a change is told: a glass that hears it asks for the worn skin again, and that repair (wearing
+    // the default skin) must not tell it anew while the default is not owned or the store is closed.
+    if (type != Type::Glass || SecurePrefs::GetString(CosmeticUsedKey(type)) == before) return;
     // A bad id stored again later is worth a warning again.
     g_warnedWornId.clear();
     GlassWorn().Invoke(std::string(id));

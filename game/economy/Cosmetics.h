@@ -40,7 +40,7 @@ public:
     // Owns the item for good, or for duration seconds from now.
     static void UnlockItem(Type type, std::string_view id);
     static void UnlockItem(Type type, std::string_view id, int64_t duration);
-    // Wears the item; wearing a glass skin raises GlassWorn.
+    // Wears the item; wearing another glass skin than the one worn raises GlassWorn.
     static void UseItem(Type type, std::string_view id);
     // Raised with the id stored as the worn glass skin each time one is worn, so that the glasses shown
     // re-dress at once (they ask GetUsedGlass, which applies the fallbacks).

@@ -24,6 +24,7 @@
 #include "game/services/ButtonEx.h"
 #include "game/ui/ButtonTool.h"
 #include "game/ui/PanelCoins.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/ToolAnimator.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/util/Art.h"
@@ -300,6 +301,10 @@ UIGameplayController* GameplayHud::Create() {
     }
 
     BuildInkBar(hud, top);
+
+    // --- settings: a gear under the retry button opens the panel over the level (nothing pauses) ---
+    SettingsPanel::Create("Settings HUD")
+        ->AttachGear(SettingsPanel::CreateGear(top, {0.0f, 1.0f}, {110, -259}, 120));
 
     // --- the countdown ---
     {

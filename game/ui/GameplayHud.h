@@ -12,9 +12,9 @@ namespace brimful {
 class UIGameplayController;
 
 // Builds the gameplay HUD in code into the scene being built: its canvas with the level label, the tool
-// row, the ink bar, the retry, hint, skip and extra-coins buttons, the countdown panel, the pointing
-// hand and an empty slot for the coin panel; and, in the level, the sprites of the built-in tools that
-// follow the pointer.
+// row, the ink bar, the retry, hint, skip, extra-coins and settings buttons (with the settings panel the
+// gear opens), the countdown panel, the pointing hand and an empty slot for the coin panel; and, in the
+// level, the sprites of the built-in tools that follow the pointer.
 class GameplayHud {
 public:
     // Pictures of the HUD in the art folder.

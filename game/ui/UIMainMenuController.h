@@ -11,6 +11,8 @@
 
 namespace brimful {
 
+class SettingsPanel;
+
 // The main menu: the level number and a start button on a canvas of its own. It is open exactly while
 // its canvas is enabled; it is shown at start-up on a later run and hidden when a level starts.
 class UIMainMenuController : public engine::Component {
@@ -21,6 +23,9 @@ public:
     engine::Handle<engine::Canvas> canvas;
     engine::Handle<engine::Text> textLevel;
     engine::Handle<engine::Button> buttonStart;
+    // The gear and the settings panel it opens (wired by SettingsPanel::AttachGear).
+    engine::Handle<engine::Button> buttonSettings;
+    engine::Handle<SettingsPanel> settingsPanel;
     // Raised when the start button is pressed; the application enters the game on it.
     Event<> onStartClicked;
 

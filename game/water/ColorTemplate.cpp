@@ -11,7 +11,7 @@
 
 namespace brimful {
 
-BRIMFUL_JSON_FIELDS(ColorDatum, name, color)
+BRIMFUL_JSON_FIELDS(ColorDatum, name, color, symbol)
 BRIMFUL_JSON_FIELDS(ColorMixingDatum, colorDataIndexOne, colorDataIndexTwo, colorDataIndexResult,
                     colorNameOne, colorNameTwo, colorNameResult)
 
@@ -71,6 +71,11 @@ int ColorTemplate::GetColorDataIndexFromName(std::string_view colorName) const {
 engine::Color ColorTemplate::GetColorFromName(std::string_view colorName) const {
     int i = GetColorDataIndexFromName(colorName);
     return i < 0 ? engine::Color::White() : colorData[static_cast<size_t>(i)].color;
+}
+
+std::string_view ColorTemplate::SymbolOf(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= colorData.size()) return {};
+    return colorData[static_cast<size_t>(index)].symbol;
 }
 
 const ColorTemplate::ColorMap& ColorTemplate::DictionaryColorData() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -16,6 +17,13 @@ struct ColorDatum {
     // The colour's name as levels store it; compared exactly.
     std::string name;
     engine::Color color;
+    // The shape that stands for the colour where a player asks for colour symbols (the picture
+    // "symbol_<symbol>" of the art folder); empty: the colour has none.
+    std::string symbol;
+
+    ColorDatum() = default;
+    ColorDatum(std::string colorName, engine::Color colorValue, std::string colorSymbol = {})
+        : name(std::move(colorName)), color(colorValue), symbol(std::move(colorSymbol)) {}
 };
 
 // One row of the mixing table: two input colours and the colour they make, by stored position and by
@@ -69,6 +77,8 @@ public:
     int GetColorDataIndexFromName(std::string_view colorName) const;
     // The colour of a name; opaque white (and the not-found error) for a missing name.
     engine::Color GetColorFromName(std::string_view colorName) const;
+    // The symbol of the colour at an index; empty for an index out of the list or a colour without one.
+    std::string_view SymbolOf(int index) const;
 
     // Colour by name (the first entry of a repeated name wins, with an error line).
     const ColorMap& DictionaryColorData();
@@ -82,8 +92,9 @@ public:
     // The index of the colour two colour indices make, or -1 when they do not mix.
     int GetColorMixingResult(int colorOneIndex, int colorTwoIndex);
 
-    // Reads a template from its JSON text: {"colorData": [{"name", "color": {r, g, b, a}}...],
-    // "colorMixingData": [{the six row fields}...]}. Malformed text logs an error and gives nullptr.
+    // Reads a template from its JSON text: {"colorData": [{"name", "color": {r, g, b, a}, "symbol"}...],
+    // "colorMixingData": [{the six row fields}...]}; a colour without "symbol" has none. Malformed text
+    // logs an error and gives nullptr.
     static std::shared_ptr<ColorTemplate> FromJson(std::string_view text, std::string_view what);
     // Reads a template file; nullptr (with an error line) when it is missing or malformed.
     static std::shared_ptr<ColorTemplate> Load(const std::string& path);

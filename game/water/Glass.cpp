@@ -20,6 +20,7 @@
 #include "game/items/SleepStart.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VogController.h"
+#include "game/water/ColorSymbols.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/GlassSkin.h"
 #include "game/water/GlassTemplate.h"
@@ -52,6 +53,7 @@ void Glass::Deserialize(const std::string& text) {
     if (ColorTemplate* t = ColorTemplate::Current())
         data.colorDataIndex = ColorTemplate::GetColorDataIndexFromName(data.colorDataName, t->ColorNames());
     UpdateColor();
+    UpdateSymbols();
 }
 
 std::string Glass::Serialize() {
@@ -69,6 +71,65 @@ void Glass::UpdateColor(ColorTemplate& colorTemplate) {
 
 void Glass::UpdateColor() {
     if (ColorTemplate* t = ColorTemplate::Current()) UpdateColor(*t);
+}
+
+void Glass::UpdateSymbols() {
+    symbolsShown_ = ColorSymbols::Enabled();
+    if (engine::SpriteRenderer* marker = markerSymbol.Get()) {
+        ColorTemplate* t = ColorTemplate::Current();
+        auto sprite = symbolsShown_ && t ? ColorSymbols::SpriteOf(t->SymbolOf(data.colorDataIndex)) : nullptr;
+        marker->sprite = sprite;
+        marker->gameObject()->SetActive(sprite != nullptr);
+    }
+    UpdateWaterSymbol();
+}
+
+void Glass::UpdateWaterSymbol() {
+    engine::SpriteRenderer* water = waterSymbol.Get();
+    if (!water) return;
+    std::shared_ptr<engine::Sprite> sprite;
+    if (symbolsShown_)
+        if (ColorTemplate* t = ColorTemplate::Current())
+            sprite = ColorSymbols::SpriteOf(t->SymbolOf(HeldColorIndex()));
+    if (water->sprite != sprite) water->sprite = sprite;
+    if (water->gameObject()->ActiveSelf() != (sprite != nullptr))
+        water->gameObject()->SetActive(sprite != nullptr);
+}
+
+int Glass::HeldColorIndex() const {
+    // The inside: between the walls, from the bottom up to the rim, in the glass's own frame. Drops are
+    // brought into it with the glass's axes and scale taken once, not a transform walk per drop.
+    const engine::Vector2 outer = GlassTemplate::OuterSize();
+    const float halfInner = outer.x * 0.5f - GlassTemplate::WallThickness;
+    const float bottom = -outer.y * 0.5f + GlassTemplate::WallThickness, top = outer.y * 0.5f;
+    const engine::Transform* t = transform();
+    const engine::Vector3 origin = t->Position(), right = t->Right(), up = t->Up(), scale = t->LossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return -1;
+    const float rx = right.x / scale.x, ry = right.y / scale.x, ux = up.x / scale.y, uy = up.y / scale.y;
+    heldCount_.assign(heldCount_.size(), 0);
+    int best = -1;
+    for (const WaterDrop* drop : WaterDrop::Enabled()) {
+        const int c = drop->ColorIndex();
+        if (c < 0) continue;
+        const engine::Vector3 p = drop->transform()->Position();
+        const float dx = p.x - origin.x, dy = p.y - origin.y;
+        const float x = dx * rx + dy * ry, y = dx * ux + dy * uy;
+        if (x < -halfInner || x > halfInner || y < bottom || y > top) continue;
+        if (static_cast<size_t>(c) >= heldCount_.size()) heldCount_.resize(static_cast<size_t>(c) + 1, 0);
+        const int n = ++heldCount_[static_cast<size_t>(c)];
+        if (best < 0 || n > heldCount_[static_cast<size_t>(best)]) best = c;
+    }
+    return best;
+}
+
+std::string Glass::MarkerSymbol() const {
+    const engine::SpriteRenderer* r = markerSymbol.Get();
+    return r && r->gameObject()->ActiveInHierarchy() ? ColorSymbols::SymbolOf(r->sprite) : std::string();
+}
+
+std::string Glass::WaterSymbol() const {
+    const engine::SpriteRenderer* r = waterSymbol.Get();
+    return r && r->gameObject()->ActiveInHierarchy() ? ColorSymbols::SymbolOf(r->sprite) : std::string();
 }
 
 void Glass::UpdateTheme() {
@@ -164,10 +225,17 @@ Glass::Brim Glass::GetBrim() const {
 
 void Glass::OnEnable() {
     live_.push_back(this);
+    // The switch applies at once in a running level.
+    engine::Handle<Glass> self(this);
+    symbolsListener_ = ColorSymbols::onChanged().Subscribe([self](bool) {
+        if (Glass* glass = self.Get()) glass->UpdateSymbols();
+    });
 }
 
 void Glass::OnDisable() {
     live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+    ColorSymbols::onChanged().Unsubscribe(symbolsListener_);
+    symbolsListener_ = -1;
 }
 
 void Glass::OnDestroy() {
@@ -194,6 +262,7 @@ void Glass::Start() {
         });
     }
     ResetState();
+    UpdateSymbols();
     faceAnimation_ = StartCoroutine(FaceAnimation());
     if (rb) rb->SetFreezeRotation(data.lockRotation);
 }
@@ -213,6 +282,7 @@ engine::Routine Glass::FaceAnimation() {
 
 void Glass::Update() {
     if (!isSmiling_) CheckFill();
+    if (symbolsShown_) UpdateWaterSymbol();
 }
 
 void Glass::CheckFill() {

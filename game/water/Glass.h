@@ -64,6 +64,10 @@ public:
     engine::Handle<SleepStart> sleepStart;
     // The inside of the glass (on the "Water" layer): the water picture keeps the glass's water within it.
     engine::Handle<engine::SpriteMask> waterMask;
+    // The colour symbols (see ColorSymbols), shown only while the player asks for them: the one on the
+    // marker for the wanted colour, and the one in the water for the colour the glass holds now.
+    engine::Handle<engine::SpriteRenderer> markerSymbol;
+    engine::Handle<engine::SpriteRenderer> waterSymbol;
 
     // The open top of the glass in the world: the middle of the rim line, the glass's own right and up
     // directions, and half the width of its inside.
@@ -100,6 +104,15 @@ public:
     void UpdateColor(ColorTemplate& colorTemplate);
     // The same with the game's colour template.
     void UpdateColor();
+    // Shows or hides the colour symbols as the switch stands, with the wanted colour's symbol on the
+    // marker and the held colour's in the water (hidden while the glass holds none).
+    void UpdateSymbols();
+    // The colour index most of the drops inside the glass have now (the first such colour of the drop
+    // list on a tie); -1 when the glass holds no water.
+    int HeldColorIndex() const;
+    // The symbol the marker and the water show now; empty when hidden or without a symbol.
+    std::string MarkerSymbol() const;
+    std::string WaterSymbol() const;
     // Dresses the glass in the skin worn now (Cosmetics::GetUsedGlass). A started glass does this again
     // each time another skin is worn, until it is destroyed.
     void UpdateTheme();
@@ -125,6 +138,8 @@ public:
 private:
     engine::Routine FaceAnimation();
     void ResetFX();
+    // Puts the held colour's symbol in the water (what Update runs while the symbols are shown).
+    void UpdateWaterSymbol();
     void SetFace(const std::shared_ptr<engine::Sprite>& sprite);
     const std::shared_ptr<engine::Sprite>& CurrentFace() const;
 
@@ -137,6 +152,10 @@ private:
     engine::RoutineHandle faceAnimation_;
     // The listener id on Cosmetics::GlassWorn (0: none).
     int wornSubscription_ = 0;
+    bool symbolsShown_ = false;
+    int symbolsListener_ = -1;
+    // Scratch of HeldColorIndex: drops counted per colour index (reused; no allocation per frame).
+    mutable std::vector<int> heldCount_;
 
     static inline std::vector<Glass*> live_;
 };

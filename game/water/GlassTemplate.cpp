@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/SleepStart.h"
 #include "game/services/AudioManager.h"
+#include "game/water/ColorSymbols.h"
 #include "game/water/Glass.h"
 #include "game/water/GlassSkin.h"
 #include "game/water/WaterArt.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kOrderGlass = 10;
 constexpr int kOrderMarker = 11;
 constexpr int kOrderFace = 12;
+constexpr int kOrderSymbol = 12;
 constexpr int kOrderParticle = 13;
 
 GameObject* Child(GameObject& root, const std::string& name, Vector2 at) {
@@ -102,6 +104,24 @@ void GlassTemplate::Build(GameObject& root) {
     markerSprite->sortingLayerID = layer;
     markerSprite->sortingOrder = kOrderMarker;
     glass->glassColor = markerSprite;
+
+    // The colour symbols, hidden until the player asks for them: the wanted colour's on the middle of
+    // the marker, the held colour's low in the corner beside the face, where water gathers first.
+    auto symbol = [&](const std::string& name, Vector2 at, float size) {
+        GameObject* go = Child(root, name, at);
+        const float scale = size / ColorSymbols::Size;
+        go->transform()->SetLocalScale({scale, scale, 1.0f});
+        auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+        sprite->sortingLayerID = layer;
+        sprite->sortingOrder = kOrderSymbol;
+        go->SetActive(false);
+        return sprite;
+    };
+    glass->markerSymbol = symbol("MarkerSymbol", {0.0f, FillLineY()}, ColorSymbols::Size);
+    const float waterSize = 0.34f;
+    glass->waterSymbol =
+        symbol("WaterSymbol",
+               {-inner * 0.5f + waterSize * 0.5f + 0.01f, -halfH + t + waterSize * 0.5f + 0.02f}, waterSize);
 
     auto* face = Child(root, "Face", {0.0f, -halfH + t + 0.38f})->AddComponent<engine::SpriteRenderer>();
     face->sortingLayerID = layer;

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/json/Json.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,7 +17,9 @@
 #include "engine/shapes/SplineShapeController.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelLimits.h"
+#include "game/services/AudioManager.h"
 #include "game/util/Spawner.h"
+#include "game/water/ColorSymbols.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/WaterDrop.h"
 
@@ -77,6 +80,38 @@ void PipeMix::UpdateColor(ColorTemplate& colorTemplate) {
                         ? colors[static_cast<size_t>(index)].color
                         : engine::Color::White();
     if (engine::SpriteRenderer* cap = spriteRendererCap.Get()) cap->color = selectedColor;
+    UpdateSymbol();
+}
+
+void PipeMix::UpdateSymbol() {
+    engine::SpriteRenderer* symbol = capSymbol.Get();
+    if (!symbol) return;
+    std::shared_ptr<engine::Sprite> sprite;
+    if (ColorSymbols::Enabled())
+        if (ColorTemplate* t = ColorTemplate::Current())
+            sprite = ColorSymbols::SpriteOf(t->SymbolOf(data.colorDataIndex));
+    symbol->sprite = sprite;
+    // Upright whichever way the pipe points, so that a triangle never reads as another shape.
+    symbol->transform()->SetRotation(engine::Quaternion{});
+    symbol->gameObject()->SetActive(sprite != nullptr);
+}
+
+std::string PipeMix::CapSymbol() const {
+    const engine::SpriteRenderer* r = capSymbol.Get();
+    return r && r->gameObject()->ActiveInHierarchy() ? ColorSymbols::SymbolOf(r->sprite) : std::string();
+}
+
+void PipeMix::OnEnable() {
+    // The switch applies at once in a running level.
+    engine::Handle<PipeMix> self(this);
+    symbolsListener_ = ColorSymbols::onChanged().Subscribe([self](bool) {
+        if (PipeMix* pipe = self.Get()) pipe->UpdateSymbol();
+    });
+}
+
+void PipeMix::OnDisable() {
+    ColorSymbols::onChanged().Unsubscribe(symbolsListener_);
+    symbolsListener_ = -1;
 }
 
 void PipeMix::Deserialize(const std::string& text) {
@@ -191,6 +226,8 @@ void PipeMix::Pour() {
 void PipeMix::PlaySound() {
     engine::AudioSource* source = audioSource.Get();
     if (!source) return;
+    // The pipe has a source of its own; the player's sound switch silences it as it does the effects.
+    if (AudioManager* audio = AudioManager::Existing(); audio && audio->IsSFXMuted()) return;
     source->pitch = engine::Random::Range(MinPitch, MaxPitch);
     source->Play();
 }

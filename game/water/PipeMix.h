@@ -79,6 +79,8 @@ public:
     engine::Handle<engine::SplineShapeCollider> legacyCollider;
     // The outlet cap, tinted with the pipe's colour.
     engine::Handle<engine::SpriteRenderer> spriteRendererCap;
+    // The colour's symbol on the cap (see ColorSymbols), shown only while the player asks for symbols.
+    engine::Handle<engine::SpriteRenderer> capSymbol;
     // The pipe's own sound source (taken from the pipe object when it wakes).
     engine::Handle<engine::AudioSource> audioSource;
     // The water colour.
@@ -108,6 +110,11 @@ public:
     // Takes the water colour of data.colorDataIndex from the template and tints the cap with it (white for
     // an index the template does not have).
     void UpdateColor(ColorTemplate& colorTemplate);
+    // Shows the symbol of data.colorDataIndex on the cap, upright, while the switch is on; hides it
+    // otherwise.
+    void UpdateSymbol();
+    // The symbol the cap shows now; empty when hidden or without a symbol.
+    std::string CapSymbol() const;
 
     // ISerializableItem. Deserialize reads the JSON object of Data (an empty text keeps the template's
     // data; malformed text throws, which ends the level load), resolves the colour index from the name
@@ -120,6 +127,8 @@ public:
     void OnValidate() override { Item::OnValidate(); }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -136,6 +145,7 @@ private:
     float soundInterval_ = 0.0f;
     bool isOpened_ = false;
     bool reportedNoDrop_ = false;
+    int symbolsListener_ = -1;
 
     static inline int waterSortingOrder_ = FirstWaterSortingOrder;
     static inline engine::Handle<engine::GameObject> waterContainer_;

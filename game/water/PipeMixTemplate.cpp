@@ -18,6 +18,7 @@
 #include "engine/shapes/SplineShapeRenderer.h"
 #include "game/services/AudioManager.h"
 #include "game/util/Art.h"
+#include "game/water/ColorSymbols.h"
 #include "game/water/PipeMix.h"
 
 namespace brimful {
@@ -87,12 +88,22 @@ void PipeMixTemplate::Build(GameObject& root) {
     auto* capSprite = cap->AddComponent<SpriteRenderer>();
     capSprite->sprite = CapSprite();
     capSprite->sortingOrder = 11;
+    // The colour's symbol on the middle of the nozzle, hidden until the player asks for symbols.
+    GameObject* symbol = GameObject::Create("Symbol", cap->transform());
+    symbol->transform()->SetLocalPosition({0.0f, 0.24f, 0.0f});
+    // A little smaller than elsewhere, to sit within the nozzle's outline.
+    const float symbolScale = 0.36f / ColorSymbols::Size;
+    symbol->transform()->SetLocalScale({symbolScale, symbolScale, 1.0f});
+    auto* symbolSprite = symbol->AddComponent<SpriteRenderer>();
+    symbolSprite->sortingOrder = 12;
+    symbol->SetActive(false);
 
     pipe->outMarker = out;
     pipe->spriteShape = shape;
     pipe->spriteShapeRenderer = renderer;
     pipe->legacyCollider = collider;
     pipe->spriteRendererCap = capSprite;
+    pipe->capSymbol = symbolSprite;
     pipe->audioSource = audio;
 }
 

@@ -25,6 +25,7 @@ TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
         {R"([{"at":1e999,"button":"pencil"}])", "not JSON"},
         {R"([{"at":0,"button":"brush"}])", "action 1: unknown button \"brush\""},
         {R"([{"at":0,"button":"object:"}])", "action 1: unknown button \"object:\""},
+        {R"([{"at":0,"button":"settings:volume"}])", "action 1: unknown button \"settings:volume\""},
         {R"([{"at":0,"button":7}])", "action 1: unknown button 7"},
         {R"([{"at":0,"drag":[]}])", "action 1: \"drag\" must be a list of at least one [x, y]"},
         {R"([{"at":0,"drag":[1,2]}])", "action 1: point 1 must be [x, y]"},
@@ -69,6 +70,14 @@ TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
         EXPECT_EQ(error.rfind("in.json: ", 0), 0u) << error;
         EXPECT_EQ(actions.size(), 1u);
     }
+}
+
+TEST(InputScriptTest, TheSettingsGearSwitchesAndCloseAreButtons) {
+    for (const char* name : {"settings", "settings:sound", "settings:music", "settings:vibration",
+                             "settings:symbols", "settings:close"})
+        EXPECT_TRUE(InputScript::IsButton(name)) << name;
+    for (const char* name : {"settings:", "sound", "settings:Sound", "settings:sound:on"})
+        EXPECT_FALSE(InputScript::IsButton(name)) << name;
 }
 
 TEST(InputScriptTest, ActionsReadInOrder) {

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/drawing/Hint.h"
+#include "game/services/AudioManager.h"
 #include "game/util/Spawnable.h"
 
 using namespace engine;
@@ -273,6 +274,20 @@ TEST_F(DrawControllerTest, PencilFollowsThePointerAndItsScratchFadesWithIt) {
     Frames(20);
     EXPECT_FLOAT_EQ(pencil->color.a, 0.0f);
     EXPECT_LT(scratch->volume, 0.01f);
+}
+
+// The pencil's scratch has a source of its own: it follows the sound player's effects switch.
+TEST_F(DrawControllerTest, ThePencilsScratchIsSilentWhileTheEffectsAreMuted) {
+    auto* scratch = Child<AudioSource>(brimful::DrawingTemplates::PencilName);
+    auto* audio = GameObject::Create("AudioManager")->AddComponent<brimful::AudioManager>();
+    audio->MuteSFX();
+    controller->TogglePencil(true);
+    Drag({0, 0, 0}, {1, 0, 0}, 5);
+    Frames(1);
+    EXPECT_TRUE(scratch->mute);
+    audio->UnmuteSFX();
+    Frames(1);
+    EXPECT_FALSE(scratch->mute);
 }
 
 // The previews and pencils are held by handles: once destroyed they are left out, and drawing, finishing,

@@ -102,10 +102,31 @@ TEST_F(CosmeticsTest, WearingAGlassSkinTellsTheListenersTheIdStored) {
     const int id =
         Cosmetics::GlassWorn().Subscribe([&heard](const std::string& worn) { heard.push_back(worn); });
     Cosmetics::UseItem(T::Glass, "glass-hawaii");
+    // Wearing the skin worn already changes nothing and tells nothing.
+    Cosmetics::UseItem(T::Glass, "glass-hawaii");
     Cosmetics::UseItem(T::Glass, "glass-unicorn");
     Cosmetics::GlassWorn().Unsubscribe(id);
     Cosmetics::UseItem(T::Glass, "glass-dog");
     EXPECT_EQ(heard, (std::vector<std::string>{"glass-hawaii", "glass-unicorn"}));
+}
+
+TEST_F(CosmeticsTest, AListenerAskingForTheWornSkinEndsWhenTheRepairCannotHold) {
+    // A glass asks for the worn skin when told; with the default skin not owned (no start-up yet), or
+    // with no store open, the repair to the default cannot make it owned, and telling each repair anew
+    // would never end.
+    std::vector<std::string> heard;
+    const int id = Cosmetics::GlassWorn().Subscribe([&heard](const std::string& worn) {
+        heard.push_back(worn);
+        Cosmetics::GetUsedGlass();
+    });
+    Cosmetics::UseItem(T::Glass, "glass-dog");
+    EXPECT_EQ(heard, (std::vector<std::string>{"glass-dog", "glass-boy"}));
+    heard.clear();
+    SecurePrefs::Reset();
+    Cosmetics::UseItem(T::Glass, "glass-bear");
+    EXPECT_EQ(Cosmetics::GetUsedGlass().Id(), "glass-boy");
+    EXPECT_TRUE(heard.empty());
+    Cosmetics::GlassWorn().Unsubscribe(id);
 }
 
 TEST_F(CosmeticsTest, ALimitedSkinIsOwnedForItsTimeOnly) {

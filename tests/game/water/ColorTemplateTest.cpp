@@ -158,4 +158,36 @@ TEST(ColorTemplateTest, TheShippedTemplateKeepsItsInvariants) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A colour template written before colours had symbols reads as before, its colours without one; a
+// symbol given reads with its colour.
+TEST(ColorTemplateTest, ColoursWithoutASymbolStillLoadAndHaveNone) {
+    Log::Capture log;
+    auto t = ColorTemplate::FromJson(R"({"colorData":[{"name":"Blue","color":{"r":0,"g":0,"b":1,"a":1}},
+        {"name":"Red","color":{"r":1,"g":0,"b":0,"a":1},"symbol":"triangle"}],"colorMixingData":[]})",
+                                     "old");
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->colorData.size(), 2u);
+    EXPECT_EQ(t->colorData[0].color, kBlue);
+    EXPECT_EQ(t->SymbolOf(0), "");
+    EXPECT_EQ(t->SymbolOf(1), "triangle");
+    // Outside the list (an unknown colour's -1, too): none.
+    EXPECT_EQ(t->SymbolOf(-1), "");
+    EXPECT_EQ(t->SymbolOf(2), "");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// Every shipped colour has a symbol of its own, and its picture is in the art folder.
+TEST(ColorTemplateTest, TheShippedColoursHaveDistinctSymbolsWithPictures) {
+    auto t = ColorTemplate::Load(std::string(BRIMFUL_SOURCE_DIR) + "/content/colors.json");
+    ASSERT_NE(t, nullptr);
+    std::set<std::string> symbols;
+    for (const ColorDatum& d : t->colorData) {
+        SCOPED_TRACE(d.name);
+        EXPECT_FALSE(d.symbol.empty());
+        EXPECT_TRUE(symbols.insert(d.symbol).second) << d.symbol << " is used twice";
+        EXPECT_TRUE(std::filesystem::exists(std::string(BRIMFUL_SOURCE_DIR) + "/content/art/symbol_" +
+                                            d.symbol + ".svg"));
+    }
+}
+
 }  // namespace

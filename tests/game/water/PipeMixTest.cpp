@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/shapes/SplineShapeCollider.h"
 #include "engine/shapes/SplineShapeController.h"
+#include "game/services/AudioManager.h"
 #include "game/util/Spawner.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/PipeMix.h"
@@ -123,6 +124,19 @@ TEST_F(PipeMixTest, ThePipeIsClosedAfterLoadAndPoursOnlyWhileOpen) {
     pipe->Open();
     Frames(1);
     EXPECT_EQ(Poured().size(), 4u);
+}
+
+// The effects switch of the sound player silences the pipe's own source too: muted, a pouring pipe starts
+// no sound; unmuted again, it sounds as before. The water pours either way.
+TEST_F(PipeMixTest, MutedEffectsKeepThePouringPipeQuiet) {
+    auto* audio = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    audio->MuteSFX();
+    PipeMix* pipe = MakePipe(Data(-1));
+    pipe->Open();
+    EXPECT_EQ(FramesCountingSounds(pipe, 16), 0);
+    EXPECT_EQ(Poured().size(), 16u);
+    audio->UnmuteSFX();
+    EXPECT_EQ(FramesCountingSounds(pipe, 16), 4);
 }
 
 // A budget of 0 is silent, a budget of -1 never runs out, any other budget pours exactly that many.

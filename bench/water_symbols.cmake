@@ -1,0 +1,1 @@
+brimful_bench(bench_water_symbols ${CMAKE_CURRENT_SOURCE_DIR}/water_symbols/ColorSymbolsBench.cpp brimful_game)
