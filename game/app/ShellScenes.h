@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/math/Vector2.h"
 
 namespace engine {
 class AudioClip;
@@ -45,6 +48,15 @@ public:
     static void BuildCamera();
     // The main chapter read from the streaming assets' "Chapters" folder (kept for the run), or nullptr.
     static Chapter* LoadMainChapter();
+
+    // Scripted input of the game (see InputScript): the screen position of a button by its input name,
+    // the main menu's ("menu_start", "menu_shop", "menu_glass") while it is open, the shop's
+    // ("shop_close", "shop_tile_ID") while it is open, and those of a level (LevelSession) otherwise; none
+    // when no such button is shown.
+    static std::optional<engine::Vector2> ButtonScreenPosition(const std::string& button);
+    // Whether a person could press something now: a level is there to be played, or the main menu or
+    // the shop is open with the screen uncovered. Scripted input counts its time from then.
+    static bool ReadyForInput();
 };
 
 }  // namespace brimful
