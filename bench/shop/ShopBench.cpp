@@ -1,10 +1,13 @@
 // Cost of the frame in which the shop lays out its twelve tiles, at 540 x 960 in the software renderer:
 // each iteration is the shop's first opening (the tiles made from their template, each given its skin's
-// pictures and state) and the whole frame drawn after it, as the game runs it headless. The counters
-// give the mean and the worst such frame (layout_frame_ms, worst_layout_frame_ms), the first one apart
-// (first_layout_frame_ms: the skins' pictures rasterised for the first time), and the frame of the open
-// shop with nothing to lay out (open_frame_ms). A frame that lays the tiles out must stay under 5 ms.
-// BRIMFUL_SHOP_SHOT=FILE writes the picture of the last laid-out frame as a PNG.
+// pictures and state) and the whole frame drawn after it, as the game runs it headless. Counters:
+// - first_layout_frame_ms: the first such frame (its labels' glyphs drawn for the first time), and
+//   first_initialize_ms the part of it before the frame's own work;
+// - layout_frame_ms and worst_layout_frame_ms: the mean and the worst of the later ones;
+// - open_frame_ms: a frame of the open shop with nothing to lay out;
+// - shop_build_ms: building the shop at start-up, which rasterises every skin's tile pictures.
+// The first frame and the mean must stay under 5 ms. BRIMFUL_SHOP_SHOT=FILE writes the picture of a
+// laid-out frame as a PNG.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -73,9 +76,12 @@ void BM_ShopLayoutFrame(benchmark::State& state) {
     brimful::Cosmetics::UnlockItem(brimful::Cosmetics::Type::Glass, "glass-angel");
     brimful::Cosmetics::UseItem(brimful::Cosmetics::Type::Glass, "glass-angel");
     engine::Engine& engine = app->GetEngine();
-    engine.RegisterScene("Shop", [](engine::Scene&) {
+    double build = 0.0;
+    engine.RegisterScene("Shop", [&build](engine::Scene&) {
         brimful::PanelFade::Instance();
+        const auto start = Clock::now();
         brimful::ShopController::Create();
+        build = Ms(start);
     });
     engine.LoadScene("Shop");
     app->Step();
@@ -101,6 +107,7 @@ void BM_ShopLayoutFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         shop->Initialize();
+        if (first < 0.0) state.counters["first_initialize_ms"] = Ms(start);
         app->Step();
         const double ms = Ms(start);
         if (first < 0.0) {
@@ -125,9 +132,11 @@ void BM_ShopLayoutFrame(benchmark::State& state) {
     state.counters["worst_layout_frame_ms"] = frames ? worst : first;
     state.counters["first_layout_frame_ms"] = first;
     state.counters["open_frame_ms"] = open;
-    if (mean >= 5.0) {
-        const std::string why =
-            "the frame that lays out the shop's tiles took 5 ms or more: " + std::to_string(mean) + " ms";
+    state.counters["shop_build_ms"] = build;
+    // The first opening is the one that lays the tiles out in the game; the later ones show the spread.
+    if (first >= 5.0 || mean >= 5.0) {
+        const std::string why = "the frame that lays out the shop's tiles took 5 ms or more: first " +
+                                std::to_string(first) + " ms, mean " + std::to_string(mean) + " ms";
         state.SkipWithError(why.c_str());
     }
     app.reset();

@@ -67,72 +67,95 @@ Text* BoldLabel(const std::string& name, engine::Transform* parent, const std::s
     return label;
 }
 
+// The glass of a tile is the level glass at this many canvas units per world unit: its outline, with the
+// face low inside it.
+constexpr float kGlassScale = 120.0f;
+const Vector2 kTileOutline = GlassTemplate::OuterSize() * kGlassScale;
+const Vector2 kTileFace = GlassTemplate::FaceSize() * kGlassScale;
+// The size of a tile's groups and of their icons.
+constexpr Vector2 kGroupSize{240, 86};
+constexpr Vector2 kIconSize{78, 78};
+constexpr Vector2 kTickSize{84, 84};
+
+// The pictures every tile shows, rasterised once for the template: a copy only shares them.
+struct TilePictures {
+    std::shared_ptr<engine::Sprite> card, price, coin, video, videoIcon, use, used, tick;
+};
+
+Image* PictureOn(RectTransform* rt, const std::shared_ptr<engine::Sprite>& sprite) {
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 // One of a tile's three groups: a plate of the tile's width at its foot, with a label right of an
 // optional icon.
-RectTransform* Group(const std::string& name, engine::Transform* tile, std::string_view plate,
-                     std::string_view icon, float ppu, Text** label, Image** plateImage = nullptr) {
-    RectTransform* group = UiBuilder::At(name, tile, {0.5f, 0.0f}, {0, 62}, {240, 86});
-    Image* image = PictureOn(group, plate, ppu);
+RectTransform* Group(const std::string& name, engine::Transform* tile,
+                     const std::shared_ptr<engine::Sprite>& plate,
+                     const std::shared_ptr<engine::Sprite>& icon, Text** label,
+                     Image** plateImage = nullptr) {
+    RectTransform* group = UiBuilder::At(name, tile, {0.5f, 0.0f}, {0, 62}, kGroupSize);
+    Image* image = PictureOn(group, plate);
     if (plateImage) *plateImage = image;
     RectTransform* area = UiBuilder::Fill("Text Area", group->transform());
-    area->SetOffsetMin({icon.empty() ? 0.0f : 80.0f, 8});
-    if (!icon.empty()) {
-        RectTransform* iconRect = UiBuilder::At("Icon", group->transform(), {0.0f, 0.5f}, {44, 4}, {78, 78});
-        PictureOn(iconRect, icon, ppu);
-    }
+    area->SetOffsetMin({icon ? 80.0f : 0.0f, 8});
+    if (icon) PictureOn(UiBuilder::At("Icon", group->transform(), {0.0f, 0.5f}, {44, 4}, kIconSize), icon);
     *label = BoldLabel("Label", area->transform(), "", 50, Color::White());
     return group;
 }
 
 // The template of one tile, drawn at ppu screen pixels per canvas unit.
 engine::Prefab TileTemplate(float ppu) {
-    return engine::Prefab("TileShopUI", [ppu](engine::GameObject& root) {
+    const Vector2 tileSize{ShopController::TileWidth, ShopController::TileHeight};
+    TilePictures p;
+    p.card = Picture("shop_tile", tileSize, ppu);
+    p.price = Picture("shop_price", kGroupSize, ppu);
+    p.coin = Picture("coin", kIconSize, ppu);
+    p.video = Picture("shop_video", kGroupSize, ppu);
+    p.videoIcon = Picture("hud_video", kIconSize, ppu);
+    p.use = Picture("shop_button_use", kGroupSize, ppu);
+    p.used = Picture("shop_button_used", kGroupSize, ppu);
+    p.tick = Picture("shop_tick", kTickSize, ppu);
+    return engine::Prefab("TileShopUI", [ppu, p, tileSize](engine::GameObject& root) {
         RectTransform* rt = RectTransform::Of(&root);
-        rt->SetSizeDelta({ShopController::TileWidth, ShopController::TileHeight});
-        Image* card = PictureOn(rt, "shop_tile", ppu, true);
+        rt->SetSizeDelta(tileSize);
+        Image* card = PictureOn(rt, p.card);
+        card->SetRaycastTarget(true);
         auto* button = root.AddComponent<ButtonEx>();
         button->SetTargetGraphic(card);
 
-        // The glass as the levels show it: its outline, with the face low inside it.
-        constexpr float kGlassScale = 120.0f;
-        const Vector2 body = GlassTemplate::OuterSize() * kGlassScale;
-        const Vector2 faceSize = GlassTemplate::FaceSize() * kGlassScale;
         const float faceY =
             (-GlassTemplate::OuterSize().y * 0.5f + GlassTemplate::WallThickness + 0.38f) * kGlassScale;
-        RectTransform* glassArea = UiBuilder::At("Glass", root.transform(), {0.5f, 1.0f}, {0, -132}, body);
+        RectTransform* glassArea =
+            UiBuilder::At("Glass", root.transform(), {0.5f, 1.0f}, {0, -132}, kTileOutline);
         // Anchored at the middle, not stretched: the tile sizes both pictures to their pixel size.
-        RectTransform* outlineRect =
-            UiBuilder::At("Outline", glassArea->transform(), {0.5f, 0.5f}, {0, 0}, body);
-        auto* outline = outlineRect->gameObject()->AddComponent<Image>();
-        outline->SetRaycastTarget(false);
-        RectTransform* faceRect =
-            UiBuilder::At("Face", glassArea->transform(), {0.5f, 0.5f}, {0, faceY}, faceSize);
-        auto* face = faceRect->gameObject()->AddComponent<Image>();
-        face->SetRaycastTarget(false);
+        Image* outline = PictureOn(
+            UiBuilder::At("Outline", glassArea->transform(), {0.5f, 0.5f}, {0, 0}, kTileOutline), {});
+        Image* face = PictureOn(
+            UiBuilder::At("Face", glassArea->transform(), {0.5f, 0.5f}, {0, faceY}, kTileFace), {});
 
         auto* tile = root.AddComponent<TileShopUI>();
         tile->pixelsPerUnit = ppu;
-        tile->outlineSize = body;
-        tile->faceSize = faceSize;
+        tile->outlineSize = kTileOutline;
+        tile->faceSize = kTileFace;
         tile->face = face;
         tile->outline = outline;
         tile->button = button;
         Text* label = nullptr;
         Image* equipPlate = nullptr;
-        tile->rectTransformCoin = Group("Coin", root.transform(), "shop_price", "coin", ppu, &label);
+        tile->rectTransformCoin = Group("Coin", root.transform(), p.price, p.coin, &label);
         tile->tmpCoin = label;
-        tile->rectTransformWatchAds =
-            Group("Watch Ads", root.transform(), "shop_video", "hud_video", ppu, &label);
+        tile->rectTransformWatchAds = Group("Watch Ads", root.transform(), p.video, p.videoIcon, &label);
         label->SetText("FREE");
         tile->tmpWatchAds = label;
-        tile->rectTransformEquip =
-            Group("Equip", root.transform(), "shop_button_use", "", ppu, &label, &equipPlate);
+        tile->rectTransformEquip = Group("Equip", root.transform(), p.use, nullptr, &label, &equipPlate);
         tile->tmpEquip = label;
         tile->imageEquip = equipPlate;
-        tile->spriteUse = equipPlate->GetSprite();
-        tile->spriteUsed = Picture("shop_button_used", {240, 86}, ppu);
-        RectTransform* tick = UiBuilder::At("Check", root.transform(), {1.0f, 1.0f}, {-44, -44}, {84, 84});
-        tile->imageCheck = PictureOn(tick, "shop_tick", ppu);
+        tile->spriteUse = p.use;
+        tile->spriteUsed = p.used;
+        tile->imageCheck =
+            PictureOn(UiBuilder::At("Check", root.transform(), {1.0f, 1.0f}, {-44, -44}, kTickSize), p.tick);
     });
 }
 
@@ -211,6 +234,11 @@ ShopController* ShopController::Create() {
     layout->SetSpacing({20, 20});
     layout->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, Columns);
     layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
+
+    // Every skin's tile pictures are rasterised now, while the application starts, and kept by the
+    // texture cache: the first opening lays out its twelve tiles without drawing any SVG.
+    for (const CosmeticGlass& glass : Cosmetics::AllGlasses())
+        TileShopUI::PicturesOf(glass, ppu, kTileOutline, kTileFace);
 
     auto* shop = root->gameObject()->AddComponent<ShopController>();
     shop->tileShopUI = TileTemplate(ppu);

@@ -26,6 +26,15 @@ bool IsShown(const engine::Handle<engine::RectTransform>& group) {
 
 }  // namespace
 
+TileShopUI::Pictures TileShopUI::PicturesOf(const CosmeticGlass& glass, float pixelsPerUnit,
+                                            engine::Vector2 outlineSize, engine::Vector2 faceSize) {
+    // The loaders speak world units of Art::PixelsPerUnit pixels; the pictures are wanted at the pixels
+    // they cover on the screen.
+    const float toUnits = pixelsPerUnit / Art::PixelsPerUnit;
+    return {glass.LoadFaceSadEyesOpenedSprite(faceSize.x * toUnits, faceSize.y * toUnits),
+            glass.LoadGlassSprite(outlineSize.x * toUnits, outlineSize.y * toUnits)};
+}
+
 TileShopUI::State TileShopUI::StateOf(const CosmeticGlass& glass) {
     if (Cosmetics::GetUsedGlass().Id() == glass.Id()) return State::Used;
     if (Cosmetics::HasItem(Cosmetics::Type::Glass, glass.Id())) return State::Use;
@@ -47,13 +56,10 @@ void TileShopUI::Awake() {
 void TileShopUI::Initialize(const CosmeticGlass& glass, std::function<void(const CosmeticGlass&)> onClick) {
     cosmeticGlass_ = &glass;
     onClick_ = std::move(onClick);
-    // The loaders speak world units of Art::PixelsPerUnit pixels; the pictures are wanted at the pixels
-    // they cover on the screen.
-    const float toUnits = pixelsPerUnit / Art::PixelsPerUnit;
-    if (engine::Image* image = face.Get())
-        image->SetSprite(glass.LoadFaceSadEyesOpenedSprite(faceSize.x * toUnits, faceSize.y * toUnits));
+    Pictures pictures = PicturesOf(glass, pixelsPerUnit, outlineSize, faceSize);
+    if (engine::Image* image = face.Get()) image->SetSprite(std::move(pictures.face));
     if (engine::Image* image = outline.Get()) {
-        image->SetSprite(glass.LoadGlassSprite(outlineSize.x * toUnits, outlineSize.y * toUnits));
+        image->SetSprite(std::move(pictures.outline));
         image->SetColor(glass.color);
     }
     FitPictures();

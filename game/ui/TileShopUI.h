@@ -12,6 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class Sprite;
+}
+
 namespace brimful {
 
 class CosmeticGlass;
@@ -62,6 +66,16 @@ public:
     void ShowWatchAds();
     // The tile's button: hands the skin to onClick.
     void OnClick();
+
+    // The face and outline pictures of a skin as a tile with these settings shows them. The pictures
+    // stay in the texture cache once loaded, so the shop loads them all when it is built and its first
+    // opening finds them there.
+    struct Pictures {
+        std::shared_ptr<engine::Sprite> face;
+        std::shared_ptr<engine::Sprite> outline;
+    };
+    static Pictures PicturesOf(const CosmeticGlass& glass, float pixelsPerUnit, engine::Vector2 outlineSize,
+                               engine::Vector2 faceSize);
 
     // The skin shown, or nullptr before Initialize.
     const CosmeticGlass* Glass() const { return cosmeticGlass_; }

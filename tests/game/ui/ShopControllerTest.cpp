@@ -163,8 +163,12 @@ TEST_F(ShopTest, TheShopOpensBehindTheFaderAndListsTheSkinsByPriceWithTheirState
                            tile->rectTransformEquip->gameObject()->ActiveSelf();
         EXPECT_EQ(groups, 1);
         EXPECT_EQ(Ticked(row.id), row.state == State::Used);
-        if (row.state == State::Coin) EXPECT_EQ(tile->tmpCoin->GetText(), row.label);
-        if (row.state == State::Used) EXPECT_EQ(tile->tmpEquip->GetText(), row.label);
+        if (row.state == State::Coin) {
+            EXPECT_EQ(tile->tmpCoin->GetText(), row.label);
+        }
+        if (row.state == State::Used) {
+            EXPECT_EQ(tile->tmpEquip->GetText(), row.label);
+        }
         // The waiting face and the outline of the skin are shown.
         EXPECT_NE(tile->face->GetSprite(), nullptr);
         EXPECT_NE(tile->outline->GetSprite(), nullptr);
