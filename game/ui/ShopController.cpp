@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,12 +25,14 @@
 #include "game/economy/UserData.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/level/GameHost.h"
+#include "game/level/Global.h"
 #include "game/services/ButtonEx.h"
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
 #include "game/ui/PanelCoins.h"
 #include "game/ui/PanelStar.h"
 #include "game/ui/TileShopUI.h"
+#include "game/util/Art.h"
 #include "game/util/UiBuilder.h"
 #include "game/water/GlassTemplate.h"
 
@@ -132,8 +135,8 @@ engine::Prefab TileTemplate(float ppu) {
         // Anchored at the middle, not stretched: the tile sizes both pictures to their pixel size.
         Image* outline = PictureOn(
             UiBuilder::At("Outline", glassArea->transform(), {0.5f, 0.5f}, {0, 0}, kTileOutline), {});
-        Image* face = PictureOn(
-            UiBuilder::At("Face", glassArea->transform(), {0.5f, 0.5f}, {0, faceY}, kTileFace), {});
+        Image* face =
+            PictureOn(UiBuilder::At("Face", glassArea->transform(), {0.5f, 0.5f}, {0, faceY}, kTileFace), {});
 
         auto* tile = root.AddComponent<TileShopUI>();
         tile->pixelsPerUnit = ppu;
@@ -157,6 +160,12 @@ engine::Prefab TileTemplate(float ppu) {
         tile->imageCheck =
             PictureOn(UiBuilder::At("Check", root.transform(), {1.0f, 1.0f}, {-44, -44}, kTickSize), p.tick);
     });
+}
+
+// Whether the art folder holds the picture folder + name.
+bool ArtThere(std::string_view folder, const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(Art::Path(std::string(folder) + name), ec);
 }
 
 // The star count: a star on the coin panel's plate with "total/maximum" beside it.
@@ -236,9 +245,12 @@ ShopController* ShopController::Create() {
     layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
 
     // Every skin's tile pictures are rasterised now, while the application starts, and kept by the
-    // texture cache: the first opening lays out its twelve tiles without drawing any SVG.
+    // texture cache: the first opening lays out its twelve tiles without drawing any SVG. A skin whose
+    // pictures are not there is left to the opening, which reports them where they are missed.
     for (const CosmeticGlass& glass : Cosmetics::AllGlasses())
-        TileShopUI::PicturesOf(glass, ppu, kTileOutline, kTileFace);
+        if (ArtThere(Global::ResourcesCosmeticsGlassPath, glass.resourcesName) &&
+            ArtThere(Global::ResourcesCosmeticsFacePath, glass.faceSadEyesOpened))
+            TileShopUI::PicturesOf(glass, ppu, kTileOutline, kTileFace);
 
     auto* shop = root->gameObject()->AddComponent<ShopController>();
     shop->tileShopUI = TileTemplate(ppu);
