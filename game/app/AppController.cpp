@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "game/economy/Cosmetics.h"
 #include "game/kits/AdMediationKit.h"
 #include "game/kits/AdOverlay.h"
 #include "game/kits/AnalyticsKit.h"
@@ -86,6 +87,8 @@ engine::Routine AppController::StartRoutine() {
 
     // A starting purse, once: a key that exists (even at 0 coins) gets nothing.
     if (!SecurePrefs::HasKey(Global::UserCoins)) SecurePrefs::AddLong(Global::UserCoins, StartingCoins);
+    // The default glass skin, owned and worn by every player.
+    Cosmetics::Initialize();
 
     PublisherKit* kit = PublisherKit::Instance();
     engine::Handle<AppController> self(this);

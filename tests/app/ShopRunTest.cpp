@@ -103,6 +103,8 @@ TEST_F(ShopRunTest, BuyingTheAngelSkinInTheShopDressesTheMenuGlassAndTheNextLeve
     EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 0);
     EXPECT_TRUE(Cosmetics::HasItem(Cosmetics::Type::Glass, "glass-angel"));
     EXPECT_EQ(Cosmetics::GetUsedGlass().Id(), "glass-angel");
+    // The default skin was given at start-up: it stays the player's, to wear again for free.
+    EXPECT_TRUE(Cosmetics::HasItem(Cosmetics::Type::Glass, "glass-boy"));
 }
 
 }  // namespace

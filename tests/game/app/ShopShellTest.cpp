@@ -40,6 +40,9 @@ TEST_F(ShopShellTest, TheResultScreensShopOpensOverItAndClosingLeavesTheResultSc
     LoadApp();
     PublisherKit::Instance()->InitializeNow();
     RunStartUp();
+    // A first run owns and wears the default skin, so the shop offers it to wear again.
+    EXPECT_TRUE(Cosmetics::HasItem(Cosmetics::Type::Glass, "glass-boy"));
+    EXPECT_EQ(Cosmetics::GetUsedGlass().Id(), "glass-boy");
     ASSERT_TRUE(WaitForGame());
     ASSERT_TRUE(RunUntil([] { return !PanelFade::Instance()->IsCovering(); }));
     auto* result = E().FindObjectOfType<UIResultController>();
