@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -338,7 +339,10 @@ TEST_F(MenuShopTest, ClosingAShopOpenedFromTheMenuShowsTheMenuWithItsGlassInTheN
 TEST_F(MenuShopTest, TappingTheGlassPunchesItAndItComesBackToRestEvenWhenTappedAgainMidway) {
     engine::Transform* t = menu_->glassMainMenu->transform();
     const engine::Vector3 rest = t->LocalScale();
-    menu_->OnIceGlassClicked(t);
+    // The first tap as the pointer gives it, on the glass itself.
+    auto* tap = menu_->glassMainMenu->GetComponent<engine::Button>();
+    ASSERT_NE(tap, nullptr);
+    tap->Click();
     Frames(3);
     EXPECT_LT(t->LocalScale().x, rest.x);
     EXPECT_NE(t->LocalEulerAngles().z, 0.0f);
