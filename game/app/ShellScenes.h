@@ -18,8 +18,9 @@ class Chapter;
 class ColorTemplate;
 
 // Builds the game's two scenes and the templates they need: the application scene (the services
-// controller, the sound player, the camera, the fader, the main menu and AppController) and the game
-// scene "Game" (GameController with its Stage, the level's default spawner and the water camera rig).
+// controller, the sound player, the camera, the fader, the main menu, the shop and AppController) and
+// the game scene "Game" (GameController with its Stage, the level's default spawner and the water camera
+// rig).
 // The executable and the tests build the same scenes.
 class ShellScenes {
 public:

@@ -46,8 +46,6 @@ using engine::Vector2;
 
 namespace {
 
-const Color kNavy = Color::FromBytes(43, 53, 80);
-
 // A picture drawn at w × h canvas units at ppu screen pixels per unit.
 std::shared_ptr<engine::Sprite> Picture(std::string_view name, Vector2 units, float ppu) {
     const int w = std::max(1, static_cast<int>(std::lround(units.x * ppu)));
