@@ -7,10 +7,10 @@
 //
 // Options: --data-dir DIR (save file, analytics log, remote configuration), --assets-dir DIR (levels,
 // chapters, settings, sounds), --level N (select level N before start-up), --input FILE (a scripted
-// player's clicks and drags, see InputScript, played from when the game scene runs; or a replay, see
-// Replay, played with its own level, seed and length, and compared with it at the end: exit status 3 when
-// the world came out different), --record FILE (the run written as a replay when it ends; frames then
-// last 1/60 s of game time in a window too), --seed N, --size WxH,
+// player's clicks and drags, see InputScript, played from when a level or the main menu is there; or a
+// replay, see Replay, played with its own level, seed and length, and compared with it at the end: exit
+// status 3 when the world came out different), --record FILE (the run written as a replay when it ends;
+// frames then last 1/60 s of game time in a window too), --seed N, --size WxH,
 // --fullscreen, --silent, --video-driver NAME; --help prints the usage. The developer log goes to
 // stderr. Ctrl-C or SIGTERM ends the run as closing the window does (the save is written), with the exit
 // status 130 or 143.
@@ -271,12 +271,13 @@ int main(int argc, char** argv) {
     }
     if (options.input) {
         // The player lives in the application scene, so a retry's reload of the game scene does not end
-        // it; its time counts from the first frame a level is there to be played. It clicks the HUD's
-        // buttons and drags placeable objects from their holders as a person would.
+        // it; its time counts from the first frame a level is there to be played, or the main menu or
+        // the shop is open. It clicks the menu's, the shop's and the HUD's buttons and drags placeable
+        // objects from their holders as a person would.
         auto* player = brimful::InputPlayer::Create(std::move(*options.input),
-                                                    brimful::LevelSession::ButtonScreenPosition,
+                                                    brimful::ShellScenes::ButtonScreenPosition,
                                                     brimful::LevelSession::HolderWorldPosition);
-        player->startWhen = brimful::LevelSession::ReadyForInput;
+        player->startWhen = brimful::ShellScenes::ReadyForInput;
     }
     int status = app.Run();
     if (!trace) return status;

@@ -87,7 +87,7 @@ engine::Routine AppController::StartRoutine() {
 
     // A starting purse, once: a key that exists (even at 0 coins) gets nothing.
     if (!SecurePrefs::HasKey(Global::UserCoins)) SecurePrefs::AddLong(Global::UserCoins, StartingCoins);
-    // The default glass skin, owned and worn, for a new player.
+    // The default glass skin, owned and worn by every player.
     Cosmetics::Initialize();
 
     PublisherKit* kit = PublisherKit::Instance();

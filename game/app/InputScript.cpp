@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/json/Json.h"
+#include "game/economy/Cosmetics.h"
 #include "game/ui/SettingsPanel.h"
 
 namespace brimful {
@@ -37,6 +38,10 @@ bool InputScript::IsButton(std::string_view name) {
     for (std::string_view b : {"retry", "hint", "skip", "next", "replay", "shop", "multiplier"})
         if (name == b) return true;
     if (SettingsPanel::IsButtonName(name)) return true;
+    // The main menu's and the shop's buttons; a shop tile by its skin's id.
+    for (std::string_view b : {"menu_start", "menu_shop", "menu_glass", "shop_close"})
+        if (name == b) return true;
+    if (name.starts_with(ShopTilePrefix)) return Cosmetics::IsGlass(name.substr(ShopTilePrefix.size()));
     constexpr std::string_view kObject = "object:";
     return name.size() > kObject.size() && name.starts_with(kObject);
 }
@@ -173,9 +178,12 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
             }
             if (button != a.end()) {
                 if (!button->is_string() || !IsButton(button->get<std::string>())) {
-                    why = at + ": unknown button " + engine::Json::Dump(*button) +
-                          " (pencil, blob, torch, shovel, object:NAME, retry, hint, skip, settings or "
-                          "settings:SWITCH)";
+                    why =
+                        at + ": unknown button " + engine::Json::Dump(*button) +
+                        " (pencil, blob, torch, shovel, object:NAME, retry, hint, skip, next, replay, shop, "
+                        "multiplier, menu_start, menu_shop, menu_glass, shop_close, shop_tile_ID, settings "
+                        "or "
+                        "settings:SWITCH)";
                     return false;
                 }
                 action.button = button->get<std::string>();

@@ -22,8 +22,10 @@ namespace brimful {
 //   [{"at":0.5,"button":"pencil"}, {"at":1.0,"drag":[[x,y],[x,y],...]}, ...]
 // "at" is seconds of play before the action starts (0 or more); "button" is one of "pencil", "blob",
 // "torch", "shovel", "object:NAME" (the button of the placeable object NAME), "retry", "hint", "skip" on the
-// HUD, or "next", "replay", "shop", "multiplier" on the result screen; "settings" is the gear of the HUD or
-// of the main menu (whichever is shown), and on the open settings panel "settings:sound",
+// HUD, "next", "replay", "shop", "multiplier" on the result screen, "menu_start", "menu_shop" and
+// "menu_glass" (a tap on its big glass) on the main menu, or "shop_close" and "shop_tile_ID" (the tile of
+// the glass skin ID of the catalogue, e.g. "shop_tile_glass-angel") in the shop; "settings" is the gear of
+// the HUD or of the main menu (whichever is shown), and on the open settings panel "settings:sound",
 // "settings:music", "settings:vibration", "settings:symbols" are its switches and "settings:close" closes it;
 // "drag" points are world units. A drag may name a letter key to hold instead of the pointer button,
 // {"at":1.0,"drag":[[x,y],...],"key":"E"}: the pointer moves along the points with the key held (the
@@ -63,6 +65,9 @@ public:
         bool IsClick() const { return !button.empty(); }
         bool IsPointer() const { return !pointer.empty(); }
     };
+
+    // The start of a shop tile's button name; the skin's id follows.
+    static constexpr std::string_view ShopTilePrefix = "shop_tile_";
 
     // Whether name is a button an action may click.
     static bool IsButton(std::string_view name);

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/math/Color.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/render/Camera.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "game/app/AppController.h"
 #include "game/app/GameTemplates.h"
+#include "game/app/InputScript.h"
+#include "game/app/LevelSession.h"
 #include "game/drawing/DrawingTemplates.h"
 #include "game/guide/MainTutorialController.h"
 #include "game/level/ChapterAssets.h"
@@ -32,10 +35,14 @@
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
 #include "game/ui/GameplayHud.h"
+#include "game/ui/GlassMainMenu.h"
 #include "game/ui/ResultScreen.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/ShopController.h"
+#include "game/ui/TileShopUI.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIMainMenuController.h"
+#include "game/ui/UIResultController.h"
 #include "game/util/UiBuilder.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/WaterCamera.h"
@@ -60,14 +67,14 @@ void MakeMainMenu(AppController* app) {
     canvas->SetSortingOrder(10);
     root->gameObject()->AddComponent<GraphicRaycaster>();
 
-    RectTransform* title = MakeRect("Title", root->transform(), {0.5f, 0.72f}, {0, 0}, {1000, 260});
+    RectTransform* title = MakeRect("Title", root->transform(), {0.5f, 0.86f}, {0, 0}, {1000, 260});
     UiBuilder::Label("Text", title->transform(), "Brimful", 190, Color::FromBytes(40, 80, 150));
 
-    RectTransform* level = MakeRect("Level", root->transform(), {0.5f, 0.5f}, {0, 0}, {900, 140});
+    RectTransform* level = MakeRect("Level", root->transform(), {0.5f, 0.38f}, {0, 0}, {900, 140});
     Text* textLevel =
         UiBuilder::Label("Text", level->transform(), "Level 1", 96, Color::FromBytes(50, 60, 80));
 
-    RectTransform* start = MakeRect("Start", root->transform(), {0.5f, 0.3f}, {0, 0}, {560, 200});
+    RectTransform* start = MakeRect("Start", root->transform(), {0.5f, 0.27f}, {0, 0}, {560, 200});
     auto* plate = start->gameObject()->AddComponent<Image>();
     plate->SetColor(Color::FromBytes(92, 190, 110));
     auto* button = start->gameObject()->AddComponent<ButtonEx>();
@@ -82,6 +89,17 @@ void MakeMainMenu(AppController* app) {
     menu->buttonSettings = SettingsPanel::CreateGear(root->transform(), {1.0f, 1.0f}, {-110, -118}, 150);
     menu->settingsPanel = SettingsPanel::Create("Settings Menu");
     menu->settingsPanel->AttachGear(menu->buttonSettings.Get());
+    // The big glass in the skin worn, and the shop button in the lower left corner.
+    const float ppu = root->gameObject()->GetComponent<CanvasScaler>()->ScaleFactorFor(
+        static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    menu->glassMainMenu = GlassMainMenu::Create(root, {0, 180}, ppu);
+    RectTransform* shop = UiBuilder::At("Shop", root->transform(), {0, 0}, {170, 170}, {220, 220});
+    auto* shopPlate = shop->gameObject()->AddComponent<Image>();
+    shopPlate->SetSprite(
+        UiBuilder::Picture("menu_shop", static_cast<int>(220 * ppu), static_cast<int>(220 * ppu)));
+    auto* shopButton = shop->gameObject()->AddComponent<ButtonEx>();
+    shopButton->SetTargetGraphic(shopPlate);
+    menu->buttonShop = shopButton;
     app->menuController = menu;
 }
 
@@ -111,6 +129,7 @@ void BuildAppScene(const ShellScenes::Options& options) {
     if (!app->bgm) app->bgm = AudioManager::LoadSound(AudioManager::MusicName);
     app->colorTemplate = options.colorTemplate ? options.colorTemplate : LoadColorTemplate();
     MakeMainMenu(app);
+    ShopController::Create();
 }
 
 }  // namespace
@@ -132,7 +151,12 @@ void ShellScenes::BuildGameScene() {
     Instantiate(DrawingTemplates::ControllerPath);
     UIGameplayController* hud = GameplayHud::Create();
     MainTutorialController::Create()->SetHud(hud);
-    ResultScreen::Create();
+    // The result screen's Shop button opens the shop over it, which leaves it open behind.
+    ResultScreen::Create()->onShopClicked.Subscribe([] {
+        ShopController* shop = ShopController::Existing();
+        if (!shop) shop = ShopController::Create();
+        shop->Show([] {}, nullptr);
+    });
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
@@ -143,6 +167,50 @@ void ShellScenes::Register(Engine& engine, Options options) {
     GameTemplates::Register();
     engine.RegisterScene(std::string(AppScene), [options](Scene&) { BuildAppScene(options); });
     engine.RegisterScene(std::string(Global::SceneGame), [](Scene&) { ShellScenes::BuildGameScene(); });
+}
+
+namespace {
+
+// The centre of a live, shown UI element in game-picture pixels.
+std::optional<Vector2> ShownCentre(const Component* c) {
+    if (!c || !c->gameObject()->ActiveInHierarchy()) return std::nullopt;
+    auto* rt = c->gameObject()->GetComponent<RectTransform>();
+    if (!rt) return std::nullopt;
+    return rt->ScreenPosition();
+}
+
+}  // namespace
+
+std::optional<Vector2> ShellScenes::ButtonScreenPosition(const std::string& button) {
+    if (button.starts_with("menu_")) {
+        AppController* app = AppController::Instance();
+        UIMainMenuController* menu = app ? app->menuController.Get() : nullptr;
+        if (!menu || !menu->IsVisible()) return std::nullopt;
+        if (button == "menu_start") return ShownCentre(menu->buttonStart.Get());
+        if (button == "menu_shop") return ShownCentre(menu->buttonShop.Get());
+        if (button == "menu_glass") return ShownCentre(menu->glassMainMenu.Get());
+        return std::nullopt;
+    }
+    if (button.starts_with("shop_")) {
+        ShopController* shop = ShopController::Existing();
+        if (!shop || !shop->IsVisible()) return std::nullopt;
+        if (button == "shop_close") return ShownCentre(shop->buttonClose.Get());
+        if (button.starts_with(InputScript::ShopTilePrefix))
+            return ShownCentre(
+                shop->Tile(std::string_view(button).substr(InputScript::ShopTilePrefix.size())));
+        return std::nullopt;
+    }
+    return LevelSession::ButtonScreenPosition(button);
+}
+
+bool ShellScenes::ReadyForInput() {
+    if (LevelSession::ReadyForInput()) return true;
+    PanelFade* fade = PanelFade::Existing();
+    if (fade && fade->IsCovering()) return false;
+    AppController* app = AppController::Instance();
+    UIMainMenuController* menu = app ? app->menuController.Get() : nullptr;
+    ShopController* shop = ShopController::Existing();
+    return (menu && menu->IsVisible()) || (shop && shop->IsVisible());
 }
 
 Chapter* ShellScenes::LoadMainChapter() {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/math/Vector2.h"
 
 namespace engine {
 class AudioClip;
@@ -15,8 +18,9 @@ class Chapter;
 class ColorTemplate;
 
 // Builds the game's two scenes and the templates they need: the application scene (the services
-// controller, the sound player, the camera, the fader, the main menu and AppController) and the game
-// scene "Game" (GameController with its Stage, the level's default spawner and the water camera rig).
+// controller, the sound player, the camera, the fader, the main menu, the shop and AppController) and
+// the game scene "Game" (GameController with its Stage, the level's default spawner and the water camera
+// rig).
 // The executable and the tests build the same scenes.
 class ShellScenes {
 public:
@@ -45,6 +49,15 @@ public:
     static void BuildCamera();
     // The main chapter read from the streaming assets' "Chapters" folder (kept for the run), or nullptr.
     static Chapter* LoadMainChapter();
+
+    // Scripted input of the game (see InputScript): the screen position of a button by its input name,
+    // the main menu's ("menu_start", "menu_shop", "menu_glass") while it is open, the shop's
+    // ("shop_close", "shop_tile_ID") while it is open, and those of a level (LevelSession) otherwise; none
+    // when no such button is shown.
+    static std::optional<engine::Vector2> ButtonScreenPosition(const std::string& button);
+    // Whether a person could press something now: a level is there to be played, or the main menu or
+    // the shop is open with the screen uncovered. Scripted input counts its time from then.
+    static bool ReadyForInput();
 };
 
 }  // namespace brimful

@@ -16,10 +16,12 @@
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/economy/CosmeticGlass.h"
 #include "game/economy/Cosmetics.h"
 #include "game/items/SleepStart.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VogController.h"
+#include "game/store/SecurePrefs.h"
 #include "game/water/ColorSymbols.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/GlassSkin.h"
@@ -133,7 +135,12 @@ std::string Glass::WaterSymbol() const {
 }
 
 void Glass::UpdateTheme() {
-    EquipGlass(GlassSkin::Worn());
+    // A glass made without the player's store (a tool, a picture test) wears the default skin.
+    const CosmeticGlass& skin =
+        SecurePrefs::IsInitialized() ? Cosmetics::GetUsedGlass() : Cosmetics::AllGlasses().front();
+    EquipGlass(GlassSkin::Of(skin));
+    engine::Log::Info("Glass " + gameObject()->Name() + " wears " + skin.Id() + " (" + skin.resourcesName +
+                      ")");
 }
 
 const std::shared_ptr<engine::Sprite>& Glass::CurrentFace() const {

@@ -27,6 +27,8 @@ TEST(InputScriptTest, BadFilesAreRefusedNamingTheActionAndWhatIsWrong) {
         {R"([{"at":0,"button":"object:"}])", "action 1: unknown button \"object:\""},
         {R"([{"at":0,"button":"settings:volume"}])", "action 1: unknown button \"settings:volume\""},
         {R"([{"at":0,"button":7}])", "action 1: unknown button 7"},
+        {R"([{"at":0,"button":"shop_tile_glass-unicorn"}])",
+         "action 1: unknown button \"shop_tile_glass-unicorn\""},
         {R"([{"at":0,"drag":[]}])", "action 1: \"drag\" must be a list of at least one [x, y]"},
         {R"([{"at":0,"drag":[1,2]}])", "action 1: point 1 must be [x, y]"},
         {R"([{"at":0,"drag":[[0,0],[1]]}])", "action 1: point 2 must be [x, y]"},
@@ -78,6 +80,32 @@ TEST(InputScriptTest, TheSettingsGearSwitchesAndCloseAreButtons) {
         EXPECT_TRUE(InputScript::IsButton(name)) << name;
     for (const char* name : {"settings:", "sound", "settings:Sound", "settings:sound:on"})
         EXPECT_FALSE(InputScript::IsButton(name)) << name;
+}
+
+TEST(InputScriptTest, TheMenusAndTheShopsButtonsAreNamedAndAShopTileByASkinOfTheCatalogue) {
+    struct Case {
+        const char* name;
+        bool button;
+    };
+    const std::vector<Case> cases = {
+        {"menu_start", true},
+        {"menu_shop", true},
+        {"menu_glass", true},
+        {"shop_close", true},
+        {"shop_tile_glass-boy", true},
+        {"shop_tile_glass-angel", true},
+        {"shop_tile_glass-eskimo", true},
+        // A tile names a skin of the catalogue, whole.
+        {"shop_tile_", false},
+        {"shop_tile_glass-unicorn", false},
+        {"shop_tile_glass-angel ", false},
+        {"shop_tile_angel", false},
+        {"shop_tiles", false},
+        {"menu_", false},
+        {"shop_", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InputScript::IsButton(c.name), c.button) << c.name;
 }
 
 TEST(InputScriptTest, ActionsReadInOrder) {

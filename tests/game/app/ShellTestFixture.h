@@ -34,8 +34,8 @@ namespace shelltest {
 namespace fs = std::filesystem;
 
 // The application scene and the game scene on a fresh headless engine, with a data folder and a
-// streaming-assets folder of their own: the shipped settings, a main chapter of ten repeatable levels
-// and empty level files (a level without items builds at once), and a click sound. Frames last 1/60 s.
+// streaming-assets folder of their own: the shipped settings and colour template, a main chapter of ten
+// repeatable levels and empty level files (a level without items builds at once), and a click sound. Frames last 1/60 s.
 class ShellTest : public enginetest::EngineTest {
 protected:
     ShellTest() : enginetest::EngineTest(1.0 / 60.0) {
@@ -47,6 +47,8 @@ protected:
         fs::create_directories(AssetsDir() / "Levels" / "main");
         fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "settings", AssetsDir() / "settings",
                  fs::copy_options::recursive);
+        // The menu's glass is filled with a colour of the colour template.
+        fs::copy_file(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "colors.json", AssetsDir() / "colors.json");
         // The services controller loads the click sound; any short shipped sound serves.
         fs::create_directories(AssetsDir() / "Sounds");
         fs::copy(fs::path(BRIMFUL_SOURCE_DIR) / "content" / "sounds" / "smile.wav",
