@@ -32,9 +32,11 @@
 #include "game/services/PanelFade.h"
 #include "game/services/VogController.h"
 #include "game/ui/GameplayHud.h"
+#include "game/ui/HatchingEggController.h"
 #include "game/ui/ResultScreen.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIMainMenuController.h"
+#include "game/ui/UIResultController.h"
 #include "game/util/UiBuilder.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/WaterCamera.h"
@@ -127,7 +129,9 @@ void ShellScenes::BuildGameScene() {
     Instantiate(DrawingTemplates::ControllerPath);
     UIGameplayController* hud = GameplayHud::Create();
     MainTutorialController::Create()->SetHud(hud);
-    ResultScreen::Create();
+    UIResultController* result = ResultScreen::Create();
+    // The result screen hatches pending eggs on the egg hatching screen.
+    result->hatchingEggController = HatchingEggController::Create();
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
