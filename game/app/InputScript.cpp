@@ -35,6 +35,9 @@ bool InputScript::IsButton(std::string_view name) {
     if (ToolOf(name)) return true;
     for (std::string_view b : {"retry", "hint", "skip", "next", "replay", "shop", "multiplier"})
         if (name == b) return true;
+    // The egg hatching screen's buttons.
+    for (std::string_view b : {"egg_claim", "egg_no_thanks", "egg_another", "egg_close"})
+        if (name == b) return true;
     constexpr std::string_view kObject = "object:";
     return name.size() > kObject.size() && name.starts_with(kObject);
 }

@@ -22,7 +22,9 @@ namespace brimful {
 //   [{"at":0.5,"button":"pencil"}, {"at":1.0,"drag":[[x,y],[x,y],...]}, ...]
 // "at" is seconds of play before the action starts (0 or more); "button" is one of "pencil", "blob",
 // "torch", "shovel", "object:NAME" (the button of the placeable object NAME), "retry", "hint", "skip" on the
-// HUD, or "next", "replay", "shop", "multiplier" on the result screen;
+// HUD, or "next", "replay", "shop", "multiplier" on the result screen, or on the egg hatching screen
+// "egg_claim" (claim by video), "egg_no_thanks" (claim without a video), "egg_another" (another egg by
+// video) and "egg_close" (no thanks to another egg, or continue after it);
 // "drag" points are world units. A drag may name a letter key to hold instead of the pointer button,
 // {"at":1.0,"drag":[[x,y],...],"key":"E"}: the pointer moves along the points with the key held (the
 // developer's erase key, for one). An action due while another is running waits for it (see InputPlayer).
