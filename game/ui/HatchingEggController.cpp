@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -550,9 +551,12 @@ RectTransform* At(const std::string& name, engine::Transform* parent, Vector2 an
     return UiBuilder::At(name, parent, anchor, position, size);
 }
 
-engine::Image* AddPicture(RectTransform* rt, std::string_view picture, bool raycast = false) {
+// A picture on rt drawn at size canvas units (by default rt's own size, for a rectangle anchored at one
+// point).
+engine::Image* AddPicture(RectTransform* rt, std::string_view picture, bool raycast = false,
+                          std::optional<Vector2> drawnAt = std::nullopt) {
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    const Vector2 size = rt->SizeDelta();
+    const Vector2 size = drawnAt.value_or(rt->SizeDelta());
     image->SetSprite(Picture(picture, size.x, size.y));
     image->SetRaycastTarget(raycast);
     return image;
@@ -591,10 +595,10 @@ ButtonEx* PlacedButton(const std::string& name, engine::Transform* parent, Vecto
     RectTransform* place = At(name, parent, {0.5f, 0.0f}, position, size);
     *placement = place;
     RectTransform* face = UiBuilder::Fill("Button", place->transform());
-    engine::Image* plate = AddPicture(face, body, true);
+    engine::Image* plate = AddPicture(face, body, true, size);
     RectTransform* area = UiBuilder::Fill("Text Area", face->transform());
-    area->SetOffsetMin({video ? 20.0f : 0.0f, size.y * 0.09f});
-    if (video) area->SetOffsetMax({-90, 0});
+    area->SetOffsetMin({video ? 40.0f : 0.0f, size.y * 0.09f});
+    if (video) area->SetOffsetMax({-140, 0});
     engine::Text* label = ShadowedLabel("Label", area->transform(), text, textSize, Color::White(), 5.0f);
     if (labelOut) *labelOut = label;
     if (video) {
@@ -638,13 +642,13 @@ void BuildTile(engine::GameObject& root) {
         At("Glass Thumbnail", contents->transform(), {0.5f, 0.5f}, {0, kThumbY + 4}, glassSize);
     tile->rectGlassThumbnail = glass;
     RectTransform* water = UiBuilder::Fill("Water", glass->transform());
-    engine::Image* waterImage = AddPicture(water, "egg_tile_water");
+    engine::Image* waterImage = AddPicture(water, "egg_tile_water", false, glassSize);
     tile->imageGlassColorThumbnail = waterImage;
     RectTransform* outline = At("Outline", glass->transform(), {0.5f, 0.5f}, {0, 0}, glassSize);
     auto* outlineImage = outline->gameObject()->AddComponent<engine::Image>();
     outlineImage->SetRaycastTarget(false);
     tile->imageGlassOutlineThumbnail = outlineImage;
-    RectTransform* face = At("Face", glass->transform(), {0.5f, 0.5f}, {0, -glassSize.y * 0.08f}, {90, 54});
+    RectTransform* face = At("Face", glass->transform(), {0.5f, 0.5f}, {0, -glassSize.y * 0.1f}, {90, 54});
     auto* faceImage = face->gameObject()->AddComponent<engine::Image>();
     faceImage->SetRaycastTarget(false);
     tile->imageGlassFaceThumbnail = faceImage;
@@ -727,7 +731,7 @@ HatchingEggController* HatchingEggController::Create() {
     RectTransform* doubleNegative = nullptr;
     engine::Text* doubleNegativeLabel = nullptr;
     ButtonEx* another = PlacedButton("Button Another Egg", doubleView->transform(), {0, 560}, {680, 170},
-                                     "egg_button_another", "ONE MORE EGG", 64, true, &doublePositive);
+                                     "egg_button_another", "ONE MORE EGG", 56, true, &doublePositive);
     ButtonEx* close =
         PlacedButton("Button Close", doubleView->transform(), {0, 380}, {400, 110}, "egg_button_no_thanks",
                      "NO THANKS", 46, false, &doubleNegative, &doubleNegativeLabel);

@@ -24,10 +24,10 @@ public:
     // The glass outline is shown at this share of its picture's pixel size.
     static constexpr float GlassSizeMultiplier = 0.4f;
     // The pixel size a glass outline is drawn at before that share (its picture's own proportions).
-    static constexpr float GlassPicturePixelsWide = 375.0f;
-    static constexpr float GlassPicturePixelsHigh = 462.0f;
+    static constexpr float GlassPicturePixelsWide = 325.0f;
+    static constexpr float GlassPicturePixelsHigh = 400.0f;
     // The sad face's size against the outline's.
-    static constexpr float GlassFaceShare = 0.62f;
+    static constexpr float GlassFaceShare = 0.72f;
 
     // Which thumbnail DisplayThumbnail shows.
     static constexpr int ThumbnailDefault = 1;
