@@ -656,10 +656,10 @@ void BuildTile(engine::GameObject& root) {
     RectTransform* amount = At("Amount", contents->transform(), {0.5f, 0.0f}, {0, 50}, {220, 70});
     tile->textAmount = ShadowedLabel("Label", amount->transform(), "0", 58, Color::White(), 5.0f);
 
-    tile->spriteRewardCoinsThumbnail = Picture("coin", 150, 150);
-    tile->spriteRewardHintThumbnail = Picture("hud_hint", 150, 150);
-    // Pictures are shown at their own pixel size: on this screen that is the canvas size they were drawn
-    // for, so the thumbnail's size follows the canvas scale.
+    // The thumbnails are shown at their pictures' own pixel size, so these are drawn at the canvas size
+    // they take, whatever the screen.
+    tile->spriteRewardCoinsThumbnail = UiBuilder::Picture("coin", 150, 150);
+    tile->spriteRewardHintThumbnail = UiBuilder::Picture("hud_hint", 150, 150);
     tile->DisplayThumbnail(0);
 }
 
