@@ -496,6 +496,18 @@ void HatchingEggController::Grant(const SurpriseEgg& egg) {
 void HatchingEggController::CloseAfterCoins() {
     if (coinFlights_ > 0) {
         closeWhenLanded_ = true;
+        // A flight that never lands (no coin record in the effect) must not keep the owner waiting.
+        engine::Handle<HatchingEggController> self(this);
+        Tweens::DelayedCall(CloseAfterCoinsAtMost,
+                            [self] {
+                                HatchingEggController* panel = self.Get();
+                                if (!panel || !panel->closeWhenLanded_) return;
+                                panel->closeWhenLanded_ = false;
+                                panel->coinFlights_ = 0;
+                                panel->HidePanel();
+                            })
+            .SetUnscaledTime(true)
+            .SetTarget(this);
         return;
     }
     HidePanel();

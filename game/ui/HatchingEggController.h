@@ -55,6 +55,8 @@ public:
     // When the timelines end (seconds from their start).
     static constexpr float EntranceDuration = 0.625f;
     static constexpr float HatchingDuration = 1.9375f;
+    // The longest a closing panel waits for the coins of a claim to land.
+    static constexpr float CloseAfterCoinsAtMost = 3.0f;
     // The sounds of the sounds folder, loaded when the scene gave none.
     static constexpr const char* TapSound = "egg_tap";
     static constexpr const char* CrackSound = "egg_crack";
