@@ -787,6 +787,9 @@ HatchingEggController* HatchingEggController::Create() {
             Picture(n, eggPixels.x, eggPixels.y), Picture(n + "_half_top", 130 * kEggUnit, 92 * kEggUnit),
             Picture(n + "_half_bottom", 130 * kEggUnit, 92 * kEggUnit)};
     }
+    // Closed until opened, also when it woke as it was added (outside a scene being built), before its
+    // pieces were set.
+    panel->TogglePanel(false);
     return panel;
 }
 

@@ -24,6 +24,8 @@
 #include "game/ui/HatchingEggController.h"
 #include "game/ui/PanelCoins.h"
 #include "game/ui/ResultConfetti.h"
+#include "game/ui/ResultScreen.h"
+#include "game/ui/UIResultController.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ protected:
         brimful::GameHost::SetCurrent(&host_);
         panel_ = HatchingEggController::Create();
         Frames(1);
+        EXPECT_FALSE(panel_->IsOpen());
     }
     ~HatchingEggTest() override {
         engine_.reset();
@@ -444,6 +447,69 @@ TEST_F(HatchingEggTest, AClaimByVideoThenNoThanksToASecondEggGrantsOneEggAndClos
     EXPECT_EQ(UserData::Coins(), 100);
     EXPECT_EQ(UserData::Hints(), 1);
     EXPECT_EQ(host_.rewarded.size(), 1u);
+}
+
+// The result screen with this screen as its hatching screen, as the game scene builds them.
+class ResultHatchingTest : public HatchingEggTest {
+protected:
+    ResultHatchingTest() {
+        VideosReady();
+        result_ = brimful::ResultScreen::Create();
+        result_->hatchingEggController = panel_;
+        Frames(1);
+    }
+    // Plays until the hatching screen opens, at most seconds; whether it did.
+    bool UntilOpen(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !panel_->IsOpen(); ++i)
+            Frames(1);
+        return panel_->IsOpen();
+    }
+    bool UntilClosed(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && panel_->IsOpen(); ++i)
+            Frames(1);
+        return !panel_->IsOpen();
+    }
+    brimful::UIResultController* result_ = nullptr;
+};
+
+TEST_F(ResultHatchingTest, AnEggLeftPendingByAnEarlierWinHatchesAtTheNextWinAfterTheNewOne) {
+    // An earlier win completed the normal bar; its egg is still in the wallet.
+    brimful::SecurePrefs::SetInt(brimful::Global::UserClaimNormalEggCount, 1);
+    UserData::SetNormalEggProgress(4);
+    UserData::AddEggProgress(SurpriseEgg::Type::Normal, 1);
+    ASSERT_EQ(UserData::PendingSurpriseEggCount(), 1u);
+    // This win completes the golden bar.
+    UserData::SetNormalEggProgress(0);
+    UserData::SetGoldenEggProgress(29);
+    UserData::AddCoins(100);
+    UserData::AddEggProgress(1);
+    ASSERT_EQ(UserData::PendingSurpriseEggCount(), 2u);
+    result_->Initialize(4);
+    result_->SetEggProgress(0, 29, false, true);
+    result_->SetCoinsEarned(100);
+    result_->Show(3, 0.8f, false);
+
+    // The golden egg first, then the one left from before; each claimed with no thanks.
+    std::vector<SurpriseEgg::Type> hatched;
+    for (int egg = 0; egg < 2; ++egg) {
+        ASSERT_TRUE(UntilOpen(8.0)) << "egg " << egg;
+        EXPECT_FALSE(Shown(result_->buttonNext.Get()));
+        hatched.push_back(panel_->Egg().type);
+        Run(kAllDone);
+        panel_->buttonClaimNegative->Click();
+        // It closes, and the result screen goes on (with the next egg, if any) a frame later.
+        ASSERT_TRUE(UntilClosed(3.5)) << "egg " << egg;
+        Frames(2);
+    }
+    EXPECT_EQ(hatched,
+              (std::vector<SurpriseEgg::Type>{SurpriseEgg::Type::Golden, SurpriseEgg::Type::Normal}));
+    EXPECT_EQ(UserData::PendingSurpriseEggCount(), 0u);
+    // Both eggs paid their hint; the result's buttons come in once the second has closed.
+    EXPECT_EQ(UserData::Hints(), 2);
+    EXPECT_GT(UserData::Coins(), 100 + 500 + 50);
+    Run(0.5);
+    EXPECT_TRUE(Shown(result_->buttonNext.Get()));
+    EXPECT_FLOAT_EQ(Scale(result_->rectButtonNext.Get()), 1.0f);
 }
 
 }  // namespace
