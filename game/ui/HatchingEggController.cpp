@@ -228,6 +228,8 @@ void HatchingEggController::ShowPanel(std::function<void()> onComplete) {
         seq.Insert(0.0f, ScaleFrom(egg, 0.0f, 1.0f, 0.375f).SetEase(Ease::OutBack, 2.0f));
         // One hop back onto the egg's own place.
         engine::Handle<RectTransform> rt(egg->GetRectTransform());
+        // A shake cut short leaves the egg tilted: the next one jumps in upright.
+        egg->transform()->SetLocalRotation(engine::Quaternion::Identity());
         const Vector2 home = egg->GetRectTransform()->AnchoredPosition();
         seq.Insert(0.0f, Tweens::Jump<Vector2>([rt] { return rt ? rt->AnchoredPosition() : Vector2{}; },
                                                [rt](Vector2 p) {

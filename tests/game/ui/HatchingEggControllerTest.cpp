@@ -2,6 +2,7 @@
 // tiles it builds for an egg, and what each claim grants.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,6 +246,29 @@ TEST_F(HatchingEggTest, ASecondEggStartsFromWholeWhiteHalvesAtTheirRestingPlaces
     Run(Hatching(1.0));
     EXPECT_GT(top->transform()->LocalPosition().y, HatchingEggController::HalfTopRestY + 50.0f);
     EXPECT_LT(top->transform()->LocalPosition().y, HatchingEggController::HalfTopRestY + 100.0f);
+}
+
+TEST_F(HatchingEggTest, AnEggOpenedOverOneCutShortInItsJumpOrShakeStartsFromItsPlaceUpright) {
+    engine::RectTransform* egg = panel_->imageEggFull->GetRectTransform();
+    const engine::Vector2 home = egg->AnchoredPosition();
+    // The tilt in degrees either way.
+    auto tilt = [egg] {
+        return std::abs(std::fmod(egg->transform()->LocalEulerAngles().z + 540.0f, 360.0f) - 180.0f);
+    };
+    for (double cut : {0.2, Hatching(0.1)}) {
+        SCOPED_TRACE(cut);
+        Hatch(SurpriseEgg({Coins(50)}), Type::NomalClaim, cut);
+        // Mid-air, or tilted.
+        EXPECT_TRUE(egg->AnchoredPosition().y > home.y + 1.0f || tilt() > 1.0f);
+        // Landed from its jump, before its shake.
+        Hatch(SurpriseEgg({Coins(60)}), Type::NomalClaim, 0.5);
+        EXPECT_NEAR(egg->AnchoredPosition().x, home.x, 0.01f);
+        EXPECT_NEAR(egg->AnchoredPosition().y, home.y, 0.01f);
+        EXPECT_LT(tilt(), 1.0f);
+        Run(kAllDone);
+        EXPECT_NEAR(tilt(), 0.0f, 0.01f);
+        EXPECT_EQ(panel_->Tiles()[0]->reward.amount, 60);
+    }
 }
 
 TEST_F(HatchingEggTest, EachTileShowsTheThumbnailOfItsReward) {
