@@ -228,9 +228,12 @@ void HatchingEggController::ShowPanel(std::function<void()> onComplete) {
         seq.Insert(0.0f, ScaleFrom(egg, 0.0f, 1.0f, 0.375f).SetEase(Ease::OutBack, 2.0f));
         // One hop back onto the egg's own place.
         engine::Handle<RectTransform> rt(egg->GetRectTransform());
-        // A shake cut short leaves the egg tilted: the next one jumps in upright.
+        // An entrance or shake cut short leaves the egg off its place or tilted: the next one jumps in
+        // from its place, upright.
+        if (!eggHome_) eggHome_ = egg->GetRectTransform()->AnchoredPosition();
+        egg->GetRectTransform()->SetAnchoredPosition(*eggHome_);
         egg->transform()->SetLocalRotation(engine::Quaternion::Identity());
-        const Vector2 home = egg->GetRectTransform()->AnchoredPosition();
+        const Vector2 home = *eggHome_;
         seq.Insert(0.0f, Tweens::Jump<Vector2>([rt] { return rt ? rt->AnchoredPosition() : Vector2{}; },
                                                [rt](Vector2 p) {
                                                    if (RectTransform* r = rt.Get()) r->SetAnchoredPosition(p);

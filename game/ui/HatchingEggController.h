@@ -176,6 +176,8 @@ private:
 
     engine::SequenceHandle sequenceShow_;
     engine::SequenceHandle sequenceHatchingEgg_;
+    // Where the whole egg rests, read on the first entrance.
+    std::optional<engine::Vector2> eggHome_;
     bool shownBefore_ = false;
     bool hatchedBefore_ = false;
     SurpriseEgg surpriseEgg_;
