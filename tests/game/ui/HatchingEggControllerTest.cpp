@@ -403,10 +403,11 @@ TEST_F(HatchingEggTest, ADoubleClaimGrantsAFreshEggOfTheSameKindAndShowsItsRewar
 
 TEST_F(HatchingEggTest, WithNoVideoReadyAClaimShowsTheMessageAndGrantsNothing) {
     Hatch(SurpriseEgg({Coins(100), Hints(1)}), Type::NomalClaim, Hatching(1.0));
-    for (auto claim : {&HatchingEggController::ButtonClaimPositive_onClick,
-                       &HatchingEggController::ButtonDoubleClaimPositive_onClick}) {
+    const std::function<void()> claims[] = {[this] { panel_->ButtonClaimPositive_onClick(); },
+                                            [this] { panel_->ButtonDoubleClaimPositive_onClick(); }};
+    for (const auto& claim : claims) {
         engine::PlatformServices::ClearRecords();
-        (panel_->*claim)();
+        claim();
         const auto& boxes = engine::PlatformServices::MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, "Whoops!");
