@@ -42,6 +42,9 @@ bool InputScript::IsButton(std::string_view name) {
     for (std::string_view b : {"menu_start", "menu_shop", "menu_glass", "shop_close"})
         if (name == b) return true;
     if (name.starts_with(ShopTilePrefix)) return Cosmetics::IsGlass(name.substr(ShopTilePrefix.size()));
+    // The egg hatching screen's buttons.
+    for (std::string_view b : {"egg_claim", "egg_no_thanks", "egg_another", "egg_close"})
+        if (name == b) return true;
     constexpr std::string_view kObject = "object:";
     return name.size() > kObject.size() && name.starts_with(kObject);
 }

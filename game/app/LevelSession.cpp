@@ -20,6 +20,7 @@
 #include "game/store/SecurePrefs.h"
 #include "game/store/SecurePrefsSettings.h"
 #include "game/ui/ButtonTool.h"
+#include "game/ui/HatchingEggController.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIResultController.h"
@@ -101,6 +102,15 @@ std::optional<engine::Vector2> LevelSession::ButtonScreenPosition(const std::str
         if (button == "replay") return ScreenCentre(result->buttonRetry.Get());
         if (button == "shop") return ScreenCentre(result->buttonShop.Get());
         return ScreenCentre(result->buttonMultiplier.Get());
+    }
+    if (button.starts_with("egg_")) {
+        HatchingEggController* eggs = engine::Engine::Current().FindObjectOfType<HatchingEggController>();
+        if (!eggs || !eggs->IsOpen()) return std::nullopt;
+        if (button == "egg_claim") return ScreenCentre(eggs->buttonClaimPositive.Get());
+        if (button == "egg_no_thanks") return ScreenCentre(eggs->buttonClaimNegative.Get());
+        if (button == "egg_another") return ScreenCentre(eggs->buttonDoubleClaimPositive.Get());
+        if (button == "egg_close") return ScreenCentre(eggs->buttonDoubleClaimNegative.Get());
+        return std::nullopt;
     }
     UIGameplayController* hud = engine::Engine::Current().FindObjectOfType<UIGameplayController>();
     if (!hud) return std::nullopt;

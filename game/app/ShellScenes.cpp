@@ -36,6 +36,7 @@
 #include "game/services/VogController.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/GlassMainMenu.h"
+#include "game/ui/HatchingEggController.h"
 #include "game/ui/ResultScreen.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/ShopController.h"
@@ -151,8 +152,11 @@ void ShellScenes::BuildGameScene() {
     Instantiate(DrawingTemplates::ControllerPath);
     UIGameplayController* hud = GameplayHud::Create();
     MainTutorialController::Create()->SetHud(hud);
+    UIResultController* result = ResultScreen::Create();
+    // The result screen hatches pending eggs on the egg hatching screen.
+    result->hatchingEggController = HatchingEggController::Create();
     // The result screen's Shop button opens the shop over it, which leaves it open behind.
-    ResultScreen::Create()->onShopClicked.Subscribe([] {
+    result->onShopClicked.Subscribe([] {
         ShopController* shop = ShopController::Existing();
         if (!shop) shop = ShopController::Create();
         shop->Show([] {}, nullptr);

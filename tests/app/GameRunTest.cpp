@@ -20,6 +20,9 @@
 #include "ChildProgram.h"
 #include "engine/render/Texture.h"
 #include "game/app/GuideInput.h"
+#include "game/economy/CosmeticGlass.h"
+#include "game/economy/Cosmetics.h"
+#include "game/economy/UserData.h"
 #include "game/level/Global.h"
 #include "game/level/Level.h"
 #include "game/store/SecurePrefs.h"
@@ -34,6 +37,10 @@ using brimful::SecurePrefs;
 // two-level run lasts.
 constexpr double kNextAt = 14.0;
 constexpr int kTwoLevelsFrames = 2100;
+// When the scripted player presses "no thanks" on the egg that winning level 1 hatches, and how long that
+// run lasts.
+constexpr double kEggNoThanksAt = 18.0;
+constexpr int kEggRunFrames = 1500;
 
 class GameRunTest : public ::testing::Test {
 protected:
@@ -378,3 +385,34 @@ TEST_F(GameRunTest, ARecordedRunReplaysToTheSameWorldAndAChangedOneSaysWhereItPa
 }
 
 }  // namespace
+
+TEST_F(GameRunTest, AWinThatCompletesTheNormalEggBarHatchesTheEggAndNoThanksGrantsItIntoTheSave) {
+    // A save one level short of a normal egg, still on level 1.
+    ASSERT_EQ(Run(90, "first.png"), 0) << log_;
+    OpenSave([] { SecurePrefs::SetInt(brimful::Global::UserNormalEggProgress, 4); });
+    const int64_t hints = SecurePrefs::GetLong(brimful::Global::UserHints);
+    SecurePrefs::Reset();
+    // Level 1 is won along its guide; the egg hatches after the result's timeline, and "no thanks" on
+    // the hatching screen claims it without a video.
+    nlohmann::json input = nlohmann::json::array();
+    AppendGuideAsInput(1, 0.0, input);
+    input.push_back({{"at", kEggNoThanksAt}, {"button", "egg_no_thanks"}});
+    // The hatching screen has closed by the time the result's buttons come in.
+    input.push_back({{"at", kEggNoThanksAt + 3.0}, {"button", "shop"}});
+    std::ofstream(dir_ / "egg.json") << input.dump();
+    ASSERT_EQ(Run(kEggRunFrames, "egg.png", "--input '" + (dir_ / "egg.json").string() + "'"), 0) << log_;
+    EXPECT_FALSE(Logged("Input: action")) << log_;
+    OpenSave();
+    // The starting purse, the win's 100 and the first egg's fixed 100 coins and one hint.
+    EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 300);
+    EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserHints), hints + 1);
+    EXPECT_EQ(SecurePrefs::GetInt(brimful::Global::UserNormalEggProgress), 0);
+    EXPECT_EQ(SecurePrefs::GetInt(brimful::Global::UserClaimNormalEggCount), 1);
+    EXPECT_EQ(SecurePrefs::GetString(brimful::UserData::PendingEggsKey), "");
+    // And the skin otherwise unlocked by a video is owned.
+    int videoSkinsOwned = 0;
+    for (const brimful::CosmeticGlass& glass : brimful::Cosmetics::AllGlasses())
+        if (glass.GetPrice() < 0 && brimful::Cosmetics::HasItem(brimful::Cosmetics::Type::Glass, glass.Id()))
+            ++videoSkinsOwned;
+    EXPECT_EQ(videoSkinsOwned, 1);
+}

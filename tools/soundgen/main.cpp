@@ -5,6 +5,8 @@
 //   coin.wav  a small metallic tink, as each coin lands
 //   dig.wav   a short crunchy scrape of a shovel in sand
 //   melt.wav  a soft sizzle of ice melting under the torch
+//   egg_tap.wav  light knocks on an eggshell, as the surprise egg shakes
+//   egg_crack.wav  the shell breaking: a crackle of fragments over a soft thump, and a sparkle
 //   result.wav  the fanfare of a won level: a rising arpeggio to a held major chord with a shimmer
 // Everything is synthesised here from sine tones and a seeded noise, so the output is the same on every
 // build and free to ship.
@@ -242,6 +244,57 @@ std::vector<double> Result() {
     return buf;
 }
 
+// A hollow knock: a low tone that dies in a few milliseconds, with a click of noise at its front.
+void AddKnock(std::vector<double>& buf, double startSec, double hz, double gain, Noise& noise) {
+    const auto start = static_cast<size_t>(startSec * kRate);
+    const auto count = static_cast<size_t>(0.06 * kRate);
+    for (size_t i = 0; i < count && start + i < buf.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double body = std::sin(2.0 * kPi * hz * t) + 0.4 * std::sin(2.0 * kPi * hz * 2.7 * t);
+        double click = t < 0.004 ? noise.Next() * (1.0 - t / 0.004) : 0.0;
+        buf[start + i] += gain * (std::exp(-t / 0.012) * body + 0.8 * click);
+    }
+}
+
+std::vector<double> EggTap() {
+    std::vector<double> buf(static_cast<size_t>(0.5 * kRate), 0.0);
+    Noise noise{1717};
+    // Four knocks, one on each swing of the shake, each a little softer than the one before.
+    const double at[] = {0.0, 0.085, 0.235, 0.35};
+    for (int i = 0; i < 4; ++i)
+        AddKnock(buf, at[i], 620.0 + 60.0 * (i % 2), 1.0 - 0.18 * i, noise);
+    Normalize(buf, 0.6);
+    return buf;
+}
+
+std::vector<double> EggCrack() {
+    std::vector<double> buf(static_cast<size_t>(0.7 * kRate), 0.0);
+    Noise noise{9090};
+    // The break: a dozen short snaps of bright noise over the first tenth of a second, on a soft low
+    // thump; then a small rising sparkle as the prizes come out.
+    for (int k = 0; k < 12; ++k) {
+        const auto start = static_cast<size_t>((0.008 * k + 0.003 * (k % 3)) * kRate);
+        double prev = 0.0;
+        const double gain = 1.0 - 0.06 * k;
+        for (size_t i = 0; i < static_cast<size_t>(0.03 * kRate) && start + i < buf.size(); ++i) {
+            double t = static_cast<double>(i) / kRate;
+            double n = noise.Next();
+            double high = n - prev;
+            prev = n;
+            buf[start + i] += gain * std::exp(-t / 0.005) * high;
+        }
+    }
+    for (size_t i = 0; i < static_cast<size_t>(0.15 * kRate); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        buf[i] += 0.7 * std::min(1.0, t / 0.005) * std::exp(-t / 0.04) * std::sin(2.0 * kPi * 140.0 * t);
+    }
+    const int sparkle[] = {91, 96, 100};
+    for (int i = 0; i < 3; ++i)
+        AddTink(buf, 0.2 + 0.07 * i, NoteHz(sparkle[i]), 0.25, 0.12);
+    Normalize(buf, 0.7);
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,7 +308,8 @@ int main(int argc, char** argv) {
     if (!WriteWav(dir / "bgm.wav", Music()) || !WriteWav(dir / "click.wav", Click()) ||
         !WriteWav(dir / "coin_reward.wav", CoinReward()) || !WriteWav(dir / "coin.wav", Coin()) ||
         !WriteWav(dir / "result.wav", Result()) || !WriteWav(dir / "dig.wav", Dig()) ||
-        !WriteWav(dir / "melt.wav", Melt())) {
+        !WriteWav(dir / "melt.wav", Melt()) || !WriteWav(dir / "egg_tap.wav", EggTap()) ||
+        !WriteWav(dir / "egg_crack.wav", EggCrack())) {
         std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.string().c_str());
         return 1;
     }
