@@ -33,7 +33,8 @@ std::optional<ToolType> InputScript::ToolOf(std::string_view button) {
 
 bool InputScript::IsButton(std::string_view name) {
     if (ToolOf(name)) return true;
-    for (std::string_view b : {"retry", "hint", "skip", "next", "replay", "shop", "multiplier"})
+    for (std::string_view b :
+         {"retry", "hint", "skip", "next", "replay", "shop", "multiplier", "wheel_spin", "wheel_close"})
         if (name == b) return true;
     constexpr std::string_view kObject = "object:";
     return name.size() > kObject.size() && name.starts_with(kObject);

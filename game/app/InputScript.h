@@ -22,7 +22,8 @@ namespace brimful {
 //   [{"at":0.5,"button":"pencil"}, {"at":1.0,"drag":[[x,y],[x,y],...]}, ...]
 // "at" is seconds of play before the action starts (0 or more); "button" is one of "pencil", "blob",
 // "torch", "shovel", "object:NAME" (the button of the placeable object NAME), "retry", "hint", "skip" on the
-// HUD, or "next", "replay", "shop", "multiplier" on the result screen;
+// HUD, "next", "replay", "shop", "multiplier" on the result screen, or "wheel_spin", "wheel_close" (the
+// spin and the close or accept button) on the spin wheel;
 // "drag" points are world units. A drag may name a letter key to hold instead of the pointer button,
 // {"at":1.0,"drag":[[x,y],...],"key":"E"}: the pointer moves along the points with the key held (the
 // developer's erase key, for one). An action due while another is running waits for it (see InputPlayer).

@@ -20,6 +20,7 @@
 #include "game/store/SecurePrefs.h"
 #include "game/store/SecurePrefsSettings.h"
 #include "game/ui/ButtonTool.h"
+#include "game/ui/SpinWheelController.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIResultController.h"
 
@@ -98,6 +99,13 @@ std::optional<engine::Vector2> LevelSession::ButtonScreenPosition(const std::str
         if (button == "replay") return ScreenCentre(result->buttonRetry.Get());
         if (button == "shop") return ScreenCentre(result->buttonShop.Get());
         return ScreenCentre(result->buttonMultiplier.Get());
+    }
+    // The spin wheel's buttons, while it is open.
+    if (button == "wheel_spin" || button == "wheel_close") {
+        SpinWheelController* wheel = engine::Engine::Current().FindObjectOfType<SpinWheelController>();
+        if (!wheel || !wheel->IsOpen()) return std::nullopt;
+        return ScreenCentre(button == "wheel_spin" ? static_cast<engine::Component*>(wheel->buttonSpin.Get())
+                                                   : wheel->buttonClose.Get());
     }
     UIGameplayController* hud = engine::Engine::Current().FindObjectOfType<UIGameplayController>();
     if (!hud) return std::nullopt;

@@ -47,7 +47,8 @@ public:
     static bool ReadyForInput();
     // The screen position (game-picture pixels) of a button by its input name: on the HUD "pencil",
     // "blob", "torch", "shovel", "object:NAME", "retry", "hint", "skip"; on the open result screen "next",
-    // "replay", "shop", "multiplier"; none when no such button is shown.
+    // "replay", "shop", "multiplier"; on the open spin wheel "wheel_spin", "wheel_close"; none when no such
+    // button is shown.
     static std::optional<engine::Vector2> ButtonScreenPosition(const std::string& button);
     // The world position of the picture of the placeable object's holder, once its button was clicked.
     static std::optional<engine::Vector2> HolderWorldPosition(const std::string& objectName);

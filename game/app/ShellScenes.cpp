@@ -33,8 +33,11 @@
 #include "game/services/VogController.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/ResultScreen.h"
+#include "game/ui/SpinWheelController.h"
+#include "game/ui/SpinWheelScreen.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIMainMenuController.h"
+#include "game/ui/UIResultController.h"
 #include "game/util/UiBuilder.h"
 #include "game/water/ColorTemplate.h"
 #include "game/water/WaterCamera.h"
@@ -127,7 +130,8 @@ void ShellScenes::BuildGameScene() {
     Instantiate(DrawingTemplates::ControllerPath);
     UIGameplayController* hud = GameplayHud::Create();
     MainTutorialController::Create()->SetHud(hud);
-    ResultScreen::Create();
+    // The spin wheel opens over the result screen, which waits on it.
+    ResultScreen::Create()->spinWheel = SpinWheelScreen::Create();
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();

@@ -6,6 +6,7 @@
 //   dig.wav   a short crunchy scrape of a shovel in sand
 //   melt.wav  a soft sizzle of ice melting under the torch
 //   result.wav  the fanfare of a won level: a rising arpeggio to a held major chord with a shimmer
+//   wheel_tick.wav  the click of the prize wheel's pointer flicking over a stud, many a second at speed
 // Everything is synthesised here from sine tones and a seeded noise, so the output is the same on every
 // build and free to ship.
 
@@ -242,6 +243,25 @@ std::vector<double> Result() {
     return buf;
 }
 
+// A pointer's flick over a peg: a hard knock of filtered noise with a short woody tone under it, gone
+// within a few hundredths of a second so that fast ticks stay apart.
+std::vector<double> WheelTick() {
+    std::vector<double> buf(static_cast<size_t>(0.045 * kRate), 0.0);
+    Noise noise{9001};
+    double low = 0.0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        low += 0.45 * (noise.Next() - low);
+        double knock = low * std::exp(-t / 0.004);
+        double body = std::sin(2.0 * kPi * 1150.0 * t) * std::exp(-t / 0.009) +
+                      0.4 * std::sin(2.0 * kPi * 2300.0 * t) * std::exp(-t / 0.005);
+        double fadeIn = std::min(1.0, t / 0.0004);
+        buf[i] = fadeIn * (1.2 * knock + 0.7 * body);
+    }
+    Normalize(buf, 0.6);
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,7 +275,7 @@ int main(int argc, char** argv) {
     if (!WriteWav(dir / "bgm.wav", Music()) || !WriteWav(dir / "click.wav", Click()) ||
         !WriteWav(dir / "coin_reward.wav", CoinReward()) || !WriteWav(dir / "coin.wav", Coin()) ||
         !WriteWav(dir / "result.wav", Result()) || !WriteWav(dir / "dig.wav", Dig()) ||
-        !WriteWav(dir / "melt.wav", Melt())) {
+        !WriteWav(dir / "melt.wav", Melt()) || !WriteWav(dir / "wheel_tick.wav", WheelTick())) {
         std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.string().c_str());
         return 1;
     }
