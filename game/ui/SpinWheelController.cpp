@@ -187,6 +187,7 @@ void SpinWheelController::Show(std::function<void()> onComplete) {
     spinsUsed_ = false;
     lastSlot_.reset();
     coinsTobeAdded_ = 0;
+    ticksPlayed_ = 0;
     for (engine::Button* b : {buttonSpin.Get(), buttonClose.Get()})
         if (b) {
             SetShown(b, true);
@@ -495,6 +496,7 @@ void SpinWheelController::Spin(std::function<void()> onComplete) {
             .OnUpdate([self] {
                 SpinWheelController* s = self.Get();
                 if (!s || !s->ticks_.Advance(s->WheelAngle())) return;
+                ++s->ticksPlayed_;
                 AudioManager* audio = AudioManager::Existing();
                 if (audio && s->sfxSpinWheel)
                     audio->Play(s->sfxSpinWheel, engine::Random::Range(TickVolumeMin, TickVolumeMax));

@@ -160,6 +160,8 @@ public:
     // The lamp the chase lit last, and the chase's position.
     Lamp* LastLamp() const { return lastLamp_.Get(); }
     int LampIndex() const { return index_; }
+    // Ticks of the sound played since the wheel was shown.
+    int TicksPlayed() const { return ticksPlayed_; }
     // Whether the lamps blink (after a spin).
     bool IsBlinking() const;
     // The wheel's angle about the view axis, 0 to 360 degrees.
@@ -215,6 +217,7 @@ private:
     int index_ = 1;
     std::optional<int> lastSlot_;
     TickCounter ticks_;
+    int ticksPlayed_ = 0;
 };
 
 }  // namespace brimful

@@ -91,7 +91,7 @@ ButtonEx* PillButton(const std::string& name, Transform* parent, float y, Vector
 // A lamp of the ring: the unlit bulb with the lit one over it.
 Prefab LampPrefab(std::shared_ptr<Sprite> off, std::shared_ptr<Sprite> on) {
     return Prefab("Lamp", [off, on](GameObject& root) {
-        constexpr float kSize = 64.0f;
+        constexpr float kSize = 72.0f;
         RectTransform* rt = RectTransform::Of(&root);
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt->SetSizeDelta({kSize, kSize});
@@ -191,7 +191,7 @@ SpinWheelController* SpinWheelScreen::Create() {
     AddImage(frame, Picture("wheel_rim", ppu, FrameSize, FrameSize));
     RectTransform* lamps = UiBuilder::Fill("Lamps", wheelArea->transform());
     Prefab lampPrefab =
-        LampPrefab(Picture("wheel_lamp_off", ppu, 64, 64), Picture("wheel_lamp_on", ppu, 64, 64));
+        LampPrefab(Picture("wheel_lamp_off", ppu, 72, 72), Picture("wheel_lamp_on", ppu, 72, 72));
     GameObject* lampTemplate = engine::Instantiate(lampPrefab, lamps->transform());
     RectTransform::Of(lampTemplate)->SetAnchoredPosition({0, LampRadius});
     // The pointer hangs from the top of the frame, its tip in the slot under it.
@@ -204,13 +204,16 @@ SpinWheelController* SpinWheelScreen::Create() {
     Text* closeText = nullptr;
     ButtonEx* spin =
         PillButton("Button Spin", top, 430, {520, 170}, Picture("wheel_button_spin", ppu, 520, 170),
-                   SpinWheelController::SpinLabel, 84, &spinText);
+                   SpinWheelController::SpinLabel, 76, &spinText);
     RectTransform* badge = UiBuilder::At("Video", spin->transform(), {1.0f, 1.0f}, {-18, -10}, {96, 72});
     Image* badgeImage = AddImage(badge, Picture("hud_video", ppu, 96, 72));
     ButtonEx* close =
         PillButton("Button Close", top, 220, {380, 120}, Picture("wheel_button_close", ppu, 380, 120),
                    SpinWheelController::CloseLabel, 60, &closeText);
 
+    // Closed until shown, whenever the controller wakes.
+    canvas->SetEnabled(false);
+    coins->gameObject()->SetActive(false);
     auto* controller = root->gameObject()->AddComponent<SpinWheelController>();
     controller->canvas = canvas;
     controller->canvasGroup = group;
