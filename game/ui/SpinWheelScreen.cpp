@@ -91,7 +91,7 @@ ButtonEx* PillButton(const std::string& name, Transform* parent, float y, Vector
 // A lamp of the ring: the unlit bulb with the lit one over it.
 Prefab LampPrefab(std::shared_ptr<Sprite> off, std::shared_ptr<Sprite> on) {
     return Prefab("Lamp", [off, on](GameObject& root) {
-        constexpr float kSize = 72.0f;
+        constexpr float kSize = 104.0f;
         RectTransform* rt = RectTransform::Of(&root);
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt->SetSizeDelta({kSize, kSize});
@@ -191,7 +191,7 @@ SpinWheelController* SpinWheelScreen::Create() {
     AddImage(frame, Picture("wheel_rim", ppu, FrameSize, FrameSize));
     RectTransform* lamps = UiBuilder::Fill("Lamps", wheelArea->transform());
     Prefab lampPrefab =
-        LampPrefab(Picture("wheel_lamp_off", ppu, 72, 72), Picture("wheel_lamp_on", ppu, 72, 72));
+        LampPrefab(Picture("wheel_lamp_off", ppu, 104, 104), Picture("wheel_lamp_on", ppu, 104, 104));
     GameObject* lampTemplate = engine::Instantiate(lampPrefab, lamps->transform());
     RectTransform::Of(lampTemplate)->SetAnchoredPosition({0, LampRadius});
     // The pointer hangs from the top of the frame, its tip in the slot under it.
