@@ -481,6 +481,7 @@ void SpinWheelController::Spin(std::function<void()> onComplete) {
         s->StopLampAnimation();
         s->BlinkAllLamps();
         s->ShowPrize(prize);
+        engine::Log::Info("Spin wheel: at rest on slot " + std::to_string(k));
         EnableInput();
         s->onSpinEnded.Invoke(k);
         if (onComplete) onComplete();
