@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/level/GameHost.h"
 #include "game/services/ButtonEx.h"
 #include "game/ui/Lamp.h"
 #include "game/ui/PanelCoins.h"
@@ -134,6 +135,23 @@ Prefab PrizePrefab(std::shared_ptr<Sprite> coin) {
     });
 }
 
+// The star counter at the top left: the star on the left end of a plate, the count beside it.
+PanelStar* StarCounter(Transform* top, float ppu) {
+    RectTransform* starSlot = UiBuilder::At("PanelStar", top, {0.0f, 1.0f}, {165, -112}, {290, 90});
+    RectTransform* starPlate =
+        UiBuilder::Box("Plate", starSlot->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 0}, {-40, 0});
+    AddImage(starPlate, Picture("coin_panel", ppu, 250, 90));
+    AddImage(UiBuilder::At("Icon", starSlot->transform(), {0.0f, 0.5f}, {46, 2}, {96, 96}),
+             Picture("hud_star_on", ppu, 96, 96));
+    RectTransform* starText = UiBuilder::Fill("Value", starSlot->transform());
+    starText->SetOffsetMin({96, 0});
+    starText->SetOffsetMax({-14, 0});
+    Text* starLabel = LabelOn("Text", starText->transform(), "0/0", 48, Color::White());
+    auto* stars = starSlot->gameObject()->AddComponent<PanelStar>();
+    stars->textStar = starLabel;
+    return stars;
+}
+
 }  // namespace
 
 SpinWheelController* SpinWheelScreen::Create() {
@@ -163,18 +181,11 @@ SpinWheelController* SpinWheelScreen::Create() {
     PanelCoins* coins = PanelCoins::Create(coinSlot);
     coins->transform()->SetLocalScale({0.75f, 0.75f, 1.0f});
 
-    RectTransform* starSlot = UiBuilder::At("PanelStar", top, {0.0f, 1.0f}, {165, -112}, {290, 90});
-    RectTransform* starPlate =
-        UiBuilder::Box("Plate", starSlot->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 0}, {-40, 0});
-    AddImage(starPlate, Picture("coin_panel", ppu, 250, 90));
-    AddImage(UiBuilder::At("Icon", starSlot->transform(), {0.0f, 0.5f}, {46, 2}, {96, 96}),
-             Picture("hud_star_on", ppu, 96, 96));
-    RectTransform* starText = UiBuilder::Fill("Value", starSlot->transform());
-    starText->SetOffsetMin({96, 0});
-    starText->SetOffsetMax({-14, 0});
-    Text* starLabel = LabelOn("Text", starText->transform(), "0/0", 48, Color::White());
-    auto* stars = starSlot->gameObject()->AddComponent<PanelStar>();
-    stars->textStar = starLabel;
+    // The stars won over all levels against those of the chapters: a scene that plays a level on its
+    // own, without chapters, has nothing to count them against and shows no counter.
+    PanelStar* stars = nullptr;
+    GameHost* host = GameHost::Current();
+    if (host && host->MainChapter()) stars = StarCounter(top, ppu);
 
     // --- the wheel: the face that turns with the slots on it, the frame with the lamps, the pointer ---
     RectTransform* wheelArea =
