@@ -130,8 +130,11 @@ void ShellScenes::BuildGameScene() {
     Instantiate(DrawingTemplates::ControllerPath);
     UIGameplayController* hud = GameplayHud::Create();
     MainTutorialController::Create()->SetHud(hud);
-    // The spin wheel opens over the result screen, which waits on it.
-    ResultScreen::Create()->spinWheel = SpinWheelScreen::Create();
+    UIResultController* result = ResultScreen::Create();
+    // The spin wheel opens over the result screen, which waits on it. An egg it grants is shown by the
+    // egg hatching panel through its initializeEggPanel and showEggPanel, where the scene has one.
+    SpinWheelController* wheel = SpinWheelScreen::Create();
+    result->spinWheel = wheel;
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();

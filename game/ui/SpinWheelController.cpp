@@ -210,7 +210,6 @@ void SpinWheelController::Show(std::function<void()> onComplete) {
     DisableInput();
     if (engine::Canvas* c = canvas.Get()) c->SetEnabled(true);
     fade_.Kill();
-    engine::Handle<SpinWheelController> self(this);
     auto done = [onComplete = std::move(onComplete)] {
         EnableInput();
         if (onComplete) onComplete();
