@@ -256,7 +256,9 @@ std::vector<double> WheelTick() {
         double body = std::sin(2.0 * kPi * 1150.0 * t) * std::exp(-t / 0.009) +
                       0.4 * std::sin(2.0 * kPi * 2300.0 * t) * std::exp(-t / 0.005);
         double fadeIn = std::min(1.0, t / 0.0004);
-        buf[i] = fadeIn * (1.2 * knock + 0.7 * body);
+        // The last few milliseconds fade to silence, so that the cut does not click.
+        double fadeOut = std::min(1.0, (0.045 - t) / 0.004);
+        buf[i] = fadeIn * fadeOut * (1.2 * knock + 0.7 * body);
     }
     Normalize(buf, 0.6);
     return buf;
