@@ -120,6 +120,11 @@ TEST_F(SpinWheelRunTest, WinningLevelsOneToThreeOpensTheWheelAndTheSaveHoldsItsP
     input.push_back({{"at", 34.0}, {"button", "next"}});
     AppendGuide(3, 38.5, input);
     input.push_back({{"at", 53.0}, {"button", "wheel_spin"}});
+    // Taps on the close and the spin button while the wheel is being spun (its turn ends about a minute
+    // in): neither closes the wheel nor pays for a second spin, and the accept after the turn still finds
+    // the wheel open.
+    input.push_back({{"at", 57.0}, {"button", "wheel_close"}});
+    input.push_back({{"at", 57.5}, {"button", "wheel_spin"}});
     input.push_back({{"at", 63.0}, {"button", "wheel_close"}});
     // Next on the result screen behind the wheel, once the wheel has gone.
     input.push_back({{"at", 66.0}, {"button", "next"}});
@@ -128,6 +133,9 @@ TEST_F(SpinWheelRunTest, WinningLevelsOneToThreeOpensTheWheelAndTheSaveHoldsItsP
     EXPECT_FALSE(Logged("Input: action")) << log_;
     EXPECT_TRUE(Logged("\"placementId\":\"rv_claim_spin_wheel\"")) << log_;
     EXPECT_FALSE(Logged("rv_double_spin_wheel")) << log_;
+    // The taps came while it turned, and the accept after it.
+    const size_t rest = log_.find("Spin wheel: at rest");
+    ASSERT_NE(rest, std::string::npos) << log_;
     EXPECT_FALSE(Logged("[error]")) << log_;
     const std::optional<Grant> grant = GrantIn(log_);
     ASSERT_TRUE(grant) << log_;
