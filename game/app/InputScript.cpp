@@ -35,7 +35,8 @@ std::optional<ToolType> InputScript::ToolOf(std::string_view button) {
 
 bool InputScript::IsButton(std::string_view name) {
     if (ToolOf(name)) return true;
-    for (std::string_view b : {"retry", "hint", "skip", "next", "replay", "shop", "multiplier"})
+    for (std::string_view b :
+         {"retry", "hint", "skip", "next", "replay", "shop", "multiplier", "wheel_spin", "wheel_close"})
         if (name == b) return true;
     if (SettingsPanel::IsButtonName(name)) return true;
     // The main menu's and the shop's buttons; a shop tile by its skin's id.
@@ -184,9 +185,9 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
                     why =
                         at + ": unknown button " + engine::Json::Dump(*button) +
                         " (pencil, blob, torch, shovel, object:NAME, retry, hint, skip, next, replay, shop, "
-                        "multiplier, menu_start, menu_shop, menu_glass, shop_close, shop_tile_ID, settings "
-                        "or "
-                        "settings:SWITCH)";
+                        "multiplier, menu_start, menu_shop, menu_glass, shop_close, shop_tile_ID, settings, "
+                        "settings:SWITCH, egg_claim, egg_no_thanks, egg_another, egg_close, wheel_spin or "
+                        "wheel_close)";
                     return false;
                 }
                 action.button = button->get<std::string>();

@@ -29,6 +29,7 @@ namespace brimful {
 // "settings:music", "settings:vibration", "settings:symbols" are its switches and "settings:close" closes it;
 // on the egg hatching screen "egg_claim" (claim by video), "egg_no_thanks" (claim without a video),
 // "egg_another" (another egg by video) and "egg_close" (no thanks to another egg, or continue after it);
+// on the spin wheel "wheel_spin" and "wheel_close" (the spin, and the close or accept button);
 // "drag" points are world units. A drag may name a letter key to hold instead of the pointer button,
 // {"at":1.0,"drag":[[x,y],...],"key":"E"}: the pointer moves along the points with the key held (the
 // developer's erase key, for one). An action due while another is running waits for it (see InputPlayer).

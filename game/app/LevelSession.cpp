@@ -22,6 +22,7 @@
 #include "game/ui/ButtonTool.h"
 #include "game/ui/HatchingEggController.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/SpinWheelController.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIResultController.h"
 
@@ -111,6 +112,13 @@ std::optional<engine::Vector2> LevelSession::ButtonScreenPosition(const std::str
         if (button == "egg_another") return ScreenCentre(eggs->buttonDoubleClaimPositive.Get());
         if (button == "egg_close") return ScreenCentre(eggs->buttonDoubleClaimNegative.Get());
         return std::nullopt;
+    }
+    // The spin wheel's buttons, while it is open.
+    if (button == "wheel_spin" || button == "wheel_close") {
+        SpinWheelController* wheel = engine::Engine::Current().FindObjectOfType<SpinWheelController>();
+        if (!wheel || !wheel->IsOpen()) return std::nullopt;
+        return ScreenCentre(button == "wheel_spin" ? static_cast<engine::Component*>(wheel->buttonSpin.Get())
+                                                   : wheel->buttonClose.Get());
     }
     UIGameplayController* hud = engine::Engine::Current().FindObjectOfType<UIGameplayController>();
     if (!hud) return std::nullopt;

@@ -48,7 +48,8 @@ public:
     // The screen position (game-picture pixels) of a button by its input name: on the HUD "pencil",
     // "blob", "torch", "shovel", "object:NAME", "retry", "hint", "skip"; on the open result screen "next",
     // "replay", "shop", "multiplier"; the settings gear and panel buttons ("settings", "settings:close",
-    // "settings:sound", ...); none when no such button is shown.
+    // "settings:sound", ...); on the open spin wheel "wheel_spin", "wheel_close"; none when no such button
+    // is shown.
     static std::optional<engine::Vector2> ButtonScreenPosition(const std::string& button);
     // The world position of the picture of the placeable object's holder, once its button was clicked.
     static std::optional<engine::Vector2> HolderWorldPosition(const std::string& objectName);

@@ -40,6 +40,8 @@
 #include "game/ui/ResultScreen.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/ShopController.h"
+#include "game/ui/SpinWheelController.h"
+#include "game/ui/SpinWheelScreen.h"
 #include "game/ui/TileShopUI.h"
 #include "game/ui/UIGameplayController.h"
 #include "game/ui/UIMainMenuController.h"
@@ -154,13 +156,26 @@ void ShellScenes::BuildGameScene() {
     MainTutorialController::Create()->SetHud(hud);
     UIResultController* result = ResultScreen::Create();
     // The result screen hatches pending eggs on the egg hatching screen.
-    result->hatchingEggController = HatchingEggController::Create();
+    HatchingEggController* eggPanel = HatchingEggController::Create();
+    result->hatchingEggController = eggPanel;
     // The result screen's Shop button opens the shop over it, which leaves it open behind.
     result->onShopClicked.Subscribe([] {
         ShopController* shop = ShopController::Existing();
         if (!shop) shop = ShopController::Create();
         shop->Show([] {}, nullptr);
     });
+    // The spin wheel opens over the result screen, which waits on it. An egg it grants is shown by the
+    // egg hatching panel, in its double-claim situation, over the wheel.
+    SpinWheelController* wheel = SpinWheelScreen::Create();
+    result->spinWheel = wheel;
+    engine::Handle<HatchingEggController> eggs = eggPanel;
+    wheel->initializeEggPanel = [eggs](const SurpriseEgg& egg) {
+        if (HatchingEggController* panel = eggs.Get())
+            panel->Initialize(egg, HatchingEggController::Type::DoubleClaim);
+    };
+    wheel->showEggPanel = [eggs] {
+        if (HatchingEggController* panel = eggs.Get()) panel->ShowPanel();
+    };
     GameObject* stageObject = GameObject::Create("Stage");
     auto* stage = stageObject->AddComponent<Stage>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();

@@ -250,6 +250,12 @@ int LevelSoak::Run(const std::vector<std::string>& args, std::ostream& out, std:
             next.at = 0.5;
             next.button = "next";
             play({next})->startWhen = [] { return LevelSession::ButtonScreenPosition("next").has_value(); };
+            // The spin wheel that a third level's first win opens before Next comes is closed unspun.
+            InputScript::Action close = next;
+            close.button = "wheel_close";
+            play({close})->startWhen = [] {
+                return LevelSession::ButtonScreenPosition("wheel_close").has_value();
+            };
             nextAt = attemptFrames + 150;
         }
         const bool stuck = attemptFrames >= static_cast<int64_t>(40.0 / FrameSeconds);

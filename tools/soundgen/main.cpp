@@ -8,6 +8,7 @@
 //   egg_tap.wav  light knocks on an eggshell, as the surprise egg shakes
 //   egg_crack.wav  the shell breaking: a crackle of fragments over a soft thump, and a sparkle
 //   result.wav  the fanfare of a won level: a rising arpeggio to a held major chord with a shimmer
+//   wheel_tick.wav  the click of the prize wheel's pointer flicking over a stud, many a second at speed
 // Everything is synthesised here from sine tones and a seeded noise, so the output is the same on every
 // build and free to ship.
 
@@ -267,6 +268,27 @@ std::vector<double> EggTap() {
     return buf;
 }
 
+// A pointer's flick over a peg: a hard knock of filtered noise with a short woody tone under it, gone
+// within a few hundredths of a second so that fast ticks stay apart.
+std::vector<double> WheelTick() {
+    std::vector<double> buf(static_cast<size_t>(0.045 * kRate), 0.0);
+    Noise noise{9001};
+    double low = 0.0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        low += 0.45 * (noise.Next() - low);
+        double knock = low * std::exp(-t / 0.004);
+        double body = std::sin(2.0 * kPi * 1150.0 * t) * std::exp(-t / 0.009) +
+                      0.4 * std::sin(2.0 * kPi * 2300.0 * t) * std::exp(-t / 0.005);
+        double fadeIn = std::min(1.0, t / 0.0004);
+        // The last few milliseconds fade to silence, so that the cut does not click.
+        double fadeOut = std::min(1.0, (0.045 - t) / 0.004);
+        buf[i] = fadeIn * fadeOut * (1.2 * knock + 0.7 * body);
+    }
+    Normalize(buf, 0.6);
+    return buf;
+}
+
 std::vector<double> EggCrack() {
     std::vector<double> buf(static_cast<size_t>(0.7 * kRate), 0.0);
     Noise noise{9090};
@@ -309,7 +331,7 @@ int main(int argc, char** argv) {
         !WriteWav(dir / "coin_reward.wav", CoinReward()) || !WriteWav(dir / "coin.wav", Coin()) ||
         !WriteWav(dir / "result.wav", Result()) || !WriteWav(dir / "dig.wav", Dig()) ||
         !WriteWav(dir / "melt.wav", Melt()) || !WriteWav(dir / "egg_tap.wav", EggTap()) ||
-        !WriteWav(dir / "egg_crack.wav", EggCrack())) {
+        !WriteWav(dir / "egg_crack.wav", EggCrack()) || !WriteWav(dir / "wheel_tick.wav", WheelTick())) {
         std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.string().c_str());
         return 1;
     }
