@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeadlessApp.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -130,14 +131,8 @@ void BM_ResultTimelineFrame(benchmark::State& state) {
     brimful::VogController::ResetForTests();
     brimful::KitLog::Clear();
     brimful::GameController::ResetStatics();
-    fs::remove_all(DataDir());
-    engine::ApplicationConfig config;
-    config.headless = true;
-    config.dataDir = DataDir().string();
-    config.width = 540;
-    config.height = 960;
-    auto app = std::make_unique<engine::Application>(config);
-    if (!app->Init()) {
+    auto app = benchsupport::StartHeadless(DataDir());
+    if (!app) {
         state.SkipWithError("the headless host did not start");
         return;
     }

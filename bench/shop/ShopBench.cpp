@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeadlessApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,14 +57,8 @@ void DropTiles(brimful::ShopController& shop, engine::Application& app) {
 void BM_ShopLayoutFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
     brimful::SecurePrefs::Reset();
-    fs::remove_all(DataDir());
-    engine::ApplicationConfig config;
-    config.headless = true;
-    config.dataDir = DataDir().string();
-    config.width = 540;
-    config.height = 960;
-    auto app = std::make_unique<engine::Application>(config);
-    if (!app->Init()) {
+    auto app = benchsupport::StartHeadless(DataDir());
+    if (!app) {
         state.SkipWithError("the headless host did not start");
         return;
     }

@@ -123,42 +123,14 @@ RectTransform* At(const std::string& name, Transform* parent, Vector2 anchor, Ve
 }
 
 Image* AddPicture(RectTransform* rt, std::string_view picture, bool raycast = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
     const Vector2 size = rt->Size();
-    image->SetSprite(Picture(picture, static_cast<int>(size.x), static_cast<int>(size.y)));
-    image->SetRaycastTarget(raycast);
-    return image;
+    return UiBuilder::AddImage(rt, Picture(picture, static_cast<int>(size.x), static_cast<int>(size.y)),
+                               raycast);
 }
 
 Image* PictureAt(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
                  std::string_view picture, Vector2 pivot = {0.5f, 0.5f}) {
     return AddPicture(At(name, parent, anchor, position, size, pivot), picture);
-}
-
-Text* LabelOn(const std::string& name, Transform* parent, const std::string& text, float size, Color color) {
-    Text* label = UiBuilder::Label(name, parent, text, size, color);
-    label->SetFontStyle(Text::FontStyle::Bold);
-    label->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
-    // Every label of the screen pops or zooms in with its placement: its glyphs stay those of its size at
-    // rest, drawn scaled meanwhile.
-    label->SetGlyphsAtCanvasScale(true);
-    return label;
-}
-
-// A label with a dark copy a little below it, so that white text stands out on any colour.
-Text* ShadowedLabel(const std::string& name, Transform* parent, const std::string& text, float size,
-                    Color color, float drop = 6.0f) {
-    RectTransform* shadowArea = UiBuilder::Fill(name + " Shadow", parent);
-    shadowArea->SetOffsetMin({0, -drop});
-    shadowArea->SetOffsetMax({0, -drop});
-    Text* shadow = LabelOn("Text", shadowArea->transform(), text, size, Color{0.09f, 0.12f, 0.22f, 0.55f});
-    RectTransform* area = UiBuilder::Fill(name, parent);
-    Text* label = LabelOn("Text", area->transform(), text, size, color);
-    // The shadow follows the label's text.
-    auto* follow = area->gameObject()->AddComponent<TextShadow>();
-    follow->source = label;
-    follow->shadow = shadow;
-    return label;
 }
 
 // A pill button with a label (and optionally an icon on its left): the placement is scaled in by the
@@ -171,7 +143,7 @@ ButtonEx* PillButton(const std::string& name, Transform* parent, Vector2 positio
     Image* plate = AddPicture(place, body, true);
     RectTransform* area = UiBuilder::Fill("Text Area", place->transform());
     area->SetOffsetMin({0, 14});
-    ShadowedLabel("Label", area->transform(), text, textSize, Color::White(), 5.0f);
+    TextShadow::CreateLabel("Label", area->transform(), text, textSize, Color::White(), 5.0f);
     auto* button = place->gameObject()->AddComponent<ButtonEx>();
     button->SetTargetGraphic(plate);
     return button;
@@ -207,7 +179,7 @@ void EggBar(Transform* panel, float y, std::string_view egg, std::string_view fi
     *bar = image;
     RectTransform* area = UiBuilder::Fill("Amount", trough->transform());
     area->SetOffsetMin({0, 4});
-    *label = ShadowedLabel("Label", area->transform(), "0/5", 46, Color::White(), 4.0f);
+    *label = TextShadow::CreateLabel("Label", area->transform(), "0/5", 46, Color::White(), 4.0f);
     PictureAt("Egg", panel, {0.5f, 0.5f}, {-300, y + 4}, {96, 111}, egg);
 }
 
@@ -261,12 +233,12 @@ UIResultController* ResultScreen::Create() {
     RectTransform* bannerText = UiBuilder::Fill("Text Area", banner->transform());
     bannerText->SetOffsetMin({0, 70});
     bannerText->SetOffsetMax({0, -20});
-    ShadowedLabel("Label", bannerText->transform(), "COMPLETE!", 92, kCream, 7.0f);
+    TextShadow::CreateLabel("Label", bannerText->transform(), "COMPLETE!", 92, kCream, 7.0f);
     RectTransform* flash = UiBuilder::Fill("Flash", bannerGroup->transform());
     Image* flashImage = AddPicture(flash, "result_banner_flash");
 
     RectTransform* levelArea = At("Level", top, {0.5f, 1.0f}, {0, -150}, {600, 110});
-    Text* levelText = ShadowedLabel("Text", levelArea->transform(), "Level 1", 84, Color::White());
+    Text* levelText = TextShadow::CreateLabel("Text", levelArea->transform(), "Level 1", 84, Color::White());
 
     // The coin panel of the screen itself, where the flown coins land.
     RectTransform* coinSlot = At("PanelCoins", top, {1.0f, 1.0f}, {-165, -112}, {290, 90});
@@ -280,7 +252,8 @@ UIResultController* ResultScreen::Create() {
     RectTransform* badgeText = UiBuilder::Fill("Text Area", badge->transform());
     badgeText->SetOffsetMin({110, 8});
     badgeText->SetOffsetMax({-20, 0});
-    Text* coinsText = ShadowedLabel("Label", badgeText->transform(), "+ 100", 70, Color::White(), 5.0f);
+    Text* coinsText =
+        TextShadow::CreateLabel("Label", badgeText->transform(), "+ 100", 70, Color::White(), 5.0f);
 
     // --- the egg bars ---
     RectTransform* eggs = At("Egg Progress", top, {0.5f, 1.0f}, {0, -1320}, {860, 260});

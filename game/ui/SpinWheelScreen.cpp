@@ -34,7 +34,6 @@ using namespace engine;
 namespace {
 
 const Color kCream = Color::FromBytes(255, 246, 214);
-const Color kShadow{0.09f, 0.12f, 0.22f, 0.55f};
 
 // A picture drawn at w × h canvas units, rasterised at the pixels it covers on this screen, so that the
 // software renderer copies it pixel for pixel while it stands still.
@@ -44,46 +43,14 @@ std::shared_ptr<Sprite> Picture(std::string_view name, float pixelsPerUnit, floa
     return UiBuilder::Picture(name, pw, ph);
 }
 
-Image* AddImage(RectTransform* rt, std::shared_ptr<Sprite> sprite, bool raycast = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetRaycastTarget(raycast);
-    return image;
-}
-
-Text* LabelOn(const std::string& name, Transform* parent, const std::string& text, float size, Color color) {
-    Text* label = UiBuilder::Label(name, parent, text, size, color);
-    label->SetFontStyle(Text::FontStyle::Bold);
-    label->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
-    // The labels scale in and out with their buttons, and turn with the wheel: their glyphs stay those of
-    // their size at rest.
-    label->SetGlyphsAtCanvasScale(true);
-    return label;
-}
-
-// A label with a dark copy a little below it, so that white text reads on any colour.
-Text* ShadowedLabel(const std::string& name, Transform* parent, const std::string& text, float size,
-                    Color color, float drop) {
-    RectTransform* shadowArea = UiBuilder::Fill(name + " Shadow", parent);
-    shadowArea->SetOffsetMin({0, -drop});
-    shadowArea->SetOffsetMax({0, -drop});
-    Text* shadow = LabelOn("Text", shadowArea->transform(), text, size, kShadow);
-    RectTransform* area = UiBuilder::Fill(name, parent);
-    Text* label = LabelOn("Text", area->transform(), text, size, color);
-    auto* follow = area->gameObject()->AddComponent<TextShadow>();
-    follow->source = label;
-    follow->shadow = shadow;
-    return label;
-}
-
 // A pill button anchored to the bottom of the screen with a shadowed label; its object is what scales.
 ButtonEx* PillButton(const std::string& name, Transform* parent, float y, Vector2 size,
                      std::shared_ptr<Sprite> body, const std::string& text, float textSize, Text** label) {
     RectTransform* place = UiBuilder::At(name, parent, {0.5f, 0.0f}, {0, y}, size);
-    Image* plate = AddImage(place, std::move(body), true);
+    Image* plate = UiBuilder::AddImage(place, std::move(body), true);
     RectTransform* area = UiBuilder::Fill("Text Area", place->transform());
     area->SetOffsetMin({0, size.y * 0.1f});
-    *label = ShadowedLabel("Label", area->transform(), text, textSize, Color::White(), 5.0f);
+    *label = TextShadow::CreateLabel("Label", area->transform(), text, textSize, Color::White(), 5.0f);
     auto* button = place->gameObject()->AddComponent<ButtonEx>();
     button->SetTargetGraphic(plate);
     return button;
@@ -96,8 +63,8 @@ Prefab LampPrefab(std::shared_ptr<Sprite> off, std::shared_ptr<Sprite> on) {
         RectTransform* rt = RectTransform::Of(&root);
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt->SetSizeDelta({kSize, kSize});
-        Image* offImage = AddImage(UiBuilder::Fill("Off", root.transform()), off);
-        Image* onImage = AddImage(UiBuilder::Fill("On", root.transform()), on);
+        Image* offImage = UiBuilder::AddImage(UiBuilder::Fill("Off", root.transform()), off);
+        Image* onImage = UiBuilder::AddImage(UiBuilder::Fill("On", root.transform()), on);
         auto* lamp = root.AddComponent<Lamp>();
         lamp->rectTransform = rt;
         lamp->imageOff = offImage;
@@ -117,14 +84,15 @@ Prefab PrizePrefab(std::shared_ptr<Sprite> coin) {
         RectTransform* currency = UiBuilder::Fill("Currency", root.transform());
         RectTransform* coinPlace =
             UiBuilder::At("Coin", currency->transform(), {0.5f, 1.0f}, {0, -62}, {104, 104});
-        AddImage(coinPlace, coin)->SetPreserveAspect(true);
+        UiBuilder::AddImage(coinPlace, coin)->SetPreserveAspect(true);
         RectTransform* amountArea =
             UiBuilder::Box("Amount", currency->transform(), {0, 0}, {1, 0}, {0.5f, 0.0f}, {0, 22}, {0, 90});
-        Text* amount = ShadowedLabel("Label", amountArea->transform(), "0", 70, Color::White(), 5.0f);
+        Text* amount =
+            TextShadow::CreateLabel("Label", amountArea->transform(), "0", 70, Color::White(), 5.0f);
         RectTransform* eggGroup = UiBuilder::Fill("Egg", root.transform());
         RectTransform* eggPlace =
             UiBuilder::At("Image", eggGroup->transform(), {0.5f, 0.5f}, {0, 16}, {130, 150});
-        Image* egg = AddImage(eggPlace, nullptr);
+        Image* egg = UiBuilder::AddImage(eggPlace, nullptr);
         egg->SetPreserveAspect(true);
         auto* item = root.AddComponent<PrizeItem>();
         item->rectTransform = rt;
@@ -140,13 +108,13 @@ PanelStar* StarCounter(Transform* top, float ppu) {
     RectTransform* starSlot = UiBuilder::At("PanelStar", top, {0.0f, 1.0f}, {165, -112}, {290, 90});
     RectTransform* starPlate =
         UiBuilder::Box("Plate", starSlot->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 0}, {-40, 0});
-    AddImage(starPlate, Picture("coin_panel", ppu, 250, 90));
-    AddImage(UiBuilder::At("Icon", starSlot->transform(), {0.0f, 0.5f}, {46, 2}, {96, 96}),
-             Picture("hud_star_on", ppu, 96, 96));
+    UiBuilder::AddImage(starPlate, Picture("coin_panel", ppu, 250, 90));
+    UiBuilder::AddImage(UiBuilder::At("Icon", starSlot->transform(), {0.0f, 0.5f}, {46, 2}, {96, 96}),
+                        Picture("hud_star_on", ppu, 96, 96));
     RectTransform* starText = UiBuilder::Fill("Value", starSlot->transform());
     starText->SetOffsetMin({96, 0});
     starText->SetOffsetMax({-14, 0});
-    Text* starLabel = LabelOn("Text", starText->transform(), "0/0", 48, Color::White());
+    Text* starLabel = UiBuilder::BoldLabel("Text", starText->transform(), "0/0", 48, Color::White());
     auto* stars = starSlot->gameObject()->AddComponent<PanelStar>();
     stars->textStar = starLabel;
     return stars;
@@ -167,15 +135,15 @@ SpinWheelController* SpinWheelScreen::Create() {
 
     // The backdrop takes every press, so that nothing behind the wheel is reached.
     RectTransform* backdrop = UiBuilder::Fill("Backdrop", top);
-    AddImage(backdrop, Picture("wheel_backdrop", ppu, 1080, 1920), true);
+    UiBuilder::AddImage(backdrop, Picture("wheel_backdrop", ppu, 1080, 1920), true);
 
     // --- the title and the counters ---
     RectTransform* banner = UiBuilder::At("Banner", top, {0.5f, 1.0f}, {0, -300}, {920, 250});
-    AddImage(banner, Picture("result_banner", ppu, 920, 250));
+    UiBuilder::AddImage(banner, Picture("result_banner", ppu, 920, 250));
     RectTransform* bannerText = UiBuilder::Fill("Text Area", banner->transform());
     bannerText->SetOffsetMin({0, 70});
     bannerText->SetOffsetMax({0, -20});
-    ShadowedLabel("Label", bannerText->transform(), "LUCKY SPIN!", 88, kCream, 7.0f);
+    TextShadow::CreateLabel("Label", bannerText->transform(), "LUCKY SPIN!", 88, kCream, 7.0f);
 
     RectTransform* coinSlot = UiBuilder::At("PanelCoins", top, {1.0f, 1.0f}, {-165, -112}, {290, 90});
     PanelCoins* coins = PanelCoins::Create(coinSlot);
@@ -192,14 +160,14 @@ SpinWheelController* SpinWheelScreen::Create() {
         UiBuilder::At("Wheel Area", top, {0.5f, 0.5f}, {0, WheelY}, {FrameSize, FrameSize});
     RectTransform* wheel =
         UiBuilder::At("Wheel", wheelArea->transform(), {0.5f, 0.5f}, {0, 0}, {FaceSize, FaceSize});
-    AddImage(wheel, Picture("wheel_slots", ppu, FaceSize, FaceSize));
+    UiBuilder::AddImage(wheel, Picture("wheel_slots", ppu, FaceSize, FaceSize));
     RectTransform* prizes = UiBuilder::Fill("Prizes", wheel->transform());
     Prefab prizePrefab = PrizePrefab(Picture("coin", ppu, 104, 104));
     GameObject* prizeTemplate = engine::Instantiate(prizePrefab, prizes->transform());
     RectTransform::Of(prizeTemplate)->SetAnchoredPosition({0, PrizeRadius});
 
     RectTransform* frame = UiBuilder::Fill("Frame", wheelArea->transform());
-    AddImage(frame, Picture("wheel_rim", ppu, FrameSize, FrameSize));
+    UiBuilder::AddImage(frame, Picture("wheel_rim", ppu, FrameSize, FrameSize));
     RectTransform* lamps = UiBuilder::Fill("Lamps", wheelArea->transform());
     Prefab lampPrefab =
         LampPrefab(Picture("wheel_lamp_off", ppu, 104, 104), Picture("wheel_lamp_on", ppu, 104, 104));
@@ -208,7 +176,7 @@ SpinWheelController* SpinWheelScreen::Create() {
     // The pointer hangs from the top of the frame, its tip in the slot under it.
     RectTransform* pointer = UiBuilder::At("Pointer", wheelArea->transform(), {0.5f, 0.5f},
                                            {0, FrameSize * 0.5f + 30}, {120, 150}, {0.5f, 1.0f});
-    AddImage(pointer, Picture("wheel_pointer", ppu, 120, 150));
+    UiBuilder::AddImage(pointer, Picture("wheel_pointer", ppu, 120, 150));
 
     // --- the buttons ---
     Text* spinText = nullptr;
@@ -217,7 +185,7 @@ SpinWheelController* SpinWheelScreen::Create() {
         PillButton("Button Spin", top, 430, {520, 170}, Picture("wheel_button_spin", ppu, 520, 170),
                    SpinWheelController::SpinLabel, 76, &spinText);
     RectTransform* badge = UiBuilder::At("Video", spin->transform(), {1.0f, 1.0f}, {-18, -10}, {96, 72});
-    Image* badgeImage = AddImage(badge, Picture("hud_video", ppu, 96, 72));
+    Image* badgeImage = UiBuilder::AddImage(badge, Picture("hud_video", ppu, 96, 72));
     ButtonEx* close =
         PillButton("Button Close", top, 220, {380, 120}, Picture("wheel_button_close", ppu, 380, 120),
                    SpinWheelController::CloseLabel, 60, &closeText);

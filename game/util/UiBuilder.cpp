@@ -1,9 +1,11 @@
 #include "game/util/UiBuilder.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/util/Art.h"
@@ -25,6 +27,14 @@ engine::RectTransform* UiBuilder::At(const std::string& name, engine::Transform*
                                      engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                                      engine::Vector2 pivot) {
     return Box(name, parent, anchor, anchor, pivot, position, size);
+}
+
+engine::Image* UiBuilder::AddImage(engine::RectTransform* rt, std::shared_ptr<engine::Sprite> sprite,
+                                   bool raycast) {
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetRaycastTarget(raycast);
+    return image;
 }
 
 std::shared_ptr<engine::Sprite> UiBuilder::Picture(std::string_view name, int w, int h) {
@@ -53,6 +63,15 @@ engine::Text* UiBuilder::Label(const std::string& name, engine::Transform* paren
     label->SetAlignment(engine::TextAnchor::MiddleCenter);
     label->SetColor(color);
     label->SetRaycastTarget(false);
+    return label;
+}
+
+engine::Text* UiBuilder::BoldLabel(const std::string& name, engine::Transform* parent,
+                                   const std::string& text, float size, engine::Color color) {
+    engine::Text* label = Label(name, parent, text, size, color);
+    label->SetFontStyle(engine::Text::FontStyle::Bold);
+    label->SetHorizontalOverflow(engine::Text::HorizontalWrapMode::Overflow);
+    label->SetGlyphsAtCanvasScale(true);
     return label;
 }
 

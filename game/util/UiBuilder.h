@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 
 namespace engine {
+class Image;
 class RectTransform;
 class Sprite;
 class Text;
@@ -28,6 +29,9 @@ public:
     static engine::RectTransform* At(const std::string& name, engine::Transform* parent,
                                      engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                                      engine::Vector2 pivot = {0.5f, 0.5f});
+    // An image of sprite on rt, taking presses only when raycast is set.
+    static engine::Image* AddImage(engine::RectTransform* rt, std::shared_ptr<engine::Sprite> sprite,
+                                   bool raycast = false);
     // A picture of the art folder rasterised at w × h pixels, shared by every image that shows it at that
     // size while any does.
     static std::shared_ptr<engine::Sprite> Picture(std::string_view name, int w, int h);
@@ -36,6 +40,10 @@ public:
     // A centred, non-clickable label covering parent.
     static engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text,
                                float size, engine::Color color);
+    // A bold label covering parent whose text may run past its sides; its glyphs stay those of its size
+    // at rest, drawn scaled while a screen pops, zooms or turns it.
+    static engine::Text* BoldLabel(const std::string& name, engine::Transform* parent,
+                                   const std::string& text, float size, engine::Color color);
 };
 
 }  // namespace brimful

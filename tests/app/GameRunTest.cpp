@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChildProgram.h"
+#include "GameRunFixture.h"
 #include "engine/render/Texture.h"
 #include "game/app/GuideInput.h"
 #include "game/economy/CosmeticGlass.h"
@@ -42,50 +43,9 @@ constexpr int kTwoLevelsFrames = 2100;
 constexpr double kEggNoThanksAt = 18.0;
 constexpr int kEggRunFrames = 1500;
 
-class GameRunTest : public ::testing::Test {
+class GameRunTest : public GameRunFixture {
 protected:
-    GameRunTest() {
-        dir_ = fs::temp_directory_path() / ("brimful_game_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        SecurePrefs::Reset();
-    }
-    ~GameRunTest() override {
-        SecurePrefs::Reset();
-        fs::remove_all(dir_);
-    }
-
-    // Runs the game headless for frames frames with no display in its environment; the exit status. The
-    // developer log it writes to stderr, and what it prints, are kept in log_.
-    int Run(int frames, const std::string& shot, const std::string& extra = {}) {
-        fs::path logFile = dir_ / "stderr.txt";
-        std::string line =
-            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio '" +
-            std::string(BRIMFUL_EXE) + "' --headless --frames " + std::to_string(frames) + " --screenshot '" +
-            (dir_ / shot).string() + "' --data-dir '" + (dir_ / "data").string() + "' " + extra + " > '" +
-            logFile.string() + "' 2>&1";
-        int status = std::system(line.c_str());
-        std::ifstream in(logFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        log_ = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    bool Logged(const std::string& fragment) const { return log_.find(fragment) != std::string::npos; }
-
-    // Opens the save file the run left, lets edit change it, and writes it back when edit is given.
-    void OpenSave(const std::function<void()>& edit = {}) {
-        brimful::SecurePrefsSettings keys = brimful::SecurePrefsSettings::Load();
-        ASSERT_TRUE(SecurePrefs::Init(keys.key, keys.serializeKey));
-        ASSERT_TRUE(SecurePrefs::LoadFile(dir_ / "data" / "save.dat"));
-        if (edit) {
-            edit();
-            ASSERT_TRUE(SecurePrefs::SaveFile(dir_ / "data" / "save.dat"));
-        }
-    }
-
-    fs::path dir_;
-    std::string log_;
+    GameRunTest() : GameRunFixture("brimful_game_run_") {}
 };
 
 TEST_F(GameRunTest, TheFirstRunOpensLevelOneAndALaterRunTheMenu) {
@@ -117,34 +77,10 @@ TEST_F(GameRunTest, TheFirstRunOpensLevelOneAndALaterRunTheMenu) {
     EXPECT_EQ(SecurePrefs::GetLong(brimful::Global::UserCoins), 100);
 }
 
-// A level's guide as the input a player would give (its clicks and drags), each action from offset
-// seconds on, appended to input.
-void AppendGuideAsInput(int level, double offset, nlohmann::json& input) {
-    std::ifstream in(std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/level_" + std::to_string(level) +
-                     ".json");
-    const nlohmann::json source = nlohmann::json::parse(in);
-    std::string metadata;
-    for (const nlohmann::json& item : source["items"])
-        if (item["template"] == "Metadata") metadata = item["components"]["Brimful.Metadata"].dump();
-    std::vector<brimful::InputScript::Action> actions;
-    std::string error;
-    EXPECT_TRUE(brimful::GuideInput::FromMetadata(metadata, 1.0 / 60.0, actions, error)) << error;
-    EXPECT_FALSE(actions.empty());
-    for (const auto& a : actions) {
-        if (a.IsClick()) {
-            input.push_back({{"at", offset + a.at}, {"button", a.button}});
-            continue;
-        }
-        nlohmann::json drag = nlohmann::json::array();
-        for (const auto& p : a.drag)
-            drag.push_back({p.x, p.y});
-        input.push_back({{"at", offset + a.at}, {"drag", drag}});
-    }
-}
-
+// Level 1's guide as the whole input of a run.
 std::string Level1GuideAsInput() {
     nlohmann::json input = nlohmann::json::array();
-    AppendGuideAsInput(1, 0.0, input);
+    GameRunFixture::AppendGuideAsInput(1, 0.0, input);
     return input.dump();
 }
 

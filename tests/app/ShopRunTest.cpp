@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "GameRunFixture.h"
 #include "game/economy/Cosmetics.h"
 #include "game/level/Global.h"
 #include "game/level/Level.h"
@@ -22,18 +23,9 @@ namespace fs = std::filesystem;
 using brimful::Cosmetics;
 using brimful::SecurePrefs;
 
-class ShopRunTest : public ::testing::Test {
+class ShopRunTest : public GameRunFixture {
 protected:
-    ShopRunTest() {
-        dir_ = fs::temp_directory_path() / ("brimful_shop_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        SecurePrefs::Reset();
-    }
-    ~ShopRunTest() override {
-        SecurePrefs::Reset();
-        fs::remove_all(dir_);
-    }
+    ShopRunTest() : GameRunFixture("brimful_shop_run_") {}
 
     // A save of a player who won level 1 (so the game opens on the main menu at level 2) and holds coins.
     void WriteSave(int64_t coins) {
@@ -45,34 +37,13 @@ protected:
         ASSERT_TRUE(SecurePrefs::SaveFile(dir_ / "data" / "save.dat"));
         SecurePrefs::Reset();
     }
-    void OpenSave() {
-        brimful::SecurePrefsSettings keys = brimful::SecurePrefsSettings::Load();
-        ASSERT_TRUE(SecurePrefs::Init(keys.key, keys.serializeKey));
-        ASSERT_TRUE(SecurePrefs::LoadFile(dir_ / "data" / "save.dat"));
-    }
-
     // Runs the game headless for frames frames with the input; the exit status, the log kept in log_.
     int Run(int frames, const std::string& input) {
         std::ofstream(dir_ / "input.json") << input;
-        const fs::path logFile = dir_ / "stderr.txt";
-        const std::string line =
-            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio '" +
-            std::string(BRIMFUL_EXE) + "' --headless --frames " + std::to_string(frames) + " --screenshot '" +
-            (dir_ / "shot.png").string() + "' --data-dir '" + (dir_ / "data").string() + "' --input '" +
-            (dir_ / "input.json").string() + "' > '" + logFile.string() + "' 2>&1";
-        const int status = std::system(line.c_str());
-        std::ifstream in(logFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        log_ = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return GameRunFixture::Run(frames, "shot.png", "--input '" + (dir_ / "input.json").string() + "'");
     }
-    bool Logged(const std::string& fragment) const { return log_.find(fragment) != std::string::npos; }
     // Where fragment is first logged (npos when never).
     size_t At(const std::string& fragment) const { return log_.find(fragment); }
-
-    fs::path dir_;
-    std::string log_;
 };
 
 TEST_F(ShopRunTest, BuyingTheAngelSkinInTheShopDressesTheMenuGlassAndTheNextLevelsGlasses) {

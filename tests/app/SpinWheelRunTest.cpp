@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChildProgram.h"
+#include "GameRunFixture.h"
 #include "game/app/GuideInput.h"
 #include "game/economy/Cosmetics.h"
 #include "game/level/Global.h"
@@ -38,18 +39,9 @@ struct Grant {
     int64_t hints = 0;
 };
 
-class SpinWheelRunTest : public ::testing::Test {
+class SpinWheelRunTest : public GameRunFixture {
 protected:
-    SpinWheelRunTest() {
-        dir_ = fs::temp_directory_path() / ("brimful_wheel_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        SecurePrefs::Reset();
-    }
-    ~SpinWheelRunTest() override {
-        SecurePrefs::Reset();
-        fs::remove_all(dir_);
-    }
+    SpinWheelRunTest() : GameRunFixture("brimful_wheel_run_") {}
 
     std::vector<std::string> Args(const fs::path& input, int frames, const std::string& level = {}) const {
         std::vector<std::string> args{BRIMFUL_EXE,    "--headless",
@@ -76,50 +68,18 @@ protected:
         if (!std::regex_search(log, m, line)) return std::nullopt;
         return Grant{std::stoi(m[1]), std::stoll(m[2]), std::stoll(m[3])};
     }
-    void OpenSave() {
-        brimful::SecurePrefsSettings keys = brimful::SecurePrefsSettings::Load();
-        ASSERT_TRUE(SecurePrefs::Init(keys.key, keys.serializeKey));
-        ASSERT_TRUE(SecurePrefs::LoadFile(dir_ / "data" / "save.dat"));
-    }
-    bool Logged(const std::string& fragment) const { return log_.find(fragment) != std::string::npos; }
-
-    fs::path dir_;
-    std::string log_;
 };
-
-// A level's guide as the clicks and drags a player would give, from offset seconds on.
-void AppendGuide(int level, double offset, nlohmann::json& input) {
-    std::ifstream in(std::string(BRIMFUL_SOURCE_DIR) + "/content/levels/level_" + std::to_string(level) +
-                     ".json");
-    const nlohmann::json source = nlohmann::json::parse(in);
-    std::string metadata;
-    for (const nlohmann::json& item : source["items"])
-        if (item["template"] == "Metadata") metadata = item["components"]["Brimful.Metadata"].dump();
-    std::vector<brimful::InputScript::Action> actions;
-    std::string error;
-    ASSERT_TRUE(brimful::GuideInput::FromMetadata(metadata, 1.0 / 60.0, actions, error)) << error;
-    for (const auto& a : actions) {
-        if (a.IsClick()) {
-            input.push_back({{"at", offset + a.at}, {"button", a.button}});
-            continue;
-        }
-        nlohmann::json drag = nlohmann::json::array();
-        for (const auto& p : a.drag)
-            drag.push_back({p.x, p.y});
-        input.push_back({{"at", offset + a.at}, {"drag", drag}});
-    }
-}
 
 // Levels 1 to 3 are won along their guides (Next after each of the first two, its interstitial closing by
 // itself); the third win is the first of a third level, so its result screen opens the wheel after its
 // timeline. The wheel is spun by its video and accepted once the coins have landed.
 TEST_F(SpinWheelRunTest, WinningLevelsOneToThreeOpensTheWheelThenTheShopDressesLevelFoursGlass) {
     nlohmann::json input = nlohmann::json::array();
-    AppendGuide(1, 0.0, input);
+    AppendGuideAsInput(1, 0.0, input);
     input.push_back({{"at", 14.0}, {"button", "next"}});
-    AppendGuide(2, 18.5, input);
+    AppendGuideAsInput(2, 18.5, input);
     input.push_back({{"at", 34.0}, {"button", "next"}});
-    AppendGuide(3, 38.5, input);
+    AppendGuideAsInput(3, 38.5, input);
     input.push_back({{"at", 53.0}, {"button", "wheel_spin"}});
     // Taps on the close and the spin button while the wheel is being spun (its turn ends about a minute
     // in): neither closes the wheel nor pays for a second spin, and the accept after the turn still finds

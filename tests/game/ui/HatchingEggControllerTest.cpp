@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "RewardScreenTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -38,22 +39,6 @@ using brimful::SurpriseEgg;
 using brimful::UserData;
 using Type = HatchingEggController::Type;
 
-// A host whose rewarded videos pay at once; it records each placement and, through onShow, lets a test
-// look at the screen at the moment a video starts.
-class TestHost : public brimful::GameHost {
-public:
-    brimful::Chapter* MainChapter() const override { return nullptr; }
-    void ResetGame() override {}
-    void ShowRewardedAds(const std::string& placementId, std::function<void()> onComplete) override {
-        rewarded.push_back(placementId);
-        if (onShow) onShow();
-        if (pays && onComplete) onComplete();
-    }
-    std::vector<std::string> rewarded;
-    std::function<void()> onShow;
-    bool pays = true;
-};
-
 Reward Coins(int n) {
     return {Reward::Type::Currency, "coins", n};
 }
@@ -61,38 +46,27 @@ Reward Hints(int n) {
     return {Reward::Type::Currency, "hints", n};
 }
 
-class HatchingEggTest : public enginetest::EngineTest {
+class HatchingEggTest : public uitest::RewardScreenTest {
 protected:
-    HatchingEggTest() : enginetest::EngineTest(1.0 / 60.0) {
-        engine::Screen::Set(540, 960);
-        brimful::SecurePrefs::Reset();
-        brimful::SecurePrefs::Init("0123456789abcdef", "fedcba9876543210");
-        UserData::Reset();
+    HatchingEggTest() {
         engine::PlatformServices::ClearRecords();
-        brimful::GameHost::SetCurrent(&host_);
         panel_ = HatchingEggController::Create();
         Frames(1);
         EXPECT_FALSE(panel_->IsOpen());
     }
     ~HatchingEggTest() override {
         engine_.reset();
-        brimful::GameHost::SetCurrent(nullptr);
-        UserData::Reset();
-        brimful::SecurePrefs::Reset();
         engine::PlatformServices::ClearRecords();
     }
 
     // A rewarded video is ready from now on.
     static void VideosReady() { brimful::AdMediationKit::Instance()->Initialize(); }
-    void Run(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
     // Opens the panel on egg and plays it for seconds.
     void Hatch(const SurpriseEgg& egg, Type type, double seconds) {
         panel_->Initialize(egg, type);
         panel_->ShowPanel();
         Run(seconds);
     }
-    static bool Shown(engine::Component* c) { return c && c->gameObject()->ActiveInHierarchy(); }
-    static float Scale(engine::Component* c) { return c->transform()->LocalScale().x; }
     static bool Usable(engine::Button* b) { return Shown(b) && b->Interactable(); }
     // The end of the entrance and hatching, with a few frames to spare.
     static constexpr double kAllDone =
@@ -100,7 +74,6 @@ protected:
     // A time in the hatching timeline, counted from the panel's opening.
     static double Hatching(double t) { return HatchingEggController::EntranceDuration + t; }
 
-    TestHost host_;
     HatchingEggController* panel_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "RewardScreenTest.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Color32.h"
 #include "engine/render/RenderDevice.h"
@@ -26,23 +27,9 @@ using brimful::HatchingEggController;
 using brimful::Reward;
 using brimful::SurpriseEgg;
 
-class PayingHost : public brimful::GameHost {
-public:
-    brimful::Chapter* MainChapter() const override { return nullptr; }
-    void ResetGame() override {}
-    void ShowRewardedAds(const std::string&, std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-};
-
-class HatchingEggPictureTest : public enginetest::EngineTest {
+class HatchingEggPictureTest : public uitest::RewardScreenTest {
 protected:
-    HatchingEggPictureTest() : enginetest::EngineTest(1.0 / 60.0) {
-        engine::Screen::Set(1080, 1920);
-        brimful::SecurePrefs::Reset();
-        brimful::SecurePrefs::Init("0123456789abcdef", "fedcba9876543210");
-        brimful::UserData::Reset();
-        brimful::GameHost::SetCurrent(&host_);
+    HatchingEggPictureTest() : uitest::RewardScreenTest(1080, 1920) {
         device_ = engine::RenderDevice::CreateHeadless(1080, 1920);
         auto& rs = E().System<engine::RenderSystem>();
         rs.SetDevice(device_.get());
@@ -55,13 +42,8 @@ protected:
         E().System<engine::RenderSystem>().SetDevice(nullptr);
         engine_.reset();
         engine::TextureCache::Clear();
-        brimful::GameHost::SetCurrent(nullptr);
-        brimful::UserData::Reset();
-        brimful::SecurePrefs::Reset();
-        engine::Screen::Set(540, 960);
     }
 
-    void Run(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
     // Saves the frame as hatching_NAME.png and keeps its pixels.
     void Snap(const std::string& name) {
         Frames(1);
@@ -78,7 +60,6 @@ protected:
         return n;
     }
 
-    PayingHost host_;
     HatchingEggController* panel_ = nullptr;
     std::unique_ptr<engine::RenderDevice> device_;
     std::vector<engine::Color32> pixels_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "RewardScreenTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -166,41 +167,15 @@ TEST(SpinWheelRulesTest, TheTickCountsTheTurnOncePer50DegreesAndAlwaysAcrossZero
 
 // --- the wheel screen ---
 
-// A host whose rewarded videos pay at once (or never, when told so); it records the placements.
-class TestHost : public brimful::GameHost {
-public:
-    brimful::Chapter* MainChapter() const override { return nullptr; }
-    void ResetGame() override {}
-    void ShowRewardedAds(const std::string& placementId, std::function<void()> onComplete) override {
-        rewarded.push_back(placementId);
-        if (pays && onComplete) onComplete();
-    }
-    std::vector<std::string> rewarded;
-    bool pays = true;
-};
-
-class SpinWheelTest : public enginetest::EngineTest {
+class SpinWheelTest : public uitest::RewardScreenTest {
 protected:
-    SpinWheelTest() : enginetest::EngineTest(1.0 / 60.0) {
-        engine::Screen::Set(540, 960);
-        brimful::SecurePrefs::Reset();
-        brimful::SecurePrefs::Init("0123456789abcdef", "fedcba9876543210");
-        UserData::Reset();
+    SpinWheelTest() {
         UserData::AddCoins(1000);
-        brimful::GameHost::SetCurrent(&host_);
         brimful::AdMediationKit::Instance()->Initialize();
         engine::PlatformServices::ClearRecords();
         wheel_ = brimful::SpinWheelScreen::Create();
         Frames(1);
     }
-    ~SpinWheelTest() override {
-        engine_.reset();
-        brimful::GameHost::SetCurrent(nullptr);
-        UserData::Reset();
-        brimful::SecurePrefs::Reset();
-    }
-
-    void Run(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
     // Opens the wheel and lets it fade in.
     void Open() {
         wheel_->Open(std::nullopt);
@@ -251,10 +226,7 @@ protected:
             n += wheel_->Lamps()[j]->IsLit();
         return n;
     }
-    static bool Shown(const engine::Component* c) { return c && c->gameObject()->ActiveInHierarchy(); }
-    static float Scale(const engine::Component* c) { return c->transform()->LocalScale().x; }
 
-    TestHost host_;
     SpinWheelController* wheel_ = nullptr;
 };
 

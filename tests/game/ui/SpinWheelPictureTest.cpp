@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "RewardScreenTest.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Color32.h"
@@ -28,23 +29,9 @@ namespace {
 
 using brimful::SpinWheelController;
 
-class PayingHost : public brimful::GameHost {
-public:
-    brimful::Chapter* MainChapter() const override { return nullptr; }
-    void ResetGame() override {}
-    void ShowRewardedAds(const std::string&, std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-};
-
-class SpinWheelPictureTest : public enginetest::EngineTest {
+class SpinWheelPictureTest : public uitest::RewardScreenTest {
 protected:
-    SpinWheelPictureTest() : enginetest::EngineTest(1.0 / 60.0) {
-        engine::Screen::Set(1080, 1920);
-        brimful::SecurePrefs::Reset();
-        brimful::SecurePrefs::Init("0123456789abcdef", "fedcba9876543210");
-        brimful::UserData::Reset();
-        brimful::GameHost::SetCurrent(&host_);
+    SpinWheelPictureTest() : uitest::RewardScreenTest(1080, 1920) {
         brimful::AdMediationKit::Instance()->Initialize();
         device_ = engine::RenderDevice::CreateHeadless(1080, 1920);
         wheel_ = brimful::SpinWheelScreen::Create();
@@ -54,13 +41,8 @@ protected:
         E().System<engine::RenderSystem>().SetDevice(nullptr);
         engine_.reset();
         engine::TextureCache::Clear();
-        brimful::GameHost::SetCurrent(nullptr);
-        brimful::UserData::Reset();
-        brimful::SecurePrefs::Reset();
-        engine::Screen::Set(540, 960);
     }
 
-    void Run(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
     // Draws one frame (only the frames shot are drawn, which keeps the test quick) and keeps its pixels.
     void Shoot(const std::string& name) {
         engine::RenderSystem& render = E().System<engine::RenderSystem>();
@@ -92,7 +74,6 @@ protected:
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
     }
 
-    PayingHost host_;
     std::unique_ptr<engine::RenderDevice> device_;
     SpinWheelController* wheel_ = nullptr;
     std::vector<engine::Color32> pixels_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "RewardScreenTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -33,23 +34,6 @@ using brimful::UIResultController;
 using brimful::UserData;
 using Step = UIResultController::Step;
 
-// A host whose rewarded videos pay at once; it records what was asked of it.
-class TestHost : public brimful::GameHost {
-public:
-    brimful::Chapter* MainChapter() const override { return nullptr; }
-    void ResetGame() override {}
-    void ShowRewardedAds(const std::string& placementId, std::function<void()> onComplete) override {
-        rewarded.push_back(placementId);
-        if (onComplete) onComplete();
-    }
-    void TrackLevelRetry(int level, int attemptNum, int score, const std::string& placementID) override {
-        retries.push_back(std::to_string(level) + "/" + std::to_string(attemptNum) + "/" +
-                          std::to_string(score) + "/" + placementID);
-    }
-    std::vector<std::string> rewarded;
-    std::vector<std::string> retries;
-};
-
 // A hatching screen or wheel that stays open for a number of frames and notes what it opened.
 class FakePanel : public engine::Component, public brimful::IRewardPanel {
 public:
@@ -67,27 +51,15 @@ public:
     int framesLeft = 0;
 };
 
-class ResultTimelineTest : public enginetest::EngineTest {
+class ResultTimelineTest : public uitest::RewardScreenTest {
 protected:
-    ResultTimelineTest() : enginetest::EngineTest(1.0 / 60.0) {
-        engine::Screen::Set(540, 960);
-        brimful::SecurePrefs::Reset();
-        brimful::SecurePrefs::Init("0123456789abcdef", "fedcba9876543210");
-        UserData::Reset();
-        brimful::GameHost::SetCurrent(&host_);
+    ResultTimelineTest() {
         // A rewarded video is ready, so the multiplier is offered.
         brimful::AdMediationKit::Instance()->Initialize();
         screen_ = brimful::ResultScreen::Create();
         screen_->onStep.Subscribe([this](Step step) { steps_.push_back({step, Now()}); });
         Frames(1);
     }
-    ~ResultTimelineTest() override {
-        engine_.reset();
-        brimful::GameHost::SetCurrent(nullptr);
-        UserData::Reset();
-        brimful::SecurePrefs::Reset();
-    }
-
     double Now() const { return static_cast<double>(frame_) / 60.0; }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
@@ -124,10 +96,7 @@ protected:
         ADD_FAILURE() << "no step " << static_cast<int>(step);
         return -1.0;
     }
-    static float Scale(engine::Component* c) { return c->transform()->LocalScale().x; }
-    static bool Shown(engine::Component* c) { return c->gameObject()->ActiveInHierarchy(); }
 
-    TestHost host_;
     UIResultController* screen_ = nullptr;
     std::vector<std::pair<Step, double>> steps_;
     int frame_ = 0;
