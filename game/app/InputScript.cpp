@@ -228,7 +228,12 @@ std::string PointsText(const std::vector<engine::Vector2>& points) {
     std::string s = "[";
     for (size_t i = 0; i < points.size(); ++i) {
         if (i) s += ",";
-        s += "[" + FloatText(points[i].x) + "," + FloatText(points[i].y) + "]";
+        // Appended piece by piece: GCC 12 misreads a literal + temporary string as overlapping copies.
+        s += "[";
+        s += FloatText(points[i].x);
+        s += ",";
+        s += FloatText(points[i].y);
+        s += "]";
     }
     return s + "]";
 }

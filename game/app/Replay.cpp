@@ -32,7 +32,11 @@ std::string Quoted(const std::string& s) {
 }
 
 std::string HexText(uint64_t v) {
-    return "\"" + WorldDigest::Hex(v) + "\"";
+    // Appended piece by piece: GCC 12 misreads a literal + temporary string as overlapping copies.
+    std::string s = "\"";
+    s += WorldDigest::Hex(v);
+    s += "\"";
+    return s;
 }
 
 }  // namespace

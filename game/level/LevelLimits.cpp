@@ -19,7 +19,15 @@ std::string Number(double v) {
 }
 
 std::string Triple(const engine::Vector3& v) {
-    return "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ")";
+    // Appended piece by piece: GCC 12 misreads a literal + temporary string as overlapping copies.
+    std::string s = "(";
+    s += Number(v.x);
+    s += ", ";
+    s += Number(v.y);
+    s += ", ";
+    s += Number(v.z);
+    s += ")";
+    return s;
 }
 
 }  // namespace

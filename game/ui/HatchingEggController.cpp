@@ -551,8 +551,6 @@ constexpr float kHalvesScale = kEggUnit / kHalfUnits;
 constexpr Vector2 kTileSize{240, 290};
 constexpr Vector2 kRowSize{1040, 320};
 
-const Color kNavy = Color::FromBytes(43, 53, 80);
-
 // Screen pixels per canvas unit, set when the panel is built: pictures are rasterised at the pixel size
 // they are drawn at.
 float g_pixelsPerUnit = 1.0f;

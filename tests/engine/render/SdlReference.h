@@ -33,7 +33,7 @@ inline std::vector<uint32_t> Noise(std::mt19937& rng, int w, int h) {
 // compared with pixel for pixel.
 class SdlCanvas {
 public:
-    SdlCanvas(const std::vector<uint32_t>& background, int w, int h) : w_(w), h_(h), background_(background) {
+    SdlCanvas(const std::vector<uint32_t>& background, int w, int h) : w_(w), background_(background) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         std::memcpy(surface_->pixels, background.data(), background.size() * 4);
@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    int w_, h_;
+    int w_;
     std::vector<uint32_t> background_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
