@@ -146,7 +146,8 @@ void SplineShapeGeometry::BuildEdge(const Spline& spline, const SplineShapeProfi
     float totalLength = 0.0f;
     for (size_t e = 0; e < edges; ++e) {
         const Vector2 d = samples[(e + 1) % m].position - samples[e].position;
-        totalLength += d.Magnitude();
+        // A segment so far out that its length is no float is left out of the strip (below).
+        if (std::isfinite(d.Magnitude())) totalLength += d.Magnitude();
         dir[e] = d.Normalized();
         en[e] = LeftOf(dir[e]) * sign;
     }
@@ -199,6 +200,7 @@ void SplineShapeGeometry::BuildEdge(const Spline& spline, const SplineShapeProfi
     };
     float minTile = totalLength / kMaxEdgePieces;
     bool reportedTile = false;
+    bool reportedFar = false;
 
     const Color color = profile.edgeColor;
     auto emit = [&](Vector2 i0, Vector2 o0, Vector2 i1, Vector2 o1, float u0, float u1, const Rect& r) {
@@ -248,6 +250,13 @@ void SplineShapeGeometry::BuildEdge(const Spline& spline, const SplineShapeProfi
         const Vector2 ia = pa + na * (wa * lo), oa = pa + na * (wa * hi);
         const Vector2 ib = pb + nb * (wb * lo), ob = pb + nb * (wb * hi);
         const float length = (pb - pa).Magnitude();
+        if (!std::isfinite(length) || !std::isfinite(ia.x + ia.y + oa.x + oa.y + ib.x + ib.y + ob.x + ob.y)) {
+            if (!reportedFar)
+                Log::Warning("Spline shape " + std::string(owner) +
+                             ": a part of the edge reaches too far out to be drawn; it is left out");
+            reportedFar = true;
+            continue;
+        }
         if (!std::isfinite(tile)) {
             emit(ia, oa, ib, ob, 0.0f, 1.0f, r);
             u += length;

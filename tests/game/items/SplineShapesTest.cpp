@@ -58,7 +58,8 @@ TEST_F(PropsTest, AGroundShapeWithoutPointsKeepsItsTemplateSplineAndBakesItsColl
 // Ground shapes that reach far out. The edge strip is cut at each repeat of its sprite, and the walk along
 // it once stopped moving a hundred units out (the repeat's end rounded onto its start), filling memory
 // until the process was killed; the fill is cut at the cells of each triangle's box, and a tangent far out
-// made slivers across a huge box whose cells took minutes. Each is built in bounded pieces now.
+// made slivers across a huge box whose cells took minutes; a strip whose points ran out beyond what a float
+// measures was cut into millions of pieces. Each is built in bounded pieces now.
 TEST_F(PropsTest, AGroundShapeReachingFarIsBuiltInBoundedPieces) {
     auto point = [](float x, float y, int mode = 0, float tangentY = 0.4f) {
         return R"({"tangentMode":)" + std::to_string(mode) + R"(,"position":{"x":)" + std::to_string(x) +
@@ -95,6 +96,18 @@ TEST_F(PropsTest, AGroundShapeReachingFarIsBuiltInBoundedPieces) {
         R"x(-1.0,"y":0.4},"rightTangent":{"x":5.3,"y":0},"height":0.0,"spriteIndex":0},{"tYngentMode":)x"
         R"x(0,"position":{"x":-2.0,"y":-0.65},"leftTangent":{"x":0,"y":0},"rightTangent":{"x":0,"y":0})x"
         R"x(,"height":1.0,"ndex":1}]})x",
+        // The fuzzer's shape with a tangent 3e20 units long: the strip's points ran so far out that their
+        // distances were no float, and the whole strip was cut at a tile too short for its length (25 s
+        // and 3 GB). Such a part of the strip is left out.
+        R"x({"points":[{"tangentMode":1,"pos@ition":{"x":-5.0,"y":2.2},"leftTangent":{"x":-0.5,"y":0},")x"
+        R"x(rightTangent":{"x":1.4,"y":-0.3},"height":1.0,"spriteIndftTangent":{"x":0,"y":0},"rightTanri)x"
+        R"x(ghtTangent":{"x":1.4,"y":-0.3},"height":1.0,"spriteIndftTangent":{"x":0,"y":0},"rightTangent)x"
+        R"x(":{"x":0,"y":1},"height":1.0,"spriteIndex":1},{"tanx":0},{"tangentMode":1,"position":{"x":-1)x"
+        R"x(.6,"y":-0.6},"leftTangent":{"x":-333333333333333333333.0,"y":0.4},"rightTanggent":{"x":0,"y")x"
+        R"x(:1},"height":1.0,"spriteIndex":1},{"tanx":0},{"tangentMode":1,"position":{"x":-1.6,"y":-0.6})x"
+        R"x(,"leftTangent":{"x":-333333333333333333333.0,"y":0.4},"rightTangent":{"x":0.3,"y":0},"height)x"
+        R"x(":1.0,"spriteIndex":0},{"tionangent":{"x":0,"y":0},"rightTangent":{"x":0,"y":0},"height":1.0)x"
+        R"x(,"spriteIndex":1}]})x",
     };
     for (const std::string& data : cases) {
         SCOPED_TRACE(data.substr(0, 120));
