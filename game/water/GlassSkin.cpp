@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/economy/CosmeticGlass.h"
-#include "game/economy/Cosmetics.h"
 #include "game/water/GlassTemplate.h"
 
 namespace brimful {
@@ -25,14 +24,6 @@ const GlassSkin& GlassSkin::Of(const CosmeticGlass& glass) {
     s.faceExcited = glass.LoadFaceExcitedSprite(face.x, face.y);
     s.faceHappy = glass.LoadFaceHappySprite(face.x, face.y);
     return skins.emplace(glass.Id(), std::move(s)).first->second;
-}
-
-const GlassSkin& GlassSkin::Default() {
-    return Of(Cosmetics::AllGlasses().front());
-}
-
-const GlassSkin& GlassSkin::Worn() {
-    return Of(Cosmetics::GetUsedGlass());
 }
 
 }  // namespace brimful

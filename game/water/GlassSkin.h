@@ -30,10 +30,6 @@ struct GlassSkin {
     // The pictures of a catalogue skin at the level glass's size (an outline with ornaments reaches past
     // the glass's box), loaded once per skin and shared.
     static const GlassSkin& Of(const CosmeticGlass& glass);
-    // The default skin ("glass-boy": "glass_outline" and the faces "Water_emote_boy-01" to "-04").
-    static const GlassSkin& Default();
-    // The skin the player wears now (the default when the worn one is not owned or not in the catalogue).
-    static const GlassSkin& Worn();
 };
 
 }  // namespace brimful

@@ -30,14 +30,8 @@ TEST_F(AppControllerTest, FirstRunGoesStraightIntoLevelOneWithoutTheMenu) {
 }
 
 TEST_F(AppControllerTest, APlayerWithACompletedLevelSeesTheMenuFirst) {
-    WriteSave([] {
-        Level::Complete(1, 1.0f, 0.0f);
-        Level::Select(2);
-    });
-    LoadApp();
-    PublisherKit::Instance()->InitializeNow();
-    RunStartUp();
-    Frames(30);
+    WriteWonLevelOne();
+    StartApp();
     EXPECT_FALSE(GameLoaded());
     EXPECT_TRUE(Menu()->IsVisible());
     EXPECT_EQ(Menu()->textLevel->GetText(), "Level 2");

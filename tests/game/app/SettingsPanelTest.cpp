@@ -36,18 +36,9 @@ protected:
                               AssetsDir() / "Art", std::filesystem::copy_options::recursive);
     }
     void StartToMenu() {
-        LoadApp();
-        PublisherKit::Instance()->InitializeNow();
-        RunStartUp();
-        Frames(30);
+        StartApp();
         ASSERT_TRUE(Menu()->IsVisible());
         ASSERT_NE(Panel(), nullptr);
-    }
-    void WriteWonLevel() {
-        WriteSave([] {
-            Level::Complete(1, 1.0f, 0.0f);
-            Level::Select(2);
-        });
     }
     SettingsPanel* Panel() const { return Menu()->settingsPanel.Get(); }
     static VogController* Vog() { return VogController::Existing(); }
@@ -72,7 +63,7 @@ protected:
 };
 
 TEST_F(SettingsPanelTest, TheMenusGearOpensThePanelAndCloseClosesIt) {
-    WriteWonLevel();
+    WriteWonLevelOne();
     StartToMenu();
     EXPECT_FALSE(Panel()->IsOpen());
     // Closed: only the gear is there for scripted input.
@@ -92,7 +83,7 @@ TEST_F(SettingsPanelTest, TheMenusGearOpensThePanelAndCloseClosesIt) {
 }
 
 TEST_F(SettingsPanelTest, EachSwitchActsAtOnceOnItsOwnSettingAndBack) {
-    WriteWonLevel();
+    WriteWonLevelOne();
     StartToMenu();
     Menu()->buttonSettings->Click();
     const State start{true, true, true, false};
@@ -121,7 +112,7 @@ TEST_F(SettingsPanelTest, EachSwitchActsAtOnceOnItsOwnSettingAndBack) {
 }
 
 TEST_F(SettingsPanelTest, TheSwitchesAreStoredAndComeBackOnTheNextRun) {
-    WriteWonLevel();
+    WriteWonLevelOne();
     StartToMenu();
     Menu()->buttonSettings->Click();
     for (Switch s : SettingsPanel::Switches)
@@ -158,7 +149,7 @@ TEST_F(SettingsPanelTest, TheOpenPanelIsDrawnOverTheMenu) {
     ASSERT_NE(device, nullptr);
     auto& render = E().System<engine::RenderSystem>();
     render.SetDevice(device.get());
-    WriteWonLevel();
+    WriteWonLevelOne();
     StartToMenu();
     Frames(2);
     // The menu with its gear, before the panel opens.

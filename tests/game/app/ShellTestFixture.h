@@ -21,6 +21,7 @@
 #include "game/level/Chapter.h"
 #include "game/level/GameController.h"
 #include "game/level/Global.h"
+#include "game/level/Level.h"
 #include "game/level/LevelWriter.h"
 #include "game/services/RemoteVars.h"
 #include "game/services/VogController.h"
@@ -35,7 +36,8 @@ namespace fs = std::filesystem;
 
 // The application scene and the game scene on a fresh headless engine, with a data folder and a
 // streaming-assets folder of their own: the shipped settings and colour template, a main chapter of ten
-// repeatable levels and empty level files (a level without items builds at once), and a click sound. Frames last 1/60 s.
+// repeatable levels and empty level files (a level without items builds at once), and a click sound. Frames
+// last 1/60 s.
 class ShellTest : public enginetest::EngineTest {
 protected:
     ShellTest() : enginetest::EngineTest(1.0 / 60.0) {
@@ -104,6 +106,15 @@ protected:
         brimful::SecurePrefs::Reset();
     }
 
+    // The save of a player who has won level 1 and has level 2 selected, whose next start opens on the
+    // main menu.
+    void WriteWonLevelOne() {
+        WriteSave([] {
+            brimful::Level::Complete(1, 1.0f, 0.0f);
+            brimful::Level::Select(2);
+        });
+    }
+
     // The remote configuration the publisher kit reads.
     void WriteRemoteConfig(const std::string& json) {
         std::ofstream(DataDir() / "remote_config.json") << json;
@@ -126,6 +137,14 @@ protected:
         for (int i = 0; i < 300 && !App()->IsStarted(); ++i)
             Frames(1);
         ASSERT_TRUE(App()->IsStarted());
+    }
+    // Builds the application scene, brings the publisher kit up at once, runs the start routine and half a
+    // second more (the menu, or the first level, is then showing).
+    void StartApp() {
+        LoadApp();
+        brimful::PublisherKit::Instance()->InitializeNow();
+        RunStartUp();
+        Frames(30);
     }
     // Runs frames until cond holds, at most maxFrames; whether it held.
     bool RunUntil(const std::function<bool()>& cond, int maxFrames = 600) {

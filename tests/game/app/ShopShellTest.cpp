@@ -22,14 +22,8 @@ class ShopShellTest : public shelltest::ShellTest {
 protected:
     // Starts the game on the main menu of a player who has won level 1.
     void StartOnTheMenu() {
-        WriteSave([] {
-            Level::Complete(1, 1.0f, 0.0f);
-            Level::Select(2);
-        });
-        LoadApp();
-        PublisherKit::Instance()->InitializeNow();
-        RunStartUp();
-        Frames(30);
+        WriteWonLevelOne();
+        StartApp();
     }
     bool Found(const std::string& button) const {
         return ShellScenes::ButtonScreenPosition(button).has_value();
