@@ -47,6 +47,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and the object active in the hierarchy.
     bool IsActiveAndEnabled() const { return live_; }
+    // Whether Start has run: the per-frame hooks are called only from then on.
+    bool Started() const { return started_; }
 
     // Starts a routine owned by this component; it runs at once up to its first wait and stops when the
     // object is deactivated or destroyed.

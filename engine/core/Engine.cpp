@@ -488,6 +488,10 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFixedStep() {
+    // Counted over every engine of the process, so that a serial kept from an earlier engine never
+    // matches a step of a new one.
+    static uint64_t fixedSteps = 0;
+    time_.fixedStepSerial = ++fixedSteps;
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     ForEachLive(Component::kFixedUpdate, [](Component* c) { c->FixedUpdate(); });

@@ -50,5 +50,9 @@ int64_t Time::FrameCount() {
 bool Time::InFixedStep() {
     return T().inFixedStep;
 }
+uint64_t Time::FixedStepSerial() {
+    const auto& t = T();
+    return t.inFixedStep ? t.fixedStepSerial : 0;
+}
 
 }  // namespace engine

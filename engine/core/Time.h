@@ -20,6 +20,9 @@ public:
     static double RealtimeSinceStartup();
     static int64_t FrameCount();
     static bool InFixedStep();
+    // Inside a fixed step, a number that no other fixed step of this process shares (of this engine or
+    // an earlier one); 0 outside fixed steps.
+    static uint64_t FixedStepSerial();
 };
 
 // The values behind Time, one set per engine.
@@ -38,6 +41,7 @@ struct TimeState {
     int64_t frameCount = 0;
     int fixedStepsLastFrame = 0;
     bool inFixedStep = false;
+    uint64_t fixedStepSerial = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -700,6 +701,22 @@ bool PhysicsWorld::AverageRest(Rigidbody2D* rb, const SettleLimits& l, float dt)
     return (rb->restTime_ += dt) >= l.rested;
 }
 
+namespace {
+size_t SettleHash(const b2Body* body) {
+    const auto z = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(body)) * 0x9e3779b97f4a7c15ull;
+    return static_cast<size_t>(z ^ (z >> 29));
+}
+}  // namespace
+
+int PhysicsWorld::SettleIndexOf(const b2Body* body) const {
+    if (settleSlots_.empty()) return -1;
+    for (size_t at = SettleHash(body) & settleMask_;; at = (at + 1) & settleMask_) {
+        const SettleSlot& s = settleSlots_[at];
+        if (!s.body) return -1;
+        if (s.body == body) return s.index;
+    }
+}
+
 void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
     const float rested = l.rested;
     // Grouping walks every contact of the world, which in a deep pile of small bodies costs about as
@@ -713,11 +730,24 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
     const size_t n = bodies_.size();
     settleParent_.resize(n);
     settleRest_.resize(n);
+    settleSensor_.assign(n, 0);
+    // A table at most half full, so that looking a body up takes a probe or two.
+    const size_t slots = std::bit_ceil(std::max<size_t>(16, 2 * n + 1));
+    settleSlots_.assign(slots, SettleSlot{});
+    settleMask_ = slots - 1;
     for (size_t i = 0; i < n; ++i) {
+        PrefetchBodies(i);
         settleParent_[i] = static_cast<int>(i);
         const b2Body* b = bodies_[i]->body_;
         const bool asleep = b && b->GetType() != b2_staticBody && b->IsEnabled() && !b->IsAwake();
         settleRest_[i] = asleep ? rested : bodies_[i]->restTime_;
+        if (!b || b->GetType() == b2_staticBody) continue;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (f->IsSensor()) settleSensor_[i] = 1;
+        size_t at = SettleHash(b) & settleMask_;
+        while (settleSlots_[at].body)
+            at = (at + 1) & settleMask_;
+        settleSlots_[at] = {b, static_cast<int>(i)};
     }
     auto find = [&](int i) {
         while (settleParent_[static_cast<size_t>(i)] != i) {
@@ -727,13 +757,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
         }
         return i;
     };
-    auto indexOf = [](b2Body* b) -> int {
-        if (b->GetType() == b2_staticBody) return -1;
-        const auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
-        return rb ? rb->listIndex_ : -1;
-    };
-    auto join = [&](b2Body* a, b2Body* b) {
-        const int ia = indexOf(a), ib = indexOf(b);
+    auto join = [&](int ia, int ib) {
         if (ia < 0 || ib < 0) return;
         const int ra = find(ia), rb = find(ib);
         if (ra == rb) return;
@@ -742,14 +766,53 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
         settleRest_[static_cast<size_t>(rb)] =
             std::min(settleRest_[static_cast<size_t>(rb)], settleRest_[static_cast<size_t>(ra)]);
     };
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
-            c->GetFixtureB()->IsSensor())
-            continue;
-        join(c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody());
+    // Each body's own contacts rather than the world's list: the other body of a contact is named by
+    // the contact itself, so no part of it is read; its place comes from the table. Each contact is
+    // joined from the body that comes first. A body's contacts are a chain in which each is found only
+    // once the one before it has arrived from memory, so several bodies' chains are walked side by
+    // side, each step taking one contact of each: their waits overlap.
+    constexpr int kChains = 12;
+    const b2ContactEdge* edge[kChains] = {};
+    int owner[kChains] = {};
+    size_t nextBody = 0;
+    auto refill = [&](int k) {
+        edge[k] = nullptr;
+        while (nextBody < n) {
+            PrefetchBodies(nextBody);
+            const size_t i = nextBody++;
+            const b2Body* b = bodies_[i]->body_;
+            if (!b || b->GetType() == b2_staticBody || !b->GetContactList()) continue;
+            edge[k] = b->GetContactList();
+            owner[k] = static_cast<int>(i);
+            __builtin_prefetch(edge[k]);
+            return;
+        }
+    };
+    for (int k = 0; k < kChains; ++k)
+        refill(k);
+    for (bool more = true; more;) {
+        more = false;
+        for (int k = 0; k < kChains; ++k) {
+            const b2ContactEdge* e = edge[k];
+            if (!e) continue;
+            more = true;
+            edge[k] = e->next;
+            // Only the edge's own line: reading anything through it would wait for it here.
+            if (edge[k]) __builtin_prefetch(edge[k]);
+            const int i = owner[k];
+            const b2Contact* c = e->contact;
+            if (c->IsTouching() && c->IsEnabled()) {
+                const int j = SettleIndexOf(e->other);
+                if (j > i &&
+                    !((settleSensor_[static_cast<size_t>(i)] || settleSensor_[static_cast<size_t>(j)]) &&
+                      (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())))
+                    join(i, j);
+            }
+            if (!edge[k]) refill(k);
+        }
     }
     for (b2Joint* j = world_->GetJointList(); j; j = j->GetNext())
-        join(j->GetBodyA(), j->GetBodyB());
+        join(SettleIndexOf(j->GetBodyA()), SettleIndexOf(j->GetBodyB()));
     for (size_t i = 0; i < n; ++i) {
         Rigidbody2D* rb = bodies_[i];
         b2Body* b = rb->body_;

@@ -241,6 +241,16 @@ private:
 
     std::vector<int> settleParent_;  // union-find over bodies_ for SettleGroups
     std::vector<float> settleRest_;
+    // Whether each body has a sensor part (its touches do not join groups), and a table from the
+    // simulation's bodies to their places in bodies_, for SettleGroups.
+    std::vector<uint8_t> settleSensor_;
+    struct SettleSlot {
+        const b2Body* body = nullptr;
+        int index = -1;
+    };
+    std::vector<SettleSlot> settleSlots_;
+    size_t settleMask_ = 0;
+    int SettleIndexOf(const b2Body* body) const;
     // How many times per sleepTime the groups are looked over, and the seconds to the next look.
     static constexpr float kSettleLooks = 10.0f;
     float settleWait_ = 0.0f;

@@ -309,6 +309,15 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
         body_->ApplyTorque(torque * metres * metres, true);
 }
 
+void Rigidbody2D::Prefetch() const {
+    if (!body_) return;
+    // The body's flags, pose and speed lie over its first three cache lines.
+    const char* b = reinterpret_cast<const char*>(body_);
+    __builtin_prefetch(b);
+    __builtin_prefetch(b + 64);
+    __builtin_prefetch(b + 128);
+}
+
 bool Rigidbody2D::IsSleeping() const {
     return body_ ? !body_->IsAwake() : sleepMode_ == RigidbodySleepMode2D::StartAsleep;
 }

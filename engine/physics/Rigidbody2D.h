@@ -82,6 +82,9 @@ public:
 
     bool IsSleeping() const;
     bool IsAwake() const { return !IsSleeping(); }
+    // Asks for the memory that its pose, speed and sleep are read from, for a pass over a crowd of
+    // bodies that reads them a few bodies later.
+    void Prefetch() const;
     void WakeUp();
     void Sleep();
     RigidbodySleepMode2D SleepMode() const { return sleepMode_; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -36,6 +37,9 @@ void WaterDrop::Awake() {
     circle_ = GetComponent<engine::CircleCollider2D>();
     liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(this);
+    idleIndex_ = static_cast<int>(idle_.size());
+    idle_.push_back(this);
+    ++listsVersion_;
 }
 
 void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
@@ -52,6 +56,8 @@ void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
 
 void WaterDrop::OnDestroy() {
     Unlist(live_, &WaterDrop::liveIndex_);
+    Unlist(idle_, &WaterDrop::idleIndex_);
+    ++listsVersion_;
     if (gridPending_) {
         gridPendingDrops_.erase(std::remove(gridPendingDrops_.begin(), gridPendingDrops_.end(), this),
                                 gridPendingDrops_.end());
@@ -124,16 +130,37 @@ const WaterColorGrid& WaterDrop::Grid() {
         for (WaterDrop* d : gridPendingDrops_)
             d->gridPending_ = false;
         gridPendingDrops_.clear();
-        gridScratch_.clear();
         anyAwake_ = false;
-        for (size_t i = 0; i < live_.size(); ++i) {
-            Prefetch(live_, i);
-            WaterDrop* d = live_[i];
-            if (!d->gameObject()->ActiveInHierarchy()) continue;
-            gridScratch_.push_back(d->StepEntry());
-            const engine::Rigidbody2D* body = d->rig2D.Get();
+        if (Gathered()) {
+            // The gather took every enabled drop's entry and whether its body sleeps; the idle drops
+            // whose objects are active are few.
+            gridScratch_.resize(enabled_.size());
+            anyAwake_ = !gatheredAllAsleep_;
+            for (WaterDrop* d : idle_) {
+                if (!d->gameObject()->ActiveInHierarchy()) continue;
+                gridScratch_.push_back(d->StepEntry());
+                const engine::Rigidbody2D* body = d->rig2D.Get();
+                if (!body || !body->IsSleeping()) anyAwake_ = true;
+            }
             // A drop still settling can be recoloured once it has settled: that is a change too.
-            if (!body || !body->IsSleeping() || d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
+            if (!anyAwake_) {
+                for (const WaterDrop* d : enabled_)
+                    if (d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
+                for (const WaterDrop* d : idle_)
+                    if (d->delayChangeColorDuration > 0.0f && d->gameObject()->ActiveInHierarchy())
+                        anyAwake_ = true;
+            }
+        } else {
+            gridScratch_.clear();
+            for (size_t i = 0; i < live_.size(); ++i) {
+                Prefetch(live_, i);
+                WaterDrop* d = live_[i];
+                if (!d->gameObject()->ActiveInHierarchy()) continue;
+                gridScratch_.push_back(d->StepEntry());
+                const engine::Rigidbody2D* body = d->rig2D.Get();
+                // A drop still settling can be recoloured once it has settled: that is a change too.
+                if (!body || !body->IsSleeping() || d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
+            }
         }
         grid_.Build(gridScratch_, kContactRadius);
         gridTime_ = now;
@@ -145,11 +172,13 @@ const WaterColorGrid& WaterDrop::Grid() {
 const WaterFlow& WaterDrop::Flow() {
     const double now = engine::Time::GameTime();
     if (now != flowTime_) {
-        flowScratch_.clear();
-        for (size_t i = 0; i < enabled_.size(); ++i) {
-            Prefetch(enabled_, i);
-            const WaterColorGrid::Entry e = enabled_[i]->StepEntry();
-            flowScratch_.push_back({e.center, e.radius});
+        if (!Gathered()) {
+            flowScratch_.clear();
+            for (size_t i = 0; i < enabled_.size(); ++i) {
+                Prefetch(enabled_, i);
+                const WaterColorGrid::Entry e = enabled_[i]->StepEntry();
+                flowScratch_.push_back({e.center, e.radius});
+            }
         }
         flow_.Build(flowScratch_);
         brims_.clear();
@@ -173,17 +202,17 @@ engine::Vector2 WaterDrop::SpillDirection(engine::Vector2 center, float radius) 
     return {0.0f, 0.0f};
 }
 
-void WaterDrop::SeekLevel() {
-    engine::Rigidbody2D* body = rig2D.Get();
-    if (!body || body->BodyType() != engine::RigidbodyType2D::Dynamic || body->IsSleeping()) return;
-    const engine::Vector2 velocity = body->Velocity();
+float WaterDrop::PushSlowness(const StepState& state) {
+    engine::Rigidbody2D* body = state.body;
+    if (!body || !state.pushable) return 0.0f;
+    const engine::Vector2 velocity = state.velocity;
     const float speed = velocity.Magnitude();
     if (speed > kMaxSpeed) {
         // Far faster than anything falls in a level: thrown so hard, a drop would push the drops it
         // strikes through thin walls before the sweeps could stop them.
         body->SetVelocity(velocity * (kMaxSpeed / speed));
         restTime_ = slowTime_ = 0.0f;
-        return;
+        return 0.0f;
     }
     // Time at rest counts up while the drop is still and starts over when it moves.
     const float dt = engine::Time::DeltaTime();
@@ -192,17 +221,16 @@ void WaterDrop::SeekLevel() {
     // can briefly get past that; only a clearly faster drop (falling, poured, splashed) starts afresh.
     slowTime_ = speed < 2.0f * kFlowSpeed ? slowTime_ + dt : 0.0f;
     const float fade = std::min({1.0f, kFlowTime + 1.0f - restTime_, kFlowLimit + 1.0f - slowTime_});
-    const float slow = std::min(fade, 1.0f - speed / kFlowSpeed);
-    if (slow <= 0.0f) return;
-    const float g = engine::Physics2D::Gravity().Magnitude() * body->GravityScale();
-    if (g <= 0.0f) return;
-    const WaterColorGrid::Entry self = StepEntry();
-    const float imbalance = Flow().Imbalance(self.center, self.radius);
-    const engine::Vector2 spill = SpillDirection(self.center, self.radius);
+    return std::max(0.0f, std::min(fade, 1.0f - speed / kFlowSpeed));
+}
+
+void WaterDrop::Push(const StepState& state) {
+    const float imbalance = Flow().Imbalance(state.center, state.radius);
+    const engine::Vector2 spill = SpillDirection(state.center, state.radius);
     if (imbalance == 0.0f && spill.x == 0.0f && spill.y == 0.0f) return;
-    const float weight = slow * body->Mass() * g;
-    body->AddForce(engine::Vector2{kFlowStrength * imbalance, 0.0f} * weight +
-                   spill * (kSpillStrength * weight));
+    const float weight = state.slow * state.mass * state.gravity;
+    state.body->AddForce(engine::Vector2{kFlowStrength * imbalance, 0.0f} * weight +
+                         spill * (kSpillStrength * weight));
 }
 
 void WaterDrop::NoteColor() const {
@@ -224,6 +252,11 @@ void WaterDrop::OnEnable() {
     NoteChanged();
     enabledIndex_ = static_cast<int>(enabled_.size());
     enabled_.push_back(this);
+    Unlist(idle_, &WaterDrop::idleIndex_);
+    stepIndex_ = static_cast<int>(stepOrder_.size());
+    stepOrder_.push_back(this);
+    enabledInStep_ = engine::Time::FixedStepSerial();
+    ++listsVersion_;
 }
 
 void WaterDrop::OnDisable() {
@@ -231,6 +264,17 @@ void WaterDrop::OnDisable() {
     entryTime_ = -1.0;
     ++colorEpoch_;
     Unlist(enabled_, &WaterDrop::enabledIndex_);
+    if (stepIndex_ >= 0 && stepIndex_ < static_cast<int>(stepOrder_.size()) &&
+        stepOrder_[static_cast<size_t>(stepIndex_)] == this) {
+        stepOrder_[static_cast<size_t>(stepIndex_)] = nullptr;
+        stepOrderHoles_ = true;
+    }
+    stepIndex_ = -1;
+    if (idleIndex_ < 0) {
+        idleIndex_ = static_cast<int>(idle_.size());
+        idle_.push_back(this);
+    }
+    ++listsVersion_;
     // Idle drops wait above the view, out of everyone's way, until they are spawned again.
     // The game camera (the one the camera fit sizes) is the main camera.
     if (const engine::Camera* cam = engine::Camera::main())
@@ -315,21 +359,135 @@ uint64_t WaterDrop::InertColors() {
 }
 
 void WaterDrop::FixedUpdate() {
-    SeekLevel();
+    // The first drop the engine calls in a physics step runs the step of every drop; the others find
+    // it done. One pass over all of them reads each drop's body and collider once, with the memory
+    // asked for ahead, instead of each drop waiting for its own.
+    const uint64_t serial = engine::Time::FixedStepSerial();
+    if (serial != 0 && steppedSerial_ == serial) return;
+    steppedSerial_ = serial;
+    StepAll();
+}
+
+bool WaterDrop::Gathered() {
+    return gatheredSerial_ != 0 && gatheredSerial_ == engine::Time::FixedStepSerial() &&
+           gatheredLists_ == listsVersion_;
+}
+
+void WaterDrop::CompactStepOrder() {
+    if (!stepOrderHoles_) return;
+    size_t kept = 0;
+    for (WaterDrop* d : stepOrder_) {
+        if (!d) continue;
+        d->stepIndex_ = static_cast<int>(kept);
+        stepOrder_[kept++] = d;
+    }
+    stepOrder_.resize(kept);
+    stepOrderHoles_ = false;
+}
+
+void WaterDrop::Gather() {
+    const size_t n = enabled_.size();
+    steps_.resize(n);
+    gridScratch_.resize(n);
+    flowScratch_.resize(n);
+    const uint64_t serial = engine::Time::FixedStepSerial();
+    const float gravity = engine::Physics2D::Gravity().Magnitude();
+    bool allAsleep = true;
+    // Each level of what a drop's step reads is asked for once the level that points to it has had time
+    // to arrive: the drop, then its object (with its transform) and the handles' tokens, then its body
+    // and collider components, then the simulation's body.
+    constexpr size_t kDropAhead = 16, kPartsAhead = 12, kTargetsAhead = 8, kBodyAhead = 4;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kDropAhead < n) engine::PrefetchBytes(enabled_[i + kDropAhead], sizeof(WaterDrop));
+        if (i + kPartsAhead < n) {
+            const WaterDrop* d = enabled_[i + kPartsAhead];
+            engine::PrefetchBytes(d->gameObject(), sizeof(engine::GameObject));
+            __builtin_prefetch(d->circle_.RawToken().get());
+            __builtin_prefetch(d->rig2D.RawToken().get());
+        }
+        if (i + kTargetsAhead < n) {
+            const WaterDrop* d = enabled_[i + kTargetsAhead];
+            if (const engine::LifeToken* t = d->circle_.RawToken().get())
+                engine::PrefetchBytes(t->object, sizeof(engine::CircleCollider2D));
+            if (const engine::LifeToken* t = d->rig2D.RawToken().get())
+                engine::PrefetchBytes(t->object, sizeof(engine::Rigidbody2D));
+        }
+        if (i + kBodyAhead < n)
+            if (const engine::Rigidbody2D* b = enabled_[i + kBodyAhead]->rig2D.Get()) b->Prefetch();
+        WaterDrop* d = enabled_[i];
+        StepState& s = steps_[i];
+        const WaterColorGrid::Entry e = d->StepEntry();
+        gridScratch_[i] = e;
+        flowScratch_[i] = {e.center, e.radius};
+        engine::Rigidbody2D* body = d->rig2D.Get();
+        s.body = body;
+        s.center = e.center;
+        s.radius = e.radius;
+        const bool asleep = body && body->IsSleeping();
+        s.pushable = body && !asleep && body->BodyType() == engine::RigidbodyType2D::Dynamic;
+        s.velocity = s.pushable ? body->Velocity() : engine::Vector2{0.0f, 0.0f};
+        const engine::Vector3 p = d->transform()->Position();
+        s.position = {p.x, p.y};
+        if (!asleep) allAsleep = false;
+        // The part of the push that reads the drop's own body alone is done here, in any order: it
+        // changes nothing another drop's step reads.
+        s.slow = Steps(d, serial) ? d->PushSlowness(s) : 0.0f;
+        s.gravity = 0.0f;
+        if (s.slow > 0.0f) {
+            s.gravity = gravity * body->GravityScale();
+            if (s.gravity > 0.0f) s.mass = body->Mass();
+        }
+    }
+    gatheredAllAsleep_ = allAsleep;
+    gatheredSerial_ = serial;
+    gatheredLists_ = listsVersion_;
+}
+
+bool WaterDrop::Steps(const WaterDrop* d, uint64_t serial) {
+    // As the engine calls FixedUpdate: once started, and not in the physics step the drop was enabled in.
+    return d && d->Started() && d->enabledInStep_ != serial;
+}
+
+void WaterDrop::StepAll() {
+    CompactStepOrder();
+    Gather();
+    const uint64_t serial = engine::Time::FixedStepSerial();
+    // The pushes, with the flow grid of every enabled drop (an AddForce is the drop's own).
+    const size_t enabled = steps_.size();
+    for (size_t i = 0; i < enabled; ++i) {
+        const StepState& s = steps_[i];
+        if (s.slow > 0.0f && s.gravity > 0.0f) enabled_[i]->Push(s);
+    }
+    // The contacts in the order the engine calls the drops: one drop's colour change is what the next
+    // one's query finds.
+    const size_t n = stepOrder_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 6 < n && stepOrder_[i + 6]) engine::PrefetchBytes(stepOrder_[i + 6], sizeof(WaterDrop));
+        WaterDrop* d = stepOrder_[i];
+        if (!Steps(d, serial)) continue;
+        if (Gathered()) {
+            d->StepContacts(steps_[static_cast<size_t>(d->enabledIndex_)].position);
+        } else {
+            const engine::Vector3 p = d->transform()->Position();
+            d->StepContacts({p.x, p.y});
+        }
+    }
+}
+
+void WaterDrop::StepContacts(engine::Vector2 p) {
     if (delayChangeColorDuration > 0.0f) {
         delayChangeColorDuration -= engine::Time::DeltaTime();
         return;
     }
-    const engine::Vector3 p = transform()->Position();
     // Among drops of its own colour, and of colours it neither is made of nor mixes with, its contacts can
     // change nothing (what the others do to it, their own queries do).
-    if (Grid().OnlyColorsNear({p.x, p.y}, InertColors())) return;
+    if (Grid().OnlyColorsNear(p, InertColors())) return;
     // Water that sleeps has not moved since this drop last looked and found nothing to do; unless a colour
     // has changed since, it would find nothing again. Colours that have no mixing rule between them
     // meet in every pool, and their drops would otherwise query on for as long as the pool rests.
     if (!anyAwake_ && quietEpoch_ == colorEpoch_) return;
     const uint64_t before = colorEpoch_;
-    const int n = engine::Physics2D::OverlapCircle({p.x, p.y}, kContactRadius, hitResult_, waterLayerMask_);
+    const int n = engine::Physics2D::OverlapCircle(p, kContactRadius, hitResult_, waterLayerMask_);
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* hit = hitResult_[static_cast<size_t>(i)];
         if (!hit) continue;

@@ -113,6 +113,35 @@ public:
     void FixedUpdate() override;
 
 private:
+    // What the step of every drop reads of its body and collider, taken in one pass over the drops
+    // before any of them steps (none of them moves during the pass).
+    struct StepState {
+        engine::Rigidbody2D* body = nullptr;
+        // The circle as StepEntry has it, and the transform's position.
+        engine::Vector2 center;
+        float radius = 0.0f;
+        engine::Vector2 position;
+        engine::Vector2 velocity;
+        // A dynamic body that is awake: the only kind the push looks at.
+        bool pushable = false;
+        // How hard the drop is pushed this step (PushSlowness), and the mass and gravity it is weighed by.
+        float slow = 0.0f;
+        float mass = 0.0f;
+        float gravity = 0.0f;
+    };
+    // Runs the step of every drop the engine would call FixedUpdate on in this physics step: every
+    // drop's push, then every drop's contacts in the order the engine would call them.
+    static void StepAll();
+    // Whether the engine would call the drop's FixedUpdate in the physics step of this serial.
+    static bool Steps(const WaterDrop* drop, uint64_t serial);
+    // Takes every enabled drop's circle and body state for this step (Gather) into steps_, and the flow
+    // grid's and colour grid's entries.
+    static void Gather();
+    // Drops out the holes that disabled drops left in stepOrder_, keeping the order.
+    static void CompactStepOrder();
+    // This drop's contacts: after its settle time, a neighbour query unless its neighbourhood holds only
+    // colours it cannot change nor be changed by.
+    void StepContacts(engine::Vector2 position);
     // The colour grid of this physics step, made at the first drop's query of the step.
     static const WaterColorGrid& Grid();
     // The flow grid of this physics step, made at the first drop's step.
@@ -121,9 +150,12 @@ private:
     // then its object, its collider and its body), so that a pass over all the drops waits less for it:
     // the drops and their parts are spread over the heap.
     static void Prefetch(const std::vector<WaterDrop*>& list, size_t i);
-    // Pushes the drop towards where its neighbourhood is thinner, and off the top of a full glass, when it
-    // is awake and slow; slows it down to kMaxSpeed when it is faster.
-    void SeekLevel();
+    // The first part of the push towards where the neighbourhood is thinner, and off the top of a full
+    // glass, for a drop that is awake and slow: slows it down to kMaxSpeed when it is faster, counts its
+    // times at rest and slow, and returns how hard it is pushed (0: not at all).
+    float PushSlowness(const StepState& state);
+    // The push itself, by the flow grid and the rims.
+    void Push(const StepState& state);
     // Which way a drop with this circle runs off the top of a glass (a unit vector), or zero when it lies
     // above none (on this step's rims).
     static engine::Vector2 SpillDirection(engine::Vector2 center, float radius);
@@ -155,6 +187,12 @@ private:
     float slowTime_ = 0.0f;
     int enabledIndex_ = -1;
     int liveIndex_ = -1;
+    // Place in stepOrder_, and the step serial in which the drop was enabled (if during a physics
+    // step: it then waits for the next one, as the engine's own hooks do).
+    int stepIndex_ = -1;
+    uint64_t enabledInStep_ = 0;
+    // Place in idle_.
+    int idleIndex_ = -1;
     // The colour epoch at this drop's last neighbour query, when that query changed nothing and all the
     // water slept; kNoQuiet otherwise.
     static constexpr uint64_t kNoQuiet = ~uint64_t{0};
@@ -173,6 +211,26 @@ private:
 
     static inline int count_ = 0;
     static inline std::vector<WaterDrop*> enabled_;
+    // The enabled drops in the order they were enabled, as the engine calls their FixedUpdate; a drop
+    // disabled leaves a hole (nullptr) until the next step compacts the list.
+    static inline std::vector<WaterDrop*> stepOrder_;
+    static inline bool stepOrderHoles_ = false;
+    // The physics step whose drops have stepped.
+    static inline uint64_t steppedSerial_ = 0;
+    // The live drops that are not enabled (pooled, or a component switched off alone): the colour grid
+    // holds those whose object is active, since queries still find their colliders.
+    static inline std::vector<WaterDrop*> idle_;
+    // StepState of each enabled drop, by its place in enabled_, with the step and the change count of
+    // the drop lists it was taken at (anything else falls back to asking each drop).
+    static inline std::vector<StepState> steps_;
+    static inline uint64_t gatheredSerial_ = 0;
+    static inline uint64_t gatheredLists_ = 0;
+    // Counts every change to the lists of enabled and live drops.
+    static inline uint64_t listsVersion_ = 0;
+    // Whether every drop in the colour grid had a body asleep at the gather.
+    static inline bool gatheredAllAsleep_ = false;
+    // Whether the gather's entries for this step are current.
+    static bool Gathered();
     // Every drop that has woken and not yet been destroyed: a drop whose component alone is switched
     // off still has a collider that others' queries find.
     static inline std::vector<WaterDrop*> live_;

@@ -133,4 +133,32 @@ TEST_F(FrameTest, LongFramesRunCappedFixedSteps) {
     }
 }
 
+// Notes the fixed step's serial in each of its hooks.
+struct SerialRecorder : Component {
+    BRIMFUL_COMPONENT(SerialRecorder)
+    std::vector<uint64_t> fixed, update;
+    void FixedUpdate() override { fixed.push_back(Time::FixedStepSerial()); }
+    void Update() override { update.push_back(Time::FixedStepSerial()); }
+};
+
+// Every fixed step has a serial that no other step shares, also a step of an engine made after this
+// one (a drop keeps the serial of the step it last ran in); outside fixed steps it is 0.
+TEST_F(FrameTest, EachFixedStepHasASerialOfItsOwnAcrossEngines) {
+    auto* first = GameObject::Create("a")->AddComponent<SerialRecorder>();
+    Frames(2);
+    const std::vector<uint64_t> before = first->fixed;
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_EQ(first->update, (std::vector<uint64_t>{0, 0}));
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(std::make_unique<ManualClock>(0.04));
+    auto* second = GameObject::Create("b")->AddComponent<SerialRecorder>();
+    Frames(2);
+    std::vector<uint64_t> all = before;
+    all.insert(all.end(), second->fixed.begin(), second->fixed.end());
+    ASSERT_EQ(all.size(), 8u);
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_GT(all[i], all[i - 1]);
+    EXPECT_NE(all.front(), 0u);
+}
+
 }  // namespace

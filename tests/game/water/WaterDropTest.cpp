@@ -287,7 +287,7 @@ TEST_F(WaterTest, ABouncingSurfaceKicksDropsBackUpAndLeavesOtherBodiesAlone) {
 // drops (made last to first, so that the first one's step runs last), a mixed drop beside a drop of a
 // colour it has no part in does nothing; once that drop is given one of its parts, the mixed drop
 // spreads to it after its settle time, and the recoloured drop spreads on to the last drop of the row.
-// Switches an object on in its own fixed step, as a pipe spawns a drop among the drops' steps.
+// Switches an object on in its own fixed step.
 class EnableInStep : public Component {
 public:
     BRIMFUL_COMPONENT(EnableInStep)
@@ -298,10 +298,11 @@ public:
     }
 };
 
-// A drop that comes after this step's colour grid was made is in it for the drops whose steps follow:
-// a settled drop beside it mixes with it in that same step.
-TEST_F(WaterDropContactTest, ADropSpawnedDuringTheStepIsSeenByTheDropsAfterIt) {
-    WaterDrop* first = Drop({3, 0}, Red, true);  // alone: its step makes the grid and queries nothing
+// Every drop steps at the first drop's turn among the fixed steps. A drop that a component switches on
+// after that turn waits for the next physics step, as any component switched on during the steps does:
+// the settled drop beside it mixes with it then, and the drop alone never changes.
+TEST_F(WaterDropContactTest, ADropSwitchedOnAfterTheDropsStepMixesInTheNextStep) {
+    WaterDrop* first = Drop({3, 0}, Red, true);
     first->delayChangeColorDuration = 0;
     auto* enabler = GameObject::Create("enabler")->AddComponent<EnableInStep>();
     WaterDrop* red = Drop({0, 0}, Red, true);
@@ -311,6 +312,8 @@ TEST_F(WaterDropContactTest, ADropSpawnedDuringTheStepIsSeenByTheDropsAfterIt) {
     enabler->target = blue->gameObject();
     Frames(1);
     ASSERT_TRUE(blue->gameObject()->ActiveInHierarchy());
+    EXPECT_EQ(red->ColorIndex(), Red);
+    Frames(1);
     EXPECT_EQ(red->ColorIndex(), Purple);
     EXPECT_EQ(first->ColorIndex(), Red);
 }
