@@ -29,12 +29,19 @@ uint64_t WaterColorGrid::ColorBit(int colorIndex) {
     return 1ull << colorIndex;
 }
 
-int64_t WaterColorGrid::KeyOf(engine::Vector2 p) const {
-    auto cell = [this](float v) {
-        double c = std::floor(static_cast<double>(v) / cellSize_);
-        return static_cast<int64_t>(std::clamp(c, -2.0e9, 2.0e9));
-    };
-    return (cell(p.x) << 32) ^ (cell(p.y) & 0xffffffffll);
+int64_t WaterColorGrid::CellOf(float v) const {
+    const double c = std::floor(static_cast<double>(v) / cellSize_);
+    return static_cast<int64_t>(std::clamp(c, -2.0e9, 2.0e9));
+}
+
+const uint64_t* WaterColorGrid::DenseAt(int64_t cx, int64_t cy) const {
+    const int64_t x = cx - denseX_, y = cy - denseY_;
+    if (x < 0 || y < 0 || x >= denseW_ || y >= denseH_) return nullptr;
+    return &dense_[static_cast<size_t>(y * denseW_ + x)];
+}
+
+uint64_t* WaterColorGrid::DenseAt(int64_t cx, int64_t cy) {
+    return const_cast<uint64_t*>(static_cast<const WaterColorGrid*>(this)->DenseAt(cx, cy));
 }
 
 const WaterColorGrid::Cell* WaterColorGrid::Find(int64_t key) const {
@@ -70,9 +77,11 @@ WaterColorGrid::Cell& WaterColorGrid::Insert(int64_t key) {
 }
 
 void WaterColorGrid::Clear() {
-    std::fill(cells_.begin(), cells_.end(), Cell{});
+    if (used_ > 0) std::fill(cells_.begin(), cells_.end(), Cell{});
     used_ = 0;
     wide_.clear();
+    dense_.clear();
+    denseX_ = denseY_ = denseW_ = denseH_ = 0;
     built_ = false;
 }
 
@@ -85,7 +94,32 @@ void WaterColorGrid::Build(const std::vector<Entry>& drops, float queryRadius) {
     // A neighbour is found when its centre is within the query radius plus its own radius: with cells
     // that wide, all of them lie in the 3 x 3 cells around the asking drop.
     cellSize_ = std::max(queryRadius_ + reach, 1e-3f);
-    const size_t want = std::max<size_t>(64, std::bit_ceil(drops.size() * 2 + 1));
+    // The cells the drops lie in, with a margin of one for the questions around them.
+    int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    for (const Entry& d : drops) {
+        if (!Finite(d.center) || !(d.radius + queryRadius_ <= cellSize_)) continue;
+        const int64_t cx = CellOf(d.center.x), cy = CellOf(d.center.y);
+        if (x1 < x0) {
+            x0 = x1 = cx;
+            y0 = y1 = cy;
+        }
+        x0 = std::min(x0, cx);
+        x1 = std::max(x1, cx);
+        y0 = std::min(y0, cy);
+        y1 = std::max(y1, cy);
+    }
+    if (x1 >= x0) {
+        const int64_t w = x1 - x0 + 3, h = y1 - y0 + 3;
+        const auto most = static_cast<int64_t>(std::max<size_t>(4096, 16 * drops.size()));
+        if (w <= most && h <= most && w * h <= most) {
+            denseX_ = x0 - 1;
+            denseY_ = y0 - 1;
+            denseW_ = w;
+            denseH_ = h;
+            dense_.assign(static_cast<size_t>(w * h), 0);
+        }
+    }
+    const size_t want = std::max<size_t>(64, std::bit_ceil((dense_.empty() ? drops.size() : 0) * 2 + 1));
     if (cells_.size() < want) {
         cells_.assign(want, Cell{});
         mask_ = want - 1;
@@ -101,7 +135,12 @@ void WaterColorGrid::Add(const Entry& drop) {
         wide_.push_back(drop);
         return;
     }
-    Insert(KeyOf(drop.center)).colors |= ColorBit(drop.colorIndex);
+    const int64_t cx = CellOf(drop.center.x), cy = CellOf(drop.center.y);
+    if (uint64_t* cell = DenseAt(cx, cy)) {
+        *cell |= ColorBit(drop.colorIndex);
+        return;
+    }
+    Insert((cx << 32) ^ (cy & 0xffffffffll)).colors |= ColorBit(drop.colorIndex);
 }
 
 bool WaterColorGrid::OnlyColorNear(engine::Vector2 center, int colorIndex) const {
@@ -113,11 +152,14 @@ bool WaterColorGrid::OnlyColorsNear(engine::Vector2 center, uint64_t colors) con
     if (!built_ || !Finite(center)) return false;
     // Colours beyond the named ones are told apart from none.
     colors &= ~ColorBit(kNamedColors);
-    const int64_t key = KeyOf(center);
-    const int64_t cx = key >> 32;
-    const int64_t cy = static_cast<int32_t>(key & 0xffffffffll);
+    const int64_t cx = CellOf(center.x), cy = CellOf(center.y);
     for (int64_t dx = -1; dx <= 1; ++dx)
         for (int64_t dy = -1; dy <= 1; ++dy) {
+            if (const uint64_t* cell = DenseAt(cx + dx, cy + dy)) {
+                if (*cell & ~colors) return false;
+                continue;
+            }
+            if (used_ == 0) continue;
             const int64_t k = ((cx + dx) << 32) ^ ((cy + dy) & 0xffffffffll);
             if (const Cell* c = Find(k); c && (c->colors & ~colors)) return false;
         }

@@ -47,12 +47,20 @@ private:
         uint64_t colors = 0;
         bool used = false;
     };
-    int64_t KeyOf(engine::Vector2 p) const;
+    int64_t CellOf(float v) const;
+    // The colours of a cell as the dense array holds them, or nullptr when it lies outside it.
+    uint64_t* DenseAt(int64_t cx, int64_t cy);
+    const uint64_t* DenseAt(int64_t cx, int64_t cy) const;
     Cell* Find(int64_t key);
     const Cell* Find(int64_t key) const;
     Cell& Insert(int64_t key);
     // Drops that reach further than a cell: checked one by one.
     std::vector<Entry> wide_;
+    // The cells around the drops of the build as one array, row by row, when it is not much larger than
+    // the crowd (drops close together, as in a level): a look-up is then a read. Cells outside it, and
+    // every cell of a build too spread out for it, are kept in the table cells_.
+    std::vector<uint64_t> dense_;
+    int64_t denseX_ = 0, denseY_ = 0, denseW_ = 0, denseH_ = 0;
     std::vector<Cell> cells_;
     size_t mask_ = 0;
     size_t used_ = 0;

@@ -29,24 +29,56 @@ void WaterFlow::Build(const std::vector<Entry>& drops) {
         if (std::isfinite(e.center.x) && std::isfinite(e.center.y) && std::isfinite(e.radius))
             widest = std::max(widest, e.radius);
     cellSize_ = std::max(1e-3f, 2.0f * kReach * widest);
+    int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     for (const Entry& e : drops) {
         if (!std::isfinite(e.center.x) || !std::isfinite(e.center.y) || !std::isfinite(e.radius)) continue;
-        sorted_.push_back({KeyOf(CellOf(e.center.x), CellOf(e.center.y)), e});
+        const int64_t cx = CellOf(e.center.x), cy = CellOf(e.center.y);
+        sorted_.push_back({KeyOf(cx, cy), cx, cy, e});
+        if (x1 < x0) {
+            x0 = x1 = cx;
+            y0 = y1 = cy;
+        }
+        x0 = std::min(x0, cx);
+        x1 = std::max(x1, cx);
+        y0 = std::min(y0, cy);
+        y1 = std::max(y1, cy);
     }
     // Sorted by row, then column: the three cells of a row next to each other are one run.
     std::sort(sorted_.begin(), sorted_.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
     // Each cell's run, found by a look-up instead of a search through the whole list.
-    const size_t want = std::bit_ceil(std::max<size_t>(16, sorted_.size() * 2));
-    spans_.assign(want, Span{});
-    spanMask_ = want - 1;
+    dense_.clear();
+    denseW_ = denseH_ = 0;
+    spans_.clear();
+    if (x1 >= x0) {
+        const int64_t w = x1 - x0 + 1, h = y1 - y0 + 1;
+        const auto most = static_cast<int64_t>(std::max<size_t>(4096, 16 * sorted_.size()));
+        if (w <= most && h <= most && w * h <= most) {
+            denseX_ = x0;
+            denseY_ = y0;
+            denseW_ = w;
+            denseH_ = h;
+            dense_.assign(static_cast<size_t>(w * h), Run{});
+        }
+    }
+    if (dense_.empty()) {
+        const size_t want = std::bit_ceil(std::max<size_t>(16, sorted_.size() * 2));
+        spans_.assign(want, Span{});
+        spanMask_ = want - 1;
+    }
     for (size_t i = 0; i < sorted_.size();) {
         size_t j = i + 1;
         while (j < sorted_.size() && sorted_[j].key == sorted_[i].key)
             ++j;
-        size_t at = Hash(sorted_[i].key) & spanMask_;
-        while (spans_[at].begin != spans_[at].end)
-            at = (at + 1) & spanMask_;
-        spans_[at] = {sorted_[i].key, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
+        if (!dense_.empty()) {
+            const Cell& c = sorted_[i];
+            dense_[static_cast<size_t>((c.cy - denseY_) * denseW_ + (c.cx - denseX_))] = {
+                static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
+        } else {
+            size_t at = Hash(sorted_[i].key) & spanMask_;
+            while (spans_[at].begin != spans_[at].end)
+                at = (at + 1) & spanMask_;
+            spans_[at] = {sorted_[i].key, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
+        }
         i = j;
     }
 }
@@ -67,9 +99,20 @@ float WaterFlow::Imbalance(engine::Vector2 center, float radius) const {
     // whatever finds the cells.
     for (int64_t row = cy - 1; row <= cy + 1; ++row)
         for (int64_t col = cx - 1; col <= cx + 1; ++col) {
-            const Span* span = FindSpan(KeyOf(col, row));
-            if (!span) continue;
-            for (uint32_t i = span->begin; i < span->end; ++i) {
+            uint32_t begin = 0, end = 0;
+            if (!dense_.empty()) {
+                const int64_t x = col - denseX_, y = row - denseY_;
+                if (x < 0 || y < 0 || x >= denseW_ || y >= denseH_) continue;
+                const Run& run = dense_[static_cast<size_t>(y * denseW_ + x)];
+                begin = run.begin;
+                end = run.end;
+            } else {
+                const Span* span = FindSpan(KeyOf(col, row));
+                if (!span) continue;
+                begin = span->begin;
+                end = span->end;
+            }
+            for (uint32_t i = begin; i < end; ++i) {
                 const Entry& e = sorted_[i].entry;
                 const float dx = center.x - e.center.x, dy = center.y - e.center.y;
                 const float d2 = dx * dx + dy * dy;

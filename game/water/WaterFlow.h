@@ -36,6 +36,7 @@ public:
 private:
     struct Cell {
         int64_t key;
+        int64_t cx, cy;
         Entry entry;
     };
     // Where a cell's drops lie in sorted_, in a table of the cells that hold any.
@@ -52,6 +53,13 @@ private:
     // Open addressing, at most half full; a span with begin == end is free.
     std::vector<Span> spans_;
     size_t spanMask_ = 0;
+    // Every cell's run as one array, row by row, when the cells around the drops are not many more than
+    // the drops (a level's water): a look-up is then a read; otherwise the table above.
+    struct Run {
+        uint32_t begin = 0, end = 0;
+    };
+    std::vector<Run> dense_;
+    int64_t denseX_ = 0, denseY_ = 0, denseW_ = 0, denseH_ = 0;
     float cellSize_ = 1.0f;
 };
 
