@@ -325,21 +325,32 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
             PhysicsWorld& physics = PhysicsWorld::Get();
             RawWorld raw(physics.World());
             // The pour itself, both worlds in lockstep (timed apart from the iteration's time).
+            // Which world goes first alternates, as below.
             for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
                 raw.Sync(physics.World());
-                auto t0 = std::chrono::steady_clock::now();
-                raw.Step(physics.velocityIterations, physics.positionIterations);
-                sum.pourRaw += Seconds(std::chrono::steady_clock::now() - t0);
+                auto rawStep = [&] {
+                    auto t0 = std::chrono::steady_clock::now();
+                    raw.Step(physics.velocityIterations, physics.positionIterations);
+                    sum.pourRaw += Seconds(std::chrono::steady_clock::now() - t0);
+                };
+                if (i % 2 == 0) rawStep();
                 sum.pour += scene.Frame();
+                if (i % 2 == 1) rawStep();
             }
-            // Alternate the two worlds step by step so that both see the same machine state.
+            // Alternate the two worlds step by step so that both see the same machine state, and which of
+            // them goes first step by step too: whichever steps second finds less of its memory in the
+            // caches (the other world's step has just gone through them), by some 3 % of a step.
             for (int i = 0; i < kMeasuredSteps; ++i) {
                 raw.Sync(physics.World());
-                auto t0 = std::chrono::steady_clock::now();
-                raw.Step(physics.velocityIterations, physics.positionIterations);
-                sum.raw += Seconds(std::chrono::steady_clock::now() - t0);
+                auto rawStep = [&] {
+                    auto t0 = std::chrono::steady_clock::now();
+                    raw.Step(physics.velocityIterations, physics.positionIterations);
+                    sum.raw += Seconds(std::chrono::steady_clock::now() - t0);
+                };
+                if (i % 2 == 0) rawStep();
                 engineTime += scene.Frame();
                 sum.picture += scene.Picture();
+                if (i % 2 == 1) rawStep();
                 // Box2D's own timers of the step just run (milliseconds).
                 sum.box2d += physics.World().GetProfile().step;
                 sum.toi += physics.World().GetProfile().solveTOI;
