@@ -542,11 +542,12 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     SyncTransforms();
     const float sweepSpeed = ToMetres(kSweepSpeed), sweepTurn = kSweepTurn * Mathf::Deg2Rad;
-    bool sweep = false;
+    bool sweep = false, placedAfter = false;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PrefetchBodies(i);
         Rigidbody2D* b = bodies_[i];
         b->PreStep(dt);
+        if (b->PlacesAfterStep()) placedAfter = true;
         const b2Body* body = b->body_;
         if (sweep || !continuous_ || b->keptOut_ || !body || body->GetType() == b2_staticBody ||
             !body->IsAwake() || !body->IsEnabled())
@@ -560,16 +561,24 @@ void PhysicsWorld::Step(float dt) {
     // keeping out has set by then.
     const SettleLimits limits = SettleLimitsFor(dt);
     bool rested = false;
+    // When no group is looked over in this step and no body is placed after it (a move target, a frozen
+    // position), the poses go to the transforms in that same pass: what a body's keeping out reads of
+    // the others is then the same before and after their poses are written.
+    const bool settles = limits.on && settleWait_ - dt <= 0.0f;
+    const bool together = !settles && !placedAfter;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PrefetchBodies(i);
         Rigidbody2D* b = bodies_[i];
         KeepOut(b);
         if (limits.on && AverageRest(b, limits, dt)) rested = true;
+        if (together) b->PostStep();
     }
     if (limits.on) SettleGroups(dt, limits, rested);
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchBodies(i);
-        bodies_[i]->PostStep();
+    if (!together) {
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            PrefetchBodies(i);
+            bodies_[i]->PostStep();
+        }
     }
     Deliver();
 }

@@ -438,6 +438,13 @@ void Rigidbody2D::PreStep(float dt) {
     }
 }
 
+bool Rigidbody2D::PlacesAfterStep() const {
+    if (type_ == RigidbodyType2D::Static || !simulated_) return false;
+    return hasMoveTarget_ || hasRotateTarget_ ||
+           (type_ == RigidbodyType2D::Dynamic &&
+            HasFlag(constraints_, RigidbodyConstraints2D::FreezePosition));
+}
+
 void Rigidbody2D::PostStep() {
     if (type_ == RigidbodyType2D::Static || !simulated_) return;
     if (hasMoveTarget_ || hasRotateTarget_) {

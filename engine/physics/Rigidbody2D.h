@@ -82,6 +82,8 @@ public:
 
     bool IsSleeping() const;
     bool IsAwake() const { return !IsSleeping(); }
+    // Whether its step's end places it (a move or turn target, a frozen position), beyond writing its pose.
+    bool PlacesAfterStep() const;
     // Asks for the memory that its pose, speed and sleep are read from, for a pass over a crowd of
     // bodies that reads them a few bodies later.
     void Prefetch() const;
