@@ -19,8 +19,10 @@
 // - the same pour at today's setting (length scale 1, the simulation's own sleeping only), for the
 //   "speedup" (today's step over step_ms); with --benchmark_filter=Today the rest at today's setting too.
 //
-// The split: "box2d_ms" is the engine's own b2World::Step inside its frame, "toi_ms" and "raw_toi_ms" the
-// continuous pass of each world, "raw_pairs_per_drop" the bare world's pairs per drop.
+// The split: "box2d_ms" is the engine's own b2World::Step inside its frame ("own_ms" the rest of the frame
+// and "own_ratio" the frame over that step, figures that the machine's noise touches less than "ratio"),
+// "toi_ms" and "raw_toi_ms" the continuous pass of each world, "raw_pairs_per_drop" the bare world's pairs
+// per drop.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -388,6 +390,10 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
     state.counters["pairs_per_drop"] = sum.pairs / steps;
     state.counters["raw_pairs_per_drop"] = sum.rawPairs / steps;
     state.counters["box2d_ms"] = sum.box2d / steps;
+    // The engine's own share of its frame, against its own simulation step: free of the two worlds'
+    // differences in what the caches hold.
+    state.counters["own_ms"] = stepMs - sum.box2d / steps;
+    state.counters["own_ratio"] = sum.box2d > 0 ? stepMs / (sum.box2d / steps) : 0;
     state.counters["toi_ms"] = sum.toi / steps;
     state.counters["raw_toi_ms"] = sum.rawToi / steps;
     state.counters["pour_step_ms"] = sum.pour * 1000.0 / (runs * PourScene::PourFrames(drops));
