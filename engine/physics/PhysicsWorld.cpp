@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider2D.h"
@@ -510,8 +511,13 @@ void PhysicsWorld::SyncColliders() {
 
 void PhysicsWorld::PrefetchBodies(size_t i) const {
     constexpr size_t kAhead = 8, kBodyAhead = 4;
-    if (i + kAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kAhead]);
-    if (i + kBodyAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kBodyAhead]->body_);
+    // Every line of the component (its fields for the passes lie apart), then the simulation's body.
+    if (i + kAhead < bodies_.size()) PrefetchBytes(bodies_[i + kAhead], sizeof(Rigidbody2D));
+    if (i + kBodyAhead < bodies_.size()) {
+        const Rigidbody2D* b = bodies_[i + kBodyAhead];
+        b->Prefetch();
+        PrefetchBytes(b->transform(), sizeof(Transform));
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {

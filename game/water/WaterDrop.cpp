@@ -455,6 +455,10 @@ void WaterDrop::StepAll() {
     // The pushes, with the flow grid of every enabled drop (an AddForce is the drop's own).
     const size_t enabled = steps_.size();
     for (size_t i = 0; i < enabled; ++i) {
+        // The bodies pushed a few drops later: the gather's reads of them have mostly left the caches.
+        if (i + 8 < enabled && steps_[i + 8].slow > 0.0f)
+            engine::PrefetchBytes(steps_[i + 8].body, sizeof(engine::Rigidbody2D));
+        if (i + 4 < enabled && steps_[i + 4].slow > 0.0f) steps_[i + 4].body->Prefetch();
         const StepState& s = steps_[i];
         if (s.slow > 0.0f && s.gravity > 0.0f) enabled_[i]->Push(s);
     }
