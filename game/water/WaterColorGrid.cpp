@@ -35,9 +35,9 @@ int64_t WaterColorGrid::CellOf(float v) const {
 }
 
 const uint64_t* WaterColorGrid::DenseAt(int64_t cx, int64_t cy) const {
-    const int64_t x = cx - denseX_, y = cy - denseY_;
-    if (x < 0 || y < 0 || x >= denseW_ || y >= denseH_) return nullptr;
-    return &dense_[static_cast<size_t>(y * denseW_ + x)];
+    if (dense_.empty()) return nullptr;
+    const int64_t at = block_.IndexOf(cx, cy);
+    return at < 0 ? nullptr : &dense_[static_cast<size_t>(at)];
 }
 
 uint64_t* WaterColorGrid::DenseAt(int64_t cx, int64_t cy) {
@@ -81,7 +81,7 @@ void WaterColorGrid::Clear() {
     used_ = 0;
     wide_.clear();
     dense_.clear();
-    denseX_ = denseY_ = denseW_ = denseH_ = 0;
+    block_ = CellBlock{};
     built_ = false;
 }
 
@@ -95,30 +95,12 @@ void WaterColorGrid::Build(const std::vector<Entry>& drops, float queryRadius) {
     // that wide, all of them lie in the 3 x 3 cells around the asking drop.
     cellSize_ = std::max(queryRadius_ + reach, 1e-3f);
     // The cells the drops lie in, with a margin of one for the questions around them.
-    int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    for (const Entry& d : drops) {
-        if (!Finite(d.center) || !(d.radius + queryRadius_ <= cellSize_)) continue;
-        const int64_t cx = CellOf(d.center.x), cy = CellOf(d.center.y);
-        if (x1 < x0) {
-            x0 = x1 = cx;
-            y0 = y1 = cy;
-        }
-        x0 = std::min(x0, cx);
-        x1 = std::max(x1, cx);
-        y0 = std::min(y0, cy);
-        y1 = std::max(y1, cy);
-    }
-    if (x1 >= x0) {
-        const int64_t w = x1 - x0 + 3, h = y1 - y0 + 3;
-        const auto most = static_cast<int64_t>(std::max<size_t>(4096, 16 * drops.size()));
-        if (w <= most && h <= most && w * h <= most) {
-            denseX_ = x0 - 1;
-            denseY_ = y0 - 1;
-            denseW_ = w;
-            denseH_ = h;
-            dense_.assign(static_cast<size_t>(w * h), 0);
-        }
-    }
+    for (const Entry& d : drops)
+        if (Finite(d.center) && d.radius + queryRadius_ <= cellSize_)
+            block_.Include(CellOf(d.center.x), CellOf(d.center.y));
+    block_.Widen(1);
+    if (block_.FitsIn(static_cast<int64_t>(std::max<size_t>(4096, 16 * drops.size()))))
+        dense_.assign(static_cast<size_t>(block_.Count()), 0);
     const size_t want = std::max<size_t>(64, std::bit_ceil((dense_.empty() ? drops.size() : 0) * 2 + 1));
     if (cells_.size() < want) {
         cells_.assign(want, Cell{});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "game/water/CellBlock.h"
 
 namespace brimful {
 
@@ -60,7 +61,7 @@ private:
     // the crowd (drops close together, as in a level): a look-up is then a read. Cells outside it, and
     // every cell of a build too spread out for it, are kept in the table cells_.
     std::vector<uint64_t> dense_;
-    int64_t denseX_ = 0, denseY_ = 0, denseW_ = 0, denseH_ = 0;
+    CellBlock block_;
     std::vector<Cell> cells_;
     size_t mask_ = 0;
     size_t used_ = 0;

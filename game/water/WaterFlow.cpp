@@ -29,37 +29,20 @@ void WaterFlow::Build(const std::vector<Entry>& drops) {
         if (std::isfinite(e.center.x) && std::isfinite(e.center.y) && std::isfinite(e.radius))
             widest = std::max(widest, e.radius);
     cellSize_ = std::max(1e-3f, 2.0f * kReach * widest);
-    int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    block_ = CellBlock{};
     for (const Entry& e : drops) {
         if (!std::isfinite(e.center.x) || !std::isfinite(e.center.y) || !std::isfinite(e.radius)) continue;
         const int64_t cx = CellOf(e.center.x), cy = CellOf(e.center.y);
         sorted_.push_back({KeyOf(cx, cy), cx, cy, e});
-        if (x1 < x0) {
-            x0 = x1 = cx;
-            y0 = y1 = cy;
-        }
-        x0 = std::min(x0, cx);
-        x1 = std::max(x1, cx);
-        y0 = std::min(y0, cy);
-        y1 = std::max(y1, cy);
+        block_.Include(cx, cy);
     }
     // Sorted by row, then column: the three cells of a row next to each other are one run.
     std::sort(sorted_.begin(), sorted_.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
     // Each cell's run, found by a look-up instead of a search through the whole list.
     dense_.clear();
-    denseW_ = denseH_ = 0;
     spans_.clear();
-    if (x1 >= x0) {
-        const int64_t w = x1 - x0 + 1, h = y1 - y0 + 1;
-        const auto most = static_cast<int64_t>(std::max<size_t>(4096, 16 * sorted_.size()));
-        if (w <= most && h <= most && w * h <= most) {
-            denseX_ = x0;
-            denseY_ = y0;
-            denseW_ = w;
-            denseH_ = h;
-            dense_.assign(static_cast<size_t>(w * h), Run{});
-        }
-    }
+    if (block_.FitsIn(static_cast<int64_t>(std::max<size_t>(4096, 16 * sorted_.size()))))
+        dense_.assign(static_cast<size_t>(block_.Count()), Run{});
     if (dense_.empty()) {
         const size_t want = std::bit_ceil(std::max<size_t>(16, sorted_.size() * 2));
         spans_.assign(want, Span{});
@@ -71,8 +54,8 @@ void WaterFlow::Build(const std::vector<Entry>& drops) {
             ++j;
         if (!dense_.empty()) {
             const Cell& c = sorted_[i];
-            dense_[static_cast<size_t>((c.cy - denseY_) * denseW_ + (c.cx - denseX_))] = {
-                static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
+            dense_[static_cast<size_t>(block_.IndexOf(c.cx, c.cy))] = {static_cast<uint32_t>(i),
+                                                                       static_cast<uint32_t>(j)};
         } else {
             size_t at = Hash(sorted_[i].key) & spanMask_;
             while (spans_[at].begin != spans_[at].end)
@@ -101,9 +84,9 @@ float WaterFlow::Imbalance(engine::Vector2 center, float radius) const {
         for (int64_t col = cx - 1; col <= cx + 1; ++col) {
             uint32_t begin = 0, end = 0;
             if (!dense_.empty()) {
-                const int64_t x = col - denseX_, y = row - denseY_;
-                if (x < 0 || y < 0 || x >= denseW_ || y >= denseH_) continue;
-                const Run& run = dense_[static_cast<size_t>(y * denseW_ + x)];
+                const int64_t at = block_.IndexOf(col, row);
+                if (at < 0) continue;
+                const Run& run = dense_[static_cast<size_t>(at)];
                 begin = run.begin;
                 end = run.end;
             } else {

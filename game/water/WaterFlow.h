@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "game/water/CellBlock.h"
 
 namespace brimful {
 
@@ -59,7 +60,7 @@ private:
         uint32_t begin = 0, end = 0;
     };
     std::vector<Run> dense_;
-    int64_t denseX_ = 0, denseY_ = 0, denseW_ = 0, denseH_ = 0;
+    CellBlock block_;
     float cellSize_ = 1.0f;
 };
 
