@@ -510,7 +510,7 @@ void PhysicsWorld::SyncColliders() {
 }
 
 void PhysicsWorld::PrefetchBodies(size_t i) const {
-    constexpr size_t kAhead = 8, kBodyAhead = 4;
+    constexpr size_t kAhead = 32, kBodyAhead = 16;
     // Every line of the component (its fields for the passes lie apart), then the simulation's body.
     if (i + kAhead < bodies_.size()) PrefetchBytes(bodies_[i + kAhead], sizeof(Rigidbody2D));
     if (i + kBodyAhead < bodies_.size()) {

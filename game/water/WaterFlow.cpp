@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brimful {
 
 namespace {
@@ -74,37 +78,76 @@ const WaterFlow::Span* WaterFlow::FindSpan(int64_t key) const {
     }
 }
 
+float WaterFlow::AddRun(float sum, engine::Vector2 center, float radius, uint32_t begin, uint32_t end) const {
+    uint32_t i = begin;
+#if defined(__SSE2__)
+    // Four neighbours' terms at once, each worked out exactly as the one-by-one loop below does it (the
+    // same operations, each rounded alike), then added to the sum one by one in order. A neighbour left
+    // out adds +0, which leaves the sum as it is (the sum is never -0).
+    const __m128 px = _mm_set1_ps(center.x), py = _mm_set1_ps(center.y), own = _mm_set1_ps(radius);
+    const __m128 reachScale = _mm_set1_ps(kReach), one = _mm_set1_ps(1.0f), least = _mm_set1_ps(1e-12f);
+    for (; i + 4 <= end; i += 4) {
+        const Entry& a = sorted_[i].entry;
+        const Entry& b = sorted_[i + 1].entry;
+        const Entry& c = sorted_[i + 2].entry;
+        const Entry& d = sorted_[i + 3].entry;
+        const __m128 dx = _mm_sub_ps(px, _mm_setr_ps(a.center.x, b.center.x, c.center.x, d.center.x));
+        const __m128 dy = _mm_sub_ps(py, _mm_setr_ps(a.center.y, b.center.y, c.center.y, d.center.y));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 reach =
+            _mm_mul_ps(reachScale, _mm_add_ps(own, _mm_setr_ps(a.radius, b.radius, c.radius, d.radius)));
+        const __m128 out = _mm_or_ps(_mm_cmpge_ps(d2, _mm_mul_ps(reach, reach)), _mm_cmplt_ps(d2, least));
+        const __m128 dist = _mm_sqrt_ps(d2);
+        const __m128 term = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_div_ps(dist, reach)), dx), dist);
+        alignas(16) float terms[4];
+        _mm_store_ps(terms, _mm_andnot_ps(out, term));
+        sum += terms[0];
+        sum += terms[1];
+        sum += terms[2];
+        sum += terms[3];
+    }
+#endif
+    for (; i < end; ++i) {
+        const Entry& e = sorted_[i].entry;
+        const float dx = center.x - e.center.x, dy = center.y - e.center.y;
+        const float d2 = dx * dx + dy * dy;
+        const float reach = kReach * (radius + e.radius);
+        if (d2 >= reach * reach || d2 < 1e-12f) continue;
+        const float d = std::sqrt(d2);
+        sum += (1.0f - d / reach) * dx / d;
+    }
+    return sum;
+}
+
 float WaterFlow::Imbalance(engine::Vector2 center, float radius) const {
     if (sorted_.empty()) return 0.0f;
     const int64_t cx = CellOf(center.x), cy = CellOf(center.y);
     float sum = 0.0f;
     // Row by row and cell by cell in the sorted order, so that the sum is taken in the same order
-    // whatever finds the cells.
-    for (int64_t row = cy - 1; row <= cy + 1; ++row)
+    // whatever finds the cells. The three cells of a row have keys one apart, so those of them that hold
+    // drops lie next to each other in sorted order: one run a row.
+    for (int64_t row = cy - 1; row <= cy + 1; ++row) {
+        uint32_t begin = 0, end = 0;
         for (int64_t col = cx - 1; col <= cx + 1; ++col) {
-            uint32_t begin = 0, end = 0;
+            uint32_t b = 0, e = 0;
             if (!dense_.empty()) {
                 const int64_t at = block_.IndexOf(col, row);
                 if (at < 0) continue;
                 const Run& run = dense_[static_cast<size_t>(at)];
-                begin = run.begin;
-                end = run.end;
+                b = run.begin;
+                e = run.end;
             } else {
                 const Span* span = FindSpan(KeyOf(col, row));
                 if (!span) continue;
-                begin = span->begin;
-                end = span->end;
+                b = span->begin;
+                e = span->end;
             }
-            for (uint32_t i = begin; i < end; ++i) {
-                const Entry& e = sorted_[i].entry;
-                const float dx = center.x - e.center.x, dy = center.y - e.center.y;
-                const float d2 = dx * dx + dy * dy;
-                const float reach = kReach * (radius + e.radius);
-                if (d2 >= reach * reach || d2 < 1e-12f) continue;
-                const float d = std::sqrt(d2);
-                sum += (1.0f - d / reach) * dx / d;
-            }
+            if (b == e) continue;
+            if (begin == end) begin = b;
+            end = e;
         }
+        if (begin != end) sum = AddRun(sum, center, radius, begin, end);
+    }
     return sum;
 }
 

@@ -48,6 +48,8 @@ private:
     int64_t KeyOf(int64_t cx, int64_t cy) const { return cy * kRowStride + cx; }
     int64_t CellOf(float v) const;
     const Span* FindSpan(int64_t key) const;
+    // Adds to sum the pushes of the drops sorted_[begin, end) on a drop at center with the given radius.
+    float AddRun(float sum, engine::Vector2 center, float radius, uint32_t begin, uint32_t end) const;
 
     static constexpr int64_t kRowStride = int64_t{1} << 32;
     std::vector<Cell> sorted_;
