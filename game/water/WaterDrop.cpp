@@ -58,11 +58,6 @@ void WaterDrop::OnDestroy() {
     Unlist(live_, &WaterDrop::liveIndex_);
     Unlist(idle_, &WaterDrop::idleIndex_);
     ++listsVersion_;
-    if (gridPending_) {
-        gridPendingDrops_.erase(std::remove(gridPendingDrops_.begin(), gridPendingDrops_.end(), this),
-                                gridPendingDrops_.end());
-        gridPending_ = false;
-    }
     gridDirty_ = true;
     ++colorEpoch_;
 }
@@ -90,77 +85,33 @@ WaterColorGrid::Entry WaterDrop::StepEntry() {
 
 void WaterDrop::NoteChanged() {
     ++colorEpoch_;
-    if (gridDirty_ || gridTime_ != engine::Time::GameTime()) return;
-    // As a grid made again now would tell: a drop still settling is a change to come.
-    anyAwake_ = true;
-    if (!gridPending_) {
-        gridPending_ = true;
-        gridPendingDrops_.push_back(this);
-    }
-}
-
-void WaterDrop::Prefetch(const std::vector<WaterDrop*>& list, size_t i) {
-    // Each level is asked for once the level before it has had time to arrive.
-    constexpr size_t kDropAhead = 8, kPartsAhead = 4, kTargetsAhead = 2;
-    const size_t n = list.size();
-    if (i + kDropAhead < n) __builtin_prefetch(list[i + kDropAhead]);
-    if (i + kPartsAhead < n) {
-        const WaterDrop* d = list[i + kPartsAhead];
-        __builtin_prefetch(d->gameObject());
-        __builtin_prefetch(d->circle_.RawToken().get());
-        __builtin_prefetch(d->rig2D.RawToken().get());
-    }
-    if (i + kTargetsAhead < n) {
-        const WaterDrop* d = list[i + kTargetsAhead];
-        if (const engine::LifeToken* t = d->circle_.RawToken().get()) __builtin_prefetch(t->object);
-        if (const engine::LifeToken* t = d->rig2D.RawToken().get()) __builtin_prefetch(t->object);
-    }
+    // Drops change at once between the physics steps (pipes pour in Update); should one change during
+    // the drops' pass, the grid and the gather are made again at the next look.
+    gridDirty_ = true;
+    gatheredSerial_ = 0;
 }
 
 const WaterColorGrid& WaterDrop::Grid() {
     const double now = engine::Time::GameTime();
-    if (!gridDirty_ && now == gridTime_) {
-        // The grid only ever errs towards more colours, so what came since is added to it.
-        for (WaterDrop* d : gridPendingDrops_) {
-            d->gridPending_ = false;
-            if (d->gameObject()->ActiveInHierarchy()) grid_.Add(d->StepEntry());
+    if (gridDirty_ || now != gridTime_) {
+        if (!Gathered()) Gather(false);
+        // The gather took every enabled drop's entry and whether its body sleeps; the idle drops
+        // whose objects are active are few.
+        gridScratch_.resize(enabled_.size());
+        anyAwake_ = !gatheredAllAsleep_;
+        for (WaterDrop* d : idle_) {
+            if (!d->gameObject()->ActiveInHierarchy()) continue;
+            gridScratch_.push_back(d->StepEntry());
+            const engine::Rigidbody2D* body = d->rig2D.Get();
+            if (!body || !body->IsSleeping()) anyAwake_ = true;
         }
-        gridPendingDrops_.clear();
-    } else {
-        for (WaterDrop* d : gridPendingDrops_)
-            d->gridPending_ = false;
-        gridPendingDrops_.clear();
-        anyAwake_ = false;
-        if (Gathered()) {
-            // The gather took every enabled drop's entry and whether its body sleeps; the idle drops
-            // whose objects are active are few.
-            gridScratch_.resize(enabled_.size());
-            anyAwake_ = !gatheredAllAsleep_;
-            for (WaterDrop* d : idle_) {
-                if (!d->gameObject()->ActiveInHierarchy()) continue;
-                gridScratch_.push_back(d->StepEntry());
-                const engine::Rigidbody2D* body = d->rig2D.Get();
-                if (!body || !body->IsSleeping()) anyAwake_ = true;
-            }
-            // A drop still settling can be recoloured once it has settled: that is a change too.
-            if (!anyAwake_) {
-                for (const WaterDrop* d : enabled_)
-                    if (d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
-                for (const WaterDrop* d : idle_)
-                    if (d->delayChangeColorDuration > 0.0f && d->gameObject()->ActiveInHierarchy())
-                        anyAwake_ = true;
-            }
-        } else {
-            gridScratch_.clear();
-            for (size_t i = 0; i < live_.size(); ++i) {
-                Prefetch(live_, i);
-                WaterDrop* d = live_[i];
-                if (!d->gameObject()->ActiveInHierarchy()) continue;
-                gridScratch_.push_back(d->StepEntry());
-                const engine::Rigidbody2D* body = d->rig2D.Get();
-                // A drop still settling can be recoloured once it has settled: that is a change too.
-                if (!body || !body->IsSleeping() || d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
-            }
+        // A drop still settling can be recoloured once it has settled: that is a change too.
+        if (!anyAwake_) {
+            for (const WaterDrop* d : enabled_)
+                if (d->delayChangeColorDuration > 0.0f) anyAwake_ = true;
+            for (const WaterDrop* d : idle_)
+                if (d->delayChangeColorDuration > 0.0f && d->gameObject()->ActiveInHierarchy())
+                    anyAwake_ = true;
         }
         grid_.Build(gridScratch_, kContactRadius);
         gridTime_ = now;
@@ -172,14 +123,7 @@ const WaterColorGrid& WaterDrop::Grid() {
 const WaterFlow& WaterDrop::Flow() {
     const double now = engine::Time::GameTime();
     if (now != flowTime_) {
-        if (!Gathered()) {
-            flowScratch_.clear();
-            for (size_t i = 0; i < enabled_.size(); ++i) {
-                Prefetch(enabled_, i);
-                const WaterColorGrid::Entry e = enabled_[i]->StepEntry();
-                flowScratch_.push_back({e.center, e.radius});
-            }
-        }
+        if (!Gathered()) Gather(false);
         flow_.Build(flowScratch_);
         brims_.clear();
         for (const Glass* g : Glass::Live())
@@ -385,7 +329,7 @@ void WaterDrop::CompactStepOrder() {
     stepOrderHoles_ = false;
 }
 
-void WaterDrop::Gather() {
+void WaterDrop::Gather(bool pushes) {
     const size_t n = enabled_.size();
     steps_.resize(n);
     gridScratch_.resize(n);
@@ -431,7 +375,7 @@ void WaterDrop::Gather() {
         if (!asleep) allAsleep = false;
         // The part of the push that reads the drop's own body alone is done here, in any order: it
         // changes nothing another drop's step reads.
-        s.slow = Steps(d, serial) ? d->PushSlowness(s) : 0.0f;
+        s.slow = pushes && Steps(d, serial) ? d->PushSlowness(s) : 0.0f;
         s.gravity = 0.0f;
         if (s.slow > 0.0f) {
             s.gravity = gravity * body->GravityScale();
@@ -450,7 +394,7 @@ bool WaterDrop::Steps(const WaterDrop* d, uint64_t serial) {
 
 void WaterDrop::StepAll() {
     CompactStepOrder();
-    Gather();
+    Gather(true);
     const uint64_t serial = engine::Time::FixedStepSerial();
     // The pushes, with the flow grid of every enabled drop (an AddForce is the drop's own).
     const size_t enabled = steps_.size();
@@ -469,12 +413,8 @@ void WaterDrop::StepAll() {
         if (i + 6 < n && stepOrder_[i + 6]) engine::PrefetchBytes(stepOrder_[i + 6], sizeof(WaterDrop));
         WaterDrop* d = stepOrder_[i];
         if (!Steps(d, serial)) continue;
-        if (Gathered()) {
-            d->StepContacts(steps_[static_cast<size_t>(d->enabledIndex_)].position);
-        } else {
-            const engine::Vector3 p = d->transform()->Position();
-            d->StepContacts({p.x, p.y});
-        }
+        if (!Gathered()) Gather(false);
+        d->StepContacts(steps_[static_cast<size_t>(d->enabledIndex_)].position);
     }
 }
 

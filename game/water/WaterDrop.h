@@ -134,9 +134,9 @@ private:
     static void StepAll();
     // Whether the engine would call the drop's FixedUpdate in the physics step of this serial.
     static bool Steps(const WaterDrop* drop, uint64_t serial);
-    // Takes every enabled drop's circle and body state for this step (Gather) into steps_, and the flow
-    // grid's and colour grid's entries.
-    static void Gather();
+    // Takes every enabled drop's circle and body state for this step into steps_, and the flow grid's
+    // and colour grid's entries; with pushes, also the first part of each stepping drop's push.
+    static void Gather(bool pushes);
     // Drops out the holes that disabled drops left in stepOrder_, keeping the order.
     static void CompactStepOrder();
     // This drop's contacts: after its settle time, a neighbour query unless its neighbourhood holds only
@@ -146,10 +146,6 @@ private:
     static const WaterColorGrid& Grid();
     // The flow grid of this physics step, made at the first drop's step.
     static const WaterFlow& Flow();
-    // Asks for the memory that the grids read of the drops a few places after index i of list (each drop,
-    // then its object, its collider and its body), so that a pass over all the drops waits less for it:
-    // the drops and their parts are spread over the heap.
-    static void Prefetch(const std::vector<WaterDrop*>& list, size_t i);
     // The first part of the push towards where the neighbourhood is thinner, and off the top of a full
     // glass, for a drop that is awake and slow: slows it down to kMaxSpeed when it is faster, counts its
     // times at rest and slow, and returns how hard it is pushed (0: not at all).
@@ -165,7 +161,8 @@ private:
     // or disabled): the drops do not move between the physics steps, and the colour grid, the flow grid
     // and the drop's own push all ask for it.
     WaterColorGrid::Entry StepEntry();
-    // Tells this step's grid that the drop came or got a colour at once: it is added at the next look.
+    // Notes that the drop came or got a colour at once: the grid and the gather are made again at the
+    // next look.
     void NoteChanged();
     // Tells this step's grid of the drop's new colour.
     void NoteColor() const;
@@ -200,8 +197,6 @@ private:
     // StepEntry's circle as last taken, at this game time (below 0: not taken since enabled or disabled).
     WaterColorGrid::Entry entry_;
     double entryTime_ = -1.0;
-    // Whether the drop waits in gridPendingDrops_.
-    bool gridPending_ = false;
     engine::Handle<engine::CircleCollider2D> circle_;
     // InertColors as last worked out, for this colour, number of parts and template.
     uint64_t inert_ = 0;
@@ -238,9 +233,6 @@ private:
     static inline std::vector<WaterColorGrid::Entry> gridScratch_;
     static inline double gridTime_ = -1.0;
     static inline bool gridDirty_ = true;
-    // Drops enabled or recoloured at once since this step's grid was made, added to it at its next look
-    // (their colliders may join the physics world only then), instead of making the grid again for each.
-    static inline std::vector<WaterDrop*> gridPendingDrops_;
     // Counts every change of a drop's colour and every drop enabled or disabled: a drop whose query found
     // nothing to do, with all the water asleep since, finds nothing again while it stays the same.
     static inline uint64_t colorEpoch_ = 0;
