@@ -326,33 +326,29 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
             PourScene scene(drops, mixing, false);
             PhysicsWorld& physics = PhysicsWorld::Get();
             RawWorld raw(physics.World());
+            // One step of the bare world, timed (seconds).
+            auto rawStep = [&] {
+                auto t0 = std::chrono::steady_clock::now();
+                raw.Step(physics.velocityIterations, physics.positionIterations);
+                return Seconds(std::chrono::steady_clock::now() - t0);
+            };
             // The pour itself, both worlds in lockstep (timed apart from the iteration's time).
             // Which world goes first alternates, as below.
             for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
                 raw.Sync(physics.World());
-                auto rawStep = [&] {
-                    auto t0 = std::chrono::steady_clock::now();
-                    raw.Step(physics.velocityIterations, physics.positionIterations);
-                    sum.pourRaw += Seconds(std::chrono::steady_clock::now() - t0);
-                };
-                if (i % 2 == 0) rawStep();
+                if (i % 2 == 0) sum.pourRaw += rawStep();
                 sum.pour += scene.Frame();
-                if (i % 2 == 1) rawStep();
+                if (i % 2 == 1) sum.pourRaw += rawStep();
             }
             // Alternate the two worlds step by step so that both see the same machine state, and which of
             // them goes first step by step too: whichever steps second finds less of its memory in the
             // caches (the other world's step has just gone through them), by some 3 % of a step.
             for (int i = 0; i < kMeasuredSteps; ++i) {
                 raw.Sync(physics.World());
-                auto rawStep = [&] {
-                    auto t0 = std::chrono::steady_clock::now();
-                    raw.Step(physics.velocityIterations, physics.positionIterations);
-                    sum.raw += Seconds(std::chrono::steady_clock::now() - t0);
-                };
-                if (i % 2 == 0) rawStep();
+                if (i % 2 == 0) sum.raw += rawStep();
                 engineTime += scene.Frame();
                 sum.picture += scene.Picture();
-                if (i % 2 == 1) rawStep();
+                if (i % 2 == 1) sum.raw += rawStep();
                 // Box2D's own timers of the step just run (milliseconds).
                 sum.box2d += physics.World().GetProfile().step;
                 sum.toi += physics.World().GetProfile().solveTOI;
