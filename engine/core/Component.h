@@ -90,8 +90,10 @@ public:
     virtual void OnApplicationQuit() {}
 
     // The per-frame hooks, as bits: the engine calls a hook only on components whose type overrides it.
-    enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryHook = 7 };
-    static constexpr int kHookCount = 3;
+    // kContacts stands for the four physics notifications: the physics keeps no record of a touch that
+    // no component on either side would hear.
+    enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kContacts = 8, kEveryHook = 15 };
+    static constexpr int kHookCount = 3;  // the per-frame ones, the low bits
 
     // The per-frame hooks T overrides, found from its type: a hook T only inherits from Component has
     // the type of a pointer to Component's member. A hook T hides from us is taken as overridden.
@@ -104,6 +106,14 @@ public:
         if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) hooks |= kUpdate;
         if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; })
             hooks |= kLateUpdate;
+        using OnCollision = void (Component::*)(const Collision2D&);
+        using OnTrigger = void (Component::*)(Collider2D*);
+        if constexpr (
+            !requires { requires std::is_same_v<decltype(&T::OnCollisionEnter2D), OnCollision>; } ||
+            !requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), OnCollision>; } ||
+            !requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), OnTrigger>; } ||
+            !requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), OnTrigger>; })
+            hooks |= kContacts;
         return hooks;
     }
 
@@ -118,7 +128,7 @@ private:
     bool live_ = false;  // OnEnable called and no OnDisable since
     bool destroying_ = false;
     int liveIndex_ = -1;                        // slot in the engine's list of live components
-    uint8_t hooks_ = kEveryHook;                // the per-frame hooks its type overrides (set as it is added)
+    uint8_t hooks_ = kEveryHook;                // the hooks its type overrides (set as it is added)
     int hookIndex_[kHookCount] = {-1, -1, -1};  // slots in the engine's per-hook lists
 };
 

@@ -164,7 +164,10 @@ void Engine::DestroyNow(Component* c) {
     GameObject* go = c->owner_;
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        if (c->hooks_ & Component::kContacts) --go->contactHearers_;
+        list.erase(it);
+    }
 }
 
 void Engine::DestroyTree(GameObject* root) {

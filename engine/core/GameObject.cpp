@@ -64,6 +64,7 @@ bool GameObject::IsDestroying(const Component* c) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
+    if (raw->hooks_ & Component::kContacts) ++contactHearers_;
     components_.push_back(std::move(c));
     if (!destroying_) engine_->RefreshComponent(raw);
 }

@@ -107,6 +107,9 @@ public:
     // All components in order (those being destroyed included).
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Whether a component on it (enabled or not) overrides a physics notification.
+    bool HearsContacts() const { return contactHearers_ > 0; }
+
     // Whether Destroy was called on it and the end of the frame has not come yet.
     bool IsDestroying() const { return destroying_; }
     // Whether it survives scene loads.
@@ -129,6 +132,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    int contactHearers_ = 0;  // components whose type overrides a physics notification
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;

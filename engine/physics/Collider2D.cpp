@@ -145,7 +145,9 @@ int Collider2D::OverlapCollider(const ContactFilter2D& filter, std::span<Collide
 bool Collider2D::IsTouching(const Collider2D* other) const {
     if (!world_ || !other || listIndex_ < 0) return false;
     int i = world_->pairs_.Find(this, other);
-    return i >= 0 && world_->pairs_[i].touching > 0;
+    if (i >= 0) return world_->pairs_[i].touching > 0;
+    // Touches nobody hears are not recorded: the simulation's contacts tell.
+    return world_->Touches(this, other);
 }
 
 int Collider2D::ShapeCount() const {

@@ -26,8 +26,8 @@ namespace {
 // Casts longer than this are cut short: beyond it single precision loses the hit distances.
 constexpr float kMaxCastDistance = 1000.0f;
 
-Collider2D* ColliderOf(b2Fixture* f) {
-    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -852,6 +852,9 @@ void PhysicsWorld::BeginTouch(b2Contact* contact) {
     Collider2D* ca = ColliderOf(fa);
     Collider2D* cb = ColliderOf(fb);
     if (!ca || !cb || ca == cb) return;
+    // A touch nobody would hear is not recorded (most of a crowd's touches are among its own members);
+    // IsTouching asks the simulation for such pairs. A pair is counted from its first heard touch on.
+    if (!Heard(ca) && !Heard(cb)) return;
     int index = pairs_.FindOrAdd(ca, cb);
     ContactPairs::Pair& p = pairs_[index];
     bool first = p.touching++ == 0;
@@ -884,10 +887,28 @@ void PhysicsWorld::BeginTouch(b2Contact* contact) {
     }
 }
 
+bool PhysicsWorld::Heard(const Collider2D* c) {
+    const GameObject* own = c->gameObject();
+    if (own->HearsContacts()) return true;
+    return c->body_ && c->body_->gameObject() != own && c->body_->gameObject()->HearsContacts();
+}
+
+bool PhysicsWorld::Touches(const Collider2D* a, const Collider2D* b) const {
+    for (b2Fixture* f : a->fixtures_)
+        for (const b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
+            const b2Contact* c = e->contact;
+            if (!c->IsTouching()) continue;
+            if ((c->GetFixtureA() == f && ColliderOf(c->GetFixtureB()) == b) ||
+                (c->GetFixtureB() == f && ColliderOf(c->GetFixtureA()) == b))
+                return true;
+        }
+    return false;
+}
+
 void PhysicsWorld::EndTouch(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
-    if (!ca || !cb || ca == cb) return;
+    if (!ca || !cb || ca == cb || ca->pairCount_ == 0 || cb->pairCount_ == 0) return;
     int index = pairs_.Find(ca, cb);
     if (index < 0) return;
     ContactPairs::Pair& p = pairs_[index];

@@ -127,6 +127,7 @@ public:
     // Counts for tests and the debug overlay.
     int BodyCount() const;
     int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+    // Pairs touching that a component on either side hears of.
     int TouchingPairCount() const;
     // The simulation itself (for the physics area and its benchmarks); it speaks metres.
     b2World& World() { return *world_; }
@@ -209,6 +210,10 @@ private:
     // --- contact callbacks (inside the simulation step; no game code runs there) ---
     void BeginTouch(b2Contact* contact);
     void EndTouch(b2Contact* contact);
+    // Whether a component on the collider's object or its body's object hears physics notifications.
+    static bool Heard(const Collider2D* c);
+    // Whether the simulation has a touching contact between a and b (for pairs not recorded).
+    bool Touches(const Collider2D* a, const Collider2D* b) const;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
     void Queue(int index);
 

@@ -67,6 +67,40 @@ TEST_F(ContactTest, ManyPiecesOneEnter) {
     EXPECT_FALSE(poly->IsTouching(ground));
 }
 
+// A touch no component hears is not recorded, yet IsTouching still tells it; a listener added while two
+// touch hears from their next touch on, and a component without contact hooks does not count as one.
+TEST_F(ContactTest, UnheardTouchesAreAskedOfTheSimulation) {
+    static_assert(!(Component::HooksOf<Component>() & Component::kContacts));
+    static_assert(Component::HooksOf<Recorder>() & Component::kContacts);
+    auto* ground = Wall("ground", {0, -0.5f}, {10, 1});
+    auto* ball = Ball("ball", {0, 1.0f}, 0.5f);
+    Frames(60);
+    EXPECT_TRUE(ball->IsTouching(ground));
+    EXPECT_TRUE(ground->IsTouching(ball));
+    EXPECT_EQ(PhysicsWorld::Get().TouchingPairCount(), 0);
+    EXPECT_FALSE(ground->gameObject()->HearsContacts());
+    auto* log = ball->gameObject()->AddComponent<Recorder>();
+    EXPECT_TRUE(ball->gameObject()->HearsContacts());
+    Frames(5);
+    EXPECT_EQ(log->Count("collision enter"), 0);
+    ball->AttachedRigidbody()->SetPosition({0, 3});
+    Frames(1);
+    EXPECT_FALSE(ball->IsTouching(ground));
+    EXPECT_EQ(log->Count("collision exit"), 0);
+    Frames(100);
+    EXPECT_EQ(log->Count("collision enter"), 1);
+    EXPECT_TRUE(ball->IsTouching(ground));
+    EXPECT_EQ(PhysicsWorld::Get().TouchingPairCount(), 1);
+    // With the listener gone the recorded pair still ends when they part.
+    Destroy(log);
+    Frames(1);
+    EXPECT_FALSE(ball->gameObject()->HearsContacts());
+    ball->AttachedRigidbody()->SetPosition({0, 3});
+    Frames(1);
+    EXPECT_FALSE(ball->IsTouching(ground));
+    EXPECT_EQ(PhysicsWorld::Get().TouchingPairCount(), 0);
+}
+
 // A collider on a child object reports to its own object and to the body's object.
 TEST_F(ContactTest, ColliderBelowBodyAttachesAndReportsToBodyObject) {
     auto* ground = Wall("ground", {0, -0.5f}, {10, 1});
