@@ -26,6 +26,11 @@ namespace {
 // Casts longer than this are cut short: beyond it single precision loses the hit distances.
 constexpr float kMaxCastDistance = 1000.0f;
 
+// Spreads simulation bodies' addresses over the tables keyed by them.
+size_t BodyHash(const b2Body* body) {
+    const auto z = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(body)) * 0x9e3779b97f4a7c15ull;
+    return static_cast<size_t>(z ^ (z >> 29));
+}
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
@@ -549,9 +554,18 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     const float sweepSpeed = ToMetres(kSweepSpeed), sweepTurn = kSweepTurn * Mathf::Deg2Rad;
     bool sweep = false, placedAfter = false;
+    // A table at most half full.
+    keptSlots_.assign(std::bit_ceil(std::max<size_t>(16, 2 * bodies_.size() + 1)), nullptr);
+    keptMask_ = keptSlots_.size() - 1;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PrefetchBodies(i);
         Rigidbody2D* b = bodies_[i];
+        if (b->keptOut_ && b->body_) {
+            size_t at = BodyHash(b->body_) & keptMask_;
+            while (keptSlots_[at])
+                at = (at + 1) & keptMask_;
+            keptSlots_[at] = b->body_;
+        }
         b->PreStep(dt);
         if (b->PlacesAfterStep()) placedAfter = true;
         const b2Body* body = b->body_;
@@ -620,8 +634,9 @@ void PhysicsWorld::KeepOut(Rigidbody2D* rb) {
     b2Body* hitBody = nullptr;
     for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
         b2Body* o = e->other;
+        // Asked of the table: reading the other body to know would wait on memory for each contact.
+        if (KeptOutBody(o)) continue;
         const auto* orb = reinterpret_cast<const Rigidbody2D*>(o->GetUserData().pointer);
-        if (orb && orb->keptOut_) continue;
         b2Contact* c = e->contact;
         const bool ownA = c->GetFixtureA()->GetBody() == b;
         b2Fixture* own = ownA ? c->GetFixtureA() : c->GetFixtureB();
@@ -716,16 +731,17 @@ bool PhysicsWorld::AverageRest(Rigidbody2D* rb, const SettleLimits& l, float dt)
     return (rb->restTime_ += dt) >= l.rested;
 }
 
-namespace {
-size_t SettleHash(const b2Body* body) {
-    const auto z = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(body)) * 0x9e3779b97f4a7c15ull;
-    return static_cast<size_t>(z ^ (z >> 29));
+bool PhysicsWorld::KeptOutBody(const b2Body* body) const {
+    for (size_t at = BodyHash(body) & keptMask_;; at = (at + 1) & keptMask_) {
+        const b2Body* b = keptSlots_[at];
+        if (!b) return false;
+        if (b == body) return true;
+    }
 }
-}  // namespace
 
 int PhysicsWorld::SettleIndexOf(const b2Body* body) const {
     if (settleSlots_.empty()) return -1;
-    for (size_t at = SettleHash(body) & settleMask_;; at = (at + 1) & settleMask_) {
+    for (size_t at = BodyHash(body) & settleMask_;; at = (at + 1) & settleMask_) {
         const SettleSlot& s = settleSlots_[at];
         if (!s.body) return -1;
         if (s.body == body) return s.index;
@@ -759,7 +775,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
         if (!b || b->GetType() == b2_staticBody) continue;
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             if (f->IsSensor()) settleSensor_[i] = 1;
-        size_t at = SettleHash(b) & settleMask_;
+        size_t at = BodyHash(b) & settleMask_;
         while (settleSlots_[at].body)
             at = (at + 1) & settleMask_;
         settleSlots_[at] = {b, static_cast<int>(i)};

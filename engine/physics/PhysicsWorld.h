@@ -253,6 +253,10 @@ private:
         const b2Body* body = nullptr;
         int index = -1;
     };
+    // The simulation bodies kept out (SetKeptOut) in this step, an open-addressed table made before it.
+    std::vector<const b2Body*> keptSlots_;
+    size_t keptMask_ = 0;
+    bool KeptOutBody(const b2Body* body) const;
     std::vector<SettleSlot> settleSlots_;
     size_t settleMask_ = 0;
     int SettleIndexOf(const b2Body* body) const;
