@@ -25,7 +25,9 @@ int64_t WaterFlow::CellOf(float v) const {
 }
 
 void WaterFlow::Build(const std::vector<Entry>& drops) {
-    sorted_.clear();
+    keyed_.clear();
+    cellX_.resize(drops.size());
+    cellY_.resize(drops.size());
     // Cells as wide as the farthest reach, so that every neighbour of a drop lies in the 3 × 3 cells
     // around its own.
     float widest = 0.0f;
@@ -37,34 +39,48 @@ void WaterFlow::Build(const std::vector<Entry>& drops) {
     for (const Entry& e : drops) {
         if (!std::isfinite(e.center.x) || !std::isfinite(e.center.y) || !std::isfinite(e.radius)) continue;
         const int64_t cx = CellOf(e.center.x), cy = CellOf(e.center.y);
-        sorted_.push_back({KeyOf(cx, cy), cx, cy, e});
+        const size_t at = static_cast<size_t>(&e - drops.data());
+        keyed_.push_back({KeyOf(cx, cy), static_cast<uint32_t>(at)});
+        cellX_[at] = cx;
+        cellY_[at] = cy;
         block_.Include(cx, cy);
     }
-    // Sorted by row, then column: the three cells of a row next to each other are one run.
-    std::sort(sorted_.begin(), sorted_.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
+    // Sorted by row, then column: the three cells of a row next to each other are one run. Only the keys
+    // are compared, so drops of one cell keep the order the sort leaves them in, whatever else is moved.
+    std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    const size_t n = keyed_.size();
+    xs_.resize(n);
+    ys_.resize(n);
+    radii_.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Entry& e = drops[keyed_[k].index];
+        xs_[k] = e.center.x;
+        ys_[k] = e.center.y;
+        radii_[k] = e.radius;
+    }
     // Each cell's run, found by a look-up instead of a search through the whole list.
     dense_.clear();
     spans_.clear();
-    if (block_.FitsIn(static_cast<int64_t>(std::max<size_t>(4096, 16 * sorted_.size()))))
+    if (block_.FitsIn(static_cast<int64_t>(std::max<size_t>(4096, 16 * n))))
         dense_.assign(static_cast<size_t>(block_.Count()), Run{});
     if (dense_.empty()) {
-        const size_t want = std::bit_ceil(std::max<size_t>(16, sorted_.size() * 2));
+        const size_t want = std::bit_ceil(std::max<size_t>(16, n * 2));
         spans_.assign(want, Span{});
         spanMask_ = want - 1;
     }
-    for (size_t i = 0; i < sorted_.size();) {
+    for (size_t i = 0; i < n;) {
         size_t j = i + 1;
-        while (j < sorted_.size() && sorted_[j].key == sorted_[i].key)
+        while (j < n && keyed_[j].key == keyed_[i].key)
             ++j;
         if (!dense_.empty()) {
-            const Cell& c = sorted_[i];
-            dense_[static_cast<size_t>(block_.IndexOf(c.cx, c.cy))] = {static_cast<uint32_t>(i),
-                                                                       static_cast<uint32_t>(j)};
+            const uint32_t at = keyed_[i].index;
+            dense_[static_cast<size_t>(block_.IndexOf(cellX_[at], cellY_[at]))] = {static_cast<uint32_t>(i),
+                                                                                   static_cast<uint32_t>(j)};
         } else {
-            size_t at = Hash(sorted_[i].key) & spanMask_;
+            size_t at = Hash(keyed_[i].key) & spanMask_;
             while (spans_[at].begin != spans_[at].end)
                 at = (at + 1) & spanMask_;
-            spans_[at] = {sorted_[i].key, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
+            spans_[at] = {keyed_[i].key, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
         }
         i = j;
     }
@@ -87,15 +103,10 @@ float WaterFlow::AddRun(float sum, engine::Vector2 center, float radius, uint32_
     const __m128 px = _mm_set1_ps(center.x), py = _mm_set1_ps(center.y), own = _mm_set1_ps(radius);
     const __m128 reachScale = _mm_set1_ps(kReach), one = _mm_set1_ps(1.0f), least = _mm_set1_ps(1e-12f);
     for (; i + 4 <= end; i += 4) {
-        const Entry& a = sorted_[i].entry;
-        const Entry& b = sorted_[i + 1].entry;
-        const Entry& c = sorted_[i + 2].entry;
-        const Entry& d = sorted_[i + 3].entry;
-        const __m128 dx = _mm_sub_ps(px, _mm_setr_ps(a.center.x, b.center.x, c.center.x, d.center.x));
-        const __m128 dy = _mm_sub_ps(py, _mm_setr_ps(a.center.y, b.center.y, c.center.y, d.center.y));
+        const __m128 dx = _mm_sub_ps(px, _mm_loadu_ps(&xs_[i]));
+        const __m128 dy = _mm_sub_ps(py, _mm_loadu_ps(&ys_[i]));
         const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-        const __m128 reach =
-            _mm_mul_ps(reachScale, _mm_add_ps(own, _mm_setr_ps(a.radius, b.radius, c.radius, d.radius)));
+        const __m128 reach = _mm_mul_ps(reachScale, _mm_add_ps(own, _mm_loadu_ps(&radii_[i])));
         const __m128 out = _mm_or_ps(_mm_cmpge_ps(d2, _mm_mul_ps(reach, reach)), _mm_cmplt_ps(d2, least));
         const __m128 dist = _mm_sqrt_ps(d2);
         const __m128 term = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_div_ps(dist, reach)), dx), dist);
@@ -108,10 +119,9 @@ float WaterFlow::AddRun(float sum, engine::Vector2 center, float radius, uint32_
     }
 #endif
     for (; i < end; ++i) {
-        const Entry& e = sorted_[i].entry;
-        const float dx = center.x - e.center.x, dy = center.y - e.center.y;
+        const float dx = center.x - xs_[i], dy = center.y - ys_[i];
         const float d2 = dx * dx + dy * dy;
-        const float reach = kReach * (radius + e.radius);
+        const float reach = kReach * (radius + radii_[i]);
         if (d2 >= reach * reach || d2 < 1e-12f) continue;
         const float d = std::sqrt(d2);
         sum += (1.0f - d / reach) * dx / d;
@@ -120,7 +130,7 @@ float WaterFlow::AddRun(float sum, engine::Vector2 center, float radius, uint32_
 }
 
 float WaterFlow::Imbalance(engine::Vector2 center, float radius) const {
-    if (sorted_.empty()) return 0.0f;
+    if (keyed_.empty()) return 0.0f;
     const int64_t cx = CellOf(center.x), cy = CellOf(center.y);
     float sum = 0.0f;
     // Row by row and cell by cell in the sorted order, so that the sum is taken in the same order

@@ -32,15 +32,15 @@ public:
     // at distance 0, is left out): positive pushes it towards +x. Between -1 and 1 per neighbour.
     float Imbalance(engine::Vector2 center, float radius) const;
     // Drops in the latest build.
-    size_t Size() const { return sorted_.size(); }
+    size_t Size() const { return keyed_.size(); }
 
 private:
-    struct Cell {
+    // A drop's cell key and its place in the list built from.
+    struct Keyed {
         int64_t key;
-        int64_t cx, cy;
-        Entry entry;
+        uint32_t index;
     };
-    // Where a cell's drops lie in sorted_, in a table of the cells that hold any.
+    // Where a cell's drops lie in the sorted arrays, in a table of the cells that hold any.
     struct Span {
         int64_t key = 0;
         uint32_t begin = 0, end = 0;
@@ -48,11 +48,16 @@ private:
     int64_t KeyOf(int64_t cx, int64_t cy) const { return cy * kRowStride + cx; }
     int64_t CellOf(float v) const;
     const Span* FindSpan(int64_t key) const;
-    // Adds to sum the pushes of the drops sorted_[begin, end) on a drop at center with the given radius.
+    // Adds to sum the pushes of the drops [begin, end) of the sorted arrays on a drop at center with the
+    // given radius.
     float AddRun(float sum, engine::Vector2 center, float radius, uint32_t begin, uint32_t end) const;
 
     static constexpr int64_t kRowStride = int64_t{1} << 32;
-    std::vector<Cell> sorted_;
+    // The drops by cell key (rows, then columns), and their centres and radii in that order, each as an
+    // array of its own so that four neighbours are one load.
+    std::vector<Keyed> keyed_;
+    std::vector<float> xs_, ys_, radii_;
+    std::vector<int64_t> cellX_, cellY_;  // by the drops' places in the build
     // Open addressing, at most half full; a span with begin == end is free.
     std::vector<Span> spans_;
     size_t spanMask_ = 0;
