@@ -762,6 +762,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
     settleParent_.resize(n);
     settleRest_.resize(n);
     settleSensor_.assign(n, 0);
+    settleCalm_.assign(n, 0);
     // A table at most half full, so that looking a body up takes a probe or two.
     const size_t slots = std::bit_ceil(std::max<size_t>(16, 2 * n + 1));
     settleSlots_.assign(slots, SettleSlot{});
@@ -772,6 +773,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
         const b2Body* b = bodies_[i]->body_;
         const bool asleep = b && b->GetType() != b2_staticBody && b->IsEnabled() && !b->IsAwake();
         settleRest_[i] = asleep ? rested : bodies_[i]->restTime_;
+        settleCalm_[i] = settleRest_[i] >= rested;
         if (!b || b->GetType() == b2_staticBody) continue;
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             if (f->IsSensor()) settleSensor_[i] = 1;
@@ -802,6 +804,11 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
     // joined from the body that comes first. A body's contacts are a chain in which each is found only
     // once the one before it has arrived from memory, so several bodies' chains are walked side by
     // side, each step taking one contact of each: their waits overlap.
+    // Only the contacts of bodies that have rested long enough are walked, each joined from such a body
+    // that comes first or from the one such body it has. A group of such bodies alone then comes out
+    // whole, and any group that holds another body holds one that has not rested (the first such body
+    // on a path from a rested one is joined to it), so it does not sleep, as it would not have with
+    // every contact walked. While water settles few of its drops have rested, and the walk is short.
     constexpr int kChains = 12;
     const b2ContactEdge* edge[kChains] = {};
     int owner[kChains] = {};
@@ -812,7 +819,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
             PrefetchBodies(nextBody);
             const size_t i = nextBody++;
             const b2Body* b = bodies_[i]->body_;
-            if (!b || b->GetType() == b2_staticBody || !b->GetContactList()) continue;
+            if (!b || b->GetType() == b2_staticBody || !settleCalm_[i] || !b->GetContactList()) continue;
             edge[k] = b->GetContactList();
             owner[k] = static_cast<int>(i);
             __builtin_prefetch(edge[k]);
@@ -834,7 +841,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
             const b2Contact* c = e->contact;
             if (c->IsTouching() && c->IsEnabled()) {
                 const int j = SettleIndexOf(e->other);
-                if (j > i &&
+                if (j >= 0 && (j > i || !settleCalm_[static_cast<size_t>(j)]) &&
                     !((settleSensor_[static_cast<size_t>(i)] || settleSensor_[static_cast<size_t>(j)]) &&
                       (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())))
                     join(i, j);

@@ -249,6 +249,7 @@ private:
     // Whether each body has a sensor part (its touches do not join groups), and a table from the
     // simulation's bodies to their places in bodies_, for SettleGroups.
     std::vector<uint8_t> settleSensor_;
+    std::vector<uint8_t> settleCalm_;  // rested long enough on its own at the look's start
     struct SettleSlot {
         const b2Body* body = nullptr;
         int index = -1;

@@ -136,26 +136,40 @@ TEST_F(ScaleTest, TheScaleChangesOnlyInAnEmptyWorldAndWithinItsRange) {
 TEST_F(ScaleTest, SettledGroupsSleepAndACreepingBodyKeepsItsGroupAwake) {
     struct Case {
         const char* name;
-        float creep;    // speed of a kinematic post, world units per second
-        bool touching;  // the post stands against the resting box
-        bool asleep;    // the resting box is asleep after 4 s
+        float creep;             // speed of a kinematic post, world units per second
+        bool touching;           // the post stands against the resting box
+        bool asleep;             // the resting box is asleep after 4 s
+        bool postFirst = false;  // the post is made before the box
     };
     for (Case c : {Case{"alone", 0.0f, false, true}, Case{"beside a moving post", 0.1f, false, true},
                    Case{"against a moving post", 0.1f, true, false},
+                   Case{"against a moving post made first", 0.1f, true, false, true},
                    Case{"against a creeping post", 0.01f, true, true}}) {
         SCOPED_TRACE(c.name);
         ResetWorld(PhysicsWorld::kDefaultLengthScale);
         Wall("floor", {0, -0.5f}, {40, 1});
+        // A tall post beside the box, sliding up along its side (or far away from it).
+        auto makePost = [&] {
+            GameObject* post = Object("post", {c.touching ? 0.5f : 5.0f, 1.0f});
+            Rigidbody2D* body = Body(post, RigidbodyType2D::Kinematic);
+            post->AddComponent<BoxCollider2D>()->SetSize({0.5f, 2.0f});
+            body->SetVelocity({0, c.creep});
+            return body;
+        };
+        Rigidbody2D* postBody = c.postFirst ? makePost() : nullptr;
         GameObject* rest = Object("rest", {0, 0.25f});
         Rigidbody2D* restBody = Body(rest);
         rest->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
-        // A tall post beside the box, sliding up along its side (or far away from it).
-        GameObject* post = Object("post", {c.touching ? 0.5f : 5.0f, 1.0f});
-        Rigidbody2D* postBody = Body(post, RigidbodyType2D::Kinematic);
-        post->AddComponent<BoxCollider2D>()->SetSize({0.5f, 2.0f});
-        postBody->SetVelocity({0, c.creep});
-        Frames(200);
+        if (!postBody) postBody = makePost();
+        // Frame by frame: a group put to sleep while one of it moves would be woken by the simulation
+        // in the next step, and be seen asleep only between the two.
+        bool everAsleep = false;
+        for (int i = 0; i < 200; ++i) {
+            Frames(1);
+            everAsleep = everAsleep || restBody->IsSleeping();
+        }
         EXPECT_EQ(restBody->IsSleeping(), c.asleep);
+        EXPECT_EQ(everAsleep, c.asleep);
         if (c.creep > 0 && !c.asleep) {
             EXPECT_FALSE(postBody->IsSleeping());
         }
