@@ -18,6 +18,13 @@
 //   "rest_pairs_per_drop" over 50 frames, "rest_awake" the bodies still awake.
 // - the same pour at today's setting (length scale 1, the simulation's own sleeping only), for the
 //   "speedup" (today's step over step_ms); with --benchmark_filter=Today the rest at today's setting too.
+// - the same 3 s again with each world mostly to itself: the game plays the same pour once more and the
+//   bare world takes the same steps from a log of what it was told in lockstep, the two taking turns in
+//   runs of ten steps. "alone_step_ms" and "alone_raw_ms" are their steps, "alone_ratio" the one over the
+//   other, "alone_box2d_ms" the game's own b2World::Step among them; "alone_pairs_per_drop" and
+//   "alone_raw_pairs_per_drop" match the lockstep counts when both worlds went the same way. In lockstep each
+//   world's step finds the other's memory in the caches; alone, the bare world keeps its own between its
+//   steps, while the game's own work goes through them.
 //
 // The split: "box2d_ms" is the engine's own b2World::Step inside its frame ("own_ms" the rest of the frame
 // and "own_ratio" the frame over that step, figures that the machine's noise touches less than "ratio"),
@@ -81,6 +88,116 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// What a bare world is told before each of its steps, kept so that the same steps can be taken again later
+// in a world that then has the machine to itself.
+struct SyncLog {
+    // A body as made: its definition, its shapes (copied, as the game's go with its bodies) and its mass.
+    struct Shape {
+        b2Shape::Type type = b2Shape::e_circle;
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        b2EdgeShape edge;
+        std::vector<b2Vec2> chain;  // with the ghost vertices first and last
+    };
+    struct Body {
+        b2BodyDef def;
+        std::vector<b2FixtureDef> fixtures;  // shape pointers unset; see shapes
+        std::vector<Shape> shapes;
+        b2MassData mass{};
+    };
+    struct Op {
+        enum Kind : uint8_t { kCreate, kDestroy, kPlace, kAwake, kVelocity, kBullet } kind;
+        bool flag = false;
+        int id = 0;      // the copy's number
+        int body = 0;    // kCreate: index into bodies
+        b2Vec2 v{0, 0};  // position or velocity
+        float a = 0;     // angle or angular velocity
+    };
+    struct Step {
+        size_t opsEnd = 0;  // this step's ops end here in ops
+        bool continuous = false;
+    };
+    std::vector<Body> bodies;
+    std::vector<Op> ops;
+    std::vector<Step> steps;
+
+    static Body Describe(b2Body* b) {
+        Body r;
+        b2BodyDef& d = r.def;
+        d.type = b->GetType();
+        d.position = b->GetPosition();
+        d.angle = b->GetAngle();
+        d.linearVelocity = b->GetLinearVelocity();
+        d.angularVelocity = b->GetAngularVelocity();
+        d.linearDamping = b->GetLinearDamping();
+        d.angularDamping = b->GetAngularDamping();
+        d.gravityScale = b->GetGravityScale();
+        d.fixedRotation = b->IsFixedRotation();
+        d.bullet = b->IsBullet();
+        d.awake = b->IsAwake();
+        d.allowSleep = b->IsSleepingAllowed();
+        d.enabled = b->IsEnabled();
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            r.fixtures.push_back(fd);
+            Shape sh;
+            sh.type = f->GetShape()->GetType();
+            switch (sh.type) {
+                case b2Shape::e_circle:
+                    sh.circle = *static_cast<const b2CircleShape*>(f->GetShape());
+                    break;
+                case b2Shape::e_polygon:
+                    sh.polygon = *static_cast<const b2PolygonShape*>(f->GetShape());
+                    break;
+                case b2Shape::e_edge:
+                    sh.edge = *static_cast<const b2EdgeShape*>(f->GetShape());
+                    break;
+                default: {
+                    const auto* c = static_cast<const b2ChainShape*>(f->GetShape());
+                    sh.chain.push_back(c->m_prevVertex);
+                    sh.chain.insert(sh.chain.end(), c->m_vertices, c->m_vertices + c->m_count);
+                    sh.chain.push_back(c->m_nextVertex);
+                }
+            }
+            r.shapes.push_back(std::move(sh));
+        }
+        if (d.type == b2_dynamicBody) b->GetMassData(&r.mass);
+        return r;
+    }
+    static b2Body* Make(b2World& world, const Body& r) {
+        b2Body* copy = world.CreateBody(&r.def);
+        for (size_t i = 0; i < r.fixtures.size(); ++i) {
+            b2FixtureDef fd = r.fixtures[i];
+            const Shape& sh = r.shapes[i];
+            b2ChainShape chain;
+            switch (sh.type) {
+                case b2Shape::e_circle:
+                    fd.shape = &sh.circle;
+                    break;
+                case b2Shape::e_polygon:
+                    fd.shape = &sh.polygon;
+                    break;
+                case b2Shape::e_edge:
+                    fd.shape = &sh.edge;
+                    break;
+                default:
+                    chain.CreateChain(sh.chain.data() + 1, static_cast<int32>(sh.chain.size() - 2),
+                                      sh.chain.front(), sh.chain.back());
+                    fd.shape = &chain;
+            }
+            copy->CreateFixture(&fd);
+        }
+        if (r.def.type == b2_dynamicBody) copy->SetMassData(&r.mass);
+        return copy;
+    }
+};
+
 // A bare Box2D world that holds a copy of every body of the game's and is handed the game's state before
 // each of its steps: the bodies the game has made, respawned or removed since the last step, and every
 // body's pose, velocity, sleep and sweep. Each step thus starts from the same state in both worlds, and
@@ -97,48 +214,31 @@ struct RawWorld {
         b2Vec2 lastSeen{0, 0};
         const b2Fixture* firstFixture = nullptr;
         bool seen = false;
+        int id = -1;  // the copy's number in the log
     };
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::unordered_map<b2Body*, Mirror> mirrors;
+    SyncLog* log = nullptr;  // where what each step is told goes, when kept
+    int nextId = 0;
 
     explicit RawWorld(b2World& from) {
         world.SetGravity(from.GetGravity());
         world.SetContinuousPhysics(from.GetContinuousPhysics());
         world.SetAllowSleeping(from.GetAllowSleeping());
     }
-    b2Body* Copy(b2Body* b) {
-        b2BodyDef d;
-        d.type = b->GetType();
-        d.position = b->GetPosition();
-        d.angle = b->GetAngle();
-        d.linearVelocity = b->GetLinearVelocity();
-        d.angularVelocity = b->GetAngularVelocity();
-        d.linearDamping = b->GetLinearDamping();
-        d.angularDamping = b->GetAngularDamping();
-        d.gravityScale = b->GetGravityScale();
-        d.fixedRotation = b->IsFixedRotation();
-        d.bullet = b->IsBullet();
-        d.awake = b->IsAwake();
-        d.allowSleep = b->IsSleepingAllowed();
-        d.enabled = b->IsEnabled();
-        b2Body* copy = world.CreateBody(&d);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.restitutionThreshold = f->GetRestitutionThreshold();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
-            copy->CreateFixture(&fd);
-        }
-        if (d.type == b2_dynamicBody) {
-            b2MassData md;
-            b->GetMassData(&md);
-            copy->SetMassData(&md);
+    // Makes the copy of a game body (and notes it in the log, when one is kept).
+    b2Body* Copy(b2Body* b, Mirror& m) {
+        SyncLog::Body r = SyncLog::Describe(b);
+        b2Body* copy = SyncLog::Make(world, r);
+        m.id = nextId++;
+        if (log) {
+            log->bodies.push_back(std::move(r));
+            Note({SyncLog::Op::kCreate, false, m.id, static_cast<int>(log->bodies.size() - 1)});
         }
         return copy;
+    }
+    void Note(SyncLog::Op op) {
+        if (log) log->ops.push_back(op);
     }
     // Before each step (outside the timing): the game's bodies and their state.
     void Sync(b2World& from) {
@@ -153,8 +253,11 @@ struct RawWorld {
             // Colliders are attached after their body is made, and rebuilt when reshaped.
             const bool reshaped = !added && m.firstFixture != b->GetFixtureList();
             if (added || respawned || reshaped || m.copy->GetType() != b->GetType()) {
-                if (m.copy) world.DestroyBody(m.copy);
-                m.copy = Copy(b);
+                if (m.copy) {
+                    world.DestroyBody(m.copy);
+                    Note({SyncLog::Op::kDestroy, false, m.id});
+                }
+                m.copy = Copy(b, m);
                 m.firstFixture = b->GetFixtureList();
             }
             m.seen = true;
@@ -162,23 +265,35 @@ struct RawWorld {
             b2Body* c = m.copy;
             const b2Vec2 cp = c->GetPosition(), bp = b->GetPosition();
             if (b2DistanceSquared(cp, bp) > kResyncDistance * kResyncDistance ||
-                std::fabs(c->GetAngle() - b->GetAngle()) > kResyncAngle)
+                std::fabs(c->GetAngle() - b->GetAngle()) > kResyncAngle) {
                 c->SetTransform(b->GetPosition(), b->GetAngle());
-            if (c->IsAwake() != b->IsAwake()) c->SetAwake(b->IsAwake());
+                Note({SyncLog::Op::kPlace, false, m.id, 0, b->GetPosition(), b->GetAngle()});
+            }
+            if (c->IsAwake() != b->IsAwake()) {
+                c->SetAwake(b->IsAwake());
+                Note({SyncLog::Op::kAwake, b->IsAwake(), m.id});
+            }
             c->SetLinearVelocity(b->GetLinearVelocity());
             c->SetAngularVelocity(b->GetAngularVelocity());
-            if (c->IsBullet() != b->IsBullet()) c->SetBullet(b->IsBullet());
+            Note({SyncLog::Op::kVelocity, false, m.id, 0, b->GetLinearVelocity(), b->GetAngularVelocity()});
+            if (c->IsBullet() != b->IsBullet()) {
+                c->SetBullet(b->IsBullet());
+                Note({SyncLog::Op::kBullet, b->IsBullet(), m.id});
+            }
         }
         // The game's world sweeps only steps in which something other than the drops moves fast.
         world.SetContinuousPhysics(SweepsNext(from));
+        // In the order of the map, which a later replay of the log keeps.
         for (auto it = mirrors.begin(); it != mirrors.end();) {
             if (it->second.seen) {
                 ++it;
                 continue;
             }
             world.DestroyBody(it->second.copy);
+            Note({SyncLog::Op::kDestroy, false, it->second.id});
             it = mirrors.erase(it);
         }
+        if (log) log->steps.push_back({log->ops.size(), world.GetContinuousPhysics()});
     }
     // Whether the game's world sweeps its next step (as PhysicsWorld::Step decides it).
     static bool SweepsNext(b2World& from) {
@@ -317,15 +432,26 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
     struct {
         double engine = 0, raw = 0, picture = 0, box2d = 0, toi = 0, rawToi = 0, pairs = 0, rawPairs = 0;
         double rest = 0, restPairs = 0, restAwake = 0, today = 0, todayRest = 0, pour = 0, pourRaw = 0;
+        double alone = 0, aloneBox2d = 0, aloneRaw = 0, alonePairs = 0, aloneRawPairs = 0;
     } sum;
     int enabled = 0;
     for (auto _ : state) {
         state.PauseTiming();
         double engineTime = 0;
+        SyncLog log;
+        b2Vec2 gravity{0, 0};
+        bool allowSleep = true, continuous = true;
+        int velocityIterations = 0, positionIterations = 0;
         {
             PourScene scene(drops, mixing, false);
             PhysicsWorld& physics = PhysicsWorld::Get();
             RawWorld raw(physics.World());
+            raw.log = &log;
+            gravity = raw.world.GetGravity();
+            allowSleep = raw.world.GetAllowSleeping();
+            continuous = raw.world.GetContinuousPhysics();
+            velocityIterations = physics.velocityIterations;
+            positionIterations = physics.positionIterations;
             // One step of the bare world, timed (seconds).
             auto rawStep = [&] {
                 auto t0 = std::chrono::steady_clock::now();
@@ -357,6 +483,7 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
                 sum.rawPairs += static_cast<double>(raw.world.GetContactCount()) / WaterDrop::Count();
             }
             enabled = WaterDrop::Count();
+            raw.log = nullptr;
             // On to 30 s after the pour, then the water at rest.
             for (int i = kMeasuredSteps; i < PourScene::RestFrames(); ++i)
                 scene.engine->RunFrame();
@@ -366,6 +493,76 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
                     static_cast<double>(physics.World().GetContactCount()) / WaterDrop::Count() / kRestSteps;
             }
             sum.restAwake += scene.AwakeBodies();
+        }
+        // Each world again with the machine mostly to itself: in lockstep, what one world's step leaves in
+        // the caches is what the other's finds, by several percent of a step either way. The game plays the
+        // same pour again (it is the same from the same seed, as its pairs show) and the bare world takes
+        // the same steps from the log of what it was told; over the measured window they take turns in
+        // runs of kRun steps, so that only a run's first step finds the other world's memory in the caches,
+        // and the host's slower and faster spells fall on both alike.
+        {
+            PourScene scene(drops, mixing, false);
+            PhysicsWorld& physics = PhysicsWorld::Get();
+            b2World bare(gravity);
+            bare.SetAllowSleeping(allowSleep);
+            bare.SetContinuousPhysics(continuous);
+            std::vector<b2Body*> copies;
+            size_t op = 0, next = 0;
+            // The bare world's next logged step (seconds when timed).
+            auto bareStep = [&] {
+                const SyncLog::Step& k = log.steps[next++];
+                for (; op < k.opsEnd; ++op) {
+                    const SyncLog::Op& o = log.ops[op];
+                    const auto id = static_cast<size_t>(o.id);
+                    if (o.kind == SyncLog::Op::kCreate) {
+                        if (copies.size() <= id) copies.resize(id + 1);
+                        copies[id] = SyncLog::Make(bare, log.bodies[static_cast<size_t>(o.body)]);
+                        continue;
+                    }
+                    b2Body* c = copies[id];
+                    switch (o.kind) {
+                        case SyncLog::Op::kDestroy:
+                            bare.DestroyBody(c);
+                            break;
+                        case SyncLog::Op::kPlace:
+                            c->SetTransform(o.v, o.a);
+                            break;
+                        case SyncLog::Op::kAwake:
+                            c->SetAwake(o.flag);
+                            break;
+                        case SyncLog::Op::kVelocity:
+                            c->SetLinearVelocity(o.v);
+                            c->SetAngularVelocity(o.a);
+                            break;
+                        case SyncLog::Op::kBullet:
+                            c->SetBullet(o.flag);
+                            break;
+                        default:
+                            break;
+                    }
+                }
+                bare.SetContinuousPhysics(k.continuous);
+                const auto t0 = std::chrono::steady_clock::now();
+                bare.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
+                return Seconds(std::chrono::steady_clock::now() - t0);
+            };
+            for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
+                bareStep();
+                scene.engine->RunFrame();
+            }
+            constexpr int kRun = 10;
+            for (int i = 0; i < kMeasuredSteps; i += kRun) {
+                for (int k = i; k < i + kRun && k < kMeasuredSteps; ++k) {
+                    sum.alone += scene.Frame();
+                    sum.aloneBox2d += physics.World().GetProfile().step;
+                    sum.alonePairs +=
+                        static_cast<double>(physics.World().GetContactCount()) / WaterDrop::Count();
+                }
+                for (int k = i; k < i + kRun && k < kMeasuredSteps; ++k) {
+                    sum.aloneRaw += bareStep();
+                    sum.aloneRawPairs += static_cast<double>(bare.GetContactCount()) / WaterDrop::Count();
+                }
+            }
         }
         const Today today = MeasureToday(drops, mixing, withTodaysRest);
         sum.today += today.stepMs;
@@ -383,6 +580,12 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
     state.counters["frame_ms"] = (sum.engine + sum.picture) * 1000.0 / steps;
     state.counters["raw_ms"] = sum.raw * 1000.0 / steps;
     state.counters["ratio"] = sum.raw > 0 ? sum.engine / sum.raw : 0;
+    state.counters["alone_step_ms"] = sum.alone * 1000.0 / steps;
+    state.counters["alone_raw_ms"] = sum.aloneRaw * 1000.0 / steps;
+    state.counters["alone_box2d_ms"] = sum.aloneBox2d / steps;
+    state.counters["alone_ratio"] = sum.aloneRaw > 0 ? sum.alone / sum.aloneRaw : 0;
+    state.counters["alone_pairs_per_drop"] = sum.alonePairs / steps;
+    state.counters["alone_raw_pairs_per_drop"] = sum.aloneRawPairs / steps;
     state.counters["pairs_per_drop"] = sum.pairs / steps;
     state.counters["raw_pairs_per_drop"] = sum.rawPairs / steps;
     state.counters["box2d_ms"] = sum.box2d / steps;
