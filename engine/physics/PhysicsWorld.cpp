@@ -514,21 +514,22 @@ void PhysicsWorld::SyncColliders() {
     }
 }
 
-void PhysicsWorld::PrefetchBodies(size_t i) const {
+void PhysicsWorld::PrefetchBodies(size_t i, uint8_t parts) const {
     constexpr size_t kAhead = 32, kBodyAhead = 16;
-    // Every line of the component (its fields for the passes lie apart), then the simulation's body.
+    // Every line of the component (its fields for the passes lie apart), then what the pass reads through
+    // it: lines asked for and not read would only push the simulation's own out of the caches.
     if (i + kAhead < bodies_.size()) PrefetchBytes(bodies_[i + kAhead], sizeof(Rigidbody2D));
     if (i + kBodyAhead < bodies_.size()) {
         const Rigidbody2D* b = bodies_[i + kBodyAhead];
-        b->Prefetch();
-        PrefetchBytes(b->transform(), sizeof(Transform));
+        if (parts & kPrefetchSimulation) b->Prefetch();
+        if (parts & kPrefetchTransform) PrefetchBytes(b->transform(), sizeof(Transform));
     }
 }
 
 void PhysicsWorld::SyncTransforms() {
     SyncStructure();
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchBodies(i);
+        PrefetchBodies(i, kPrefetchTransform);
         Rigidbody2D* b = bodies_[i];
         if (PlacementVersion(b->transform(), nullptr) == b->seenPlacement_) continue;
         b->ReadTransform();
@@ -558,7 +559,7 @@ void PhysicsWorld::Step(float dt) {
     keptSlots_.assign(std::bit_ceil(std::max<size_t>(16, 2 * bodies_.size() + 1)), nullptr);
     keptMask_ = keptSlots_.size() - 1;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchBodies(i);
+        PrefetchBodies(i, kPrefetchSimulation);
         Rigidbody2D* b = bodies_[i];
         if (b->keptOut_ && b->body_) {
             size_t at = BodyHash(b->body_) & keptMask_;
@@ -586,8 +587,9 @@ void PhysicsWorld::Step(float dt) {
     // the others is then the same before and after their poses are written.
     const bool settles = limits.on && settleWait_ - dt <= 0.0f;
     const bool together = !settles && !placedAfter;
+    const uint8_t parts = together ? kPrefetchSimulation | kPrefetchTransform : kPrefetchSimulation;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchBodies(i);
+        PrefetchBodies(i, parts);
         Rigidbody2D* b = bodies_[i];
         KeepOut(b);
         if (limits.on && AverageRest(b, limits, dt)) rested = true;
@@ -596,7 +598,7 @@ void PhysicsWorld::Step(float dt) {
     if (limits.on) SettleGroups(dt, limits, rested);
     if (!together) {
         for (size_t i = 0; i < bodies_.size(); ++i) {
-            PrefetchBodies(i);
+            PrefetchBodies(i, kPrefetchSimulation | kPrefetchTransform);
             bodies_[i]->PostStep();
         }
     }
@@ -768,7 +770,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
     settleSlots_.assign(slots, SettleSlot{});
     settleMask_ = slots - 1;
     for (size_t i = 0; i < n; ++i) {
-        PrefetchBodies(i);
+        PrefetchBodies(i, kPrefetchSimulation);
         settleParent_[i] = static_cast<int>(i);
         const b2Body* b = bodies_[i]->body_;
         const bool asleep = b && b->GetType() != b2_staticBody && b->IsEnabled() && !b->IsAwake();
@@ -816,7 +818,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
     auto refill = [&](int k) {
         edge[k] = nullptr;
         while (nextBody < n) {
-            PrefetchBodies(nextBody);
+            PrefetchBodies(nextBody, kPrefetchSimulation);
             const size_t i = nextBody++;
             const b2Body* b = bodies_[i]->body_;
             if (!b || b->GetType() == b2_staticBody || !settleCalm_[i] || !b->GetContactList()) continue;

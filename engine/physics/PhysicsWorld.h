@@ -190,9 +190,11 @@ private:
     // Puts the centre of a kept-out body that went into a shape in the step back out
     // (Rigidbody2D::SetKeptOut).
     void KeepOut(Rigidbody2D* body);
-    // Asks for the memory of the bodies a few places after index i (their components, then their
-    // simulation bodies), so that a pass over a crowd of them waits less for memory.
-    void PrefetchBodies(size_t i) const;
+    // Asks for the memory of the bodies a few places after index i (their components, then the parts
+    // named: their simulation bodies, their transforms), so that a pass over a crowd of them waits less
+    // for memory.
+    enum PrefetchPart : uint8_t { kPrefetchSimulation = 1, kPrefetchTransform = 2 };
+    void PrefetchBodies(size_t i, uint8_t parts) const;
     // What counts as resting in a step of dt seconds (see sleepLinearSpeed), in the simulation's units.
     struct SettleLimits {
         bool on = false;
