@@ -196,6 +196,59 @@ struct SyncLog {
         if (r.def.type == b2_dynamicBody) copy->SetMassData(&r.mass);
         return copy;
     }
+    // Carries out one op on a world whose copies are numbered as the log numbers them.
+    void Apply(b2World& world, std::vector<b2Body*>& copies, const Op& o) const {
+        const auto id = static_cast<size_t>(o.id);
+        if (o.kind == Op::kCreate) {
+            if (copies.size() <= id) copies.resize(id + 1);
+            copies[id] = Make(world, bodies[static_cast<size_t>(o.body)]);
+            return;
+        }
+        b2Body* c = copies[id];
+        switch (o.kind) {
+            case Op::kDestroy:
+                world.DestroyBody(c);
+                copies[id] = nullptr;
+                break;
+            case Op::kPlace:
+                c->SetTransform(o.v, o.a);
+                break;
+            case Op::kAwake:
+                c->SetAwake(o.flag);
+                break;
+            case Op::kVelocity:
+                c->SetLinearVelocity(o.v);
+                c->SetAngularVelocity(o.a);
+                break;
+            case Op::kBullet:
+                c->SetBullet(o.flag);
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+// A bare world taking again, one step at a time, the steps a log holds.
+struct LogReplay {
+    const SyncLog& log;
+    b2World world;
+    std::vector<b2Body*> copies;
+    size_t op = 0, next = 0;
+
+    LogReplay(const SyncLog& from, b2Vec2 gravity, bool allowSleep) : log(from), world(gravity) {
+        world.SetAllowSleeping(allowSleep);
+    }
+    // The next step, after what the log tells before it (seconds, the step alone).
+    double Step(int velocityIterations, int positionIterations) {
+        const SyncLog::Step& k = log.steps[next++];
+        for (; op < k.opsEnd; ++op)
+            log.Apply(world, copies, log.ops[op]);
+        world.SetContinuousPhysics(k.continuous);
+        const auto t0 = std::chrono::steady_clock::now();
+        world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
+        return Seconds(std::chrono::steady_clock::now() - t0);
+    }
 };
 
 // A bare Box2D world that holds a copy of every body of the game's and is handed the game's state before
@@ -210,35 +263,25 @@ struct RawWorld {
     static constexpr float kResyncDistance = 0.05f;
     static constexpr float kResyncAngle = 0.01f;
     struct Mirror {
-        b2Body* copy = nullptr;
+        int id = -1;  // the copy's number in the log and in copies
         b2Vec2 lastSeen{0, 0};
         const b2Fixture* firstFixture = nullptr;
         bool seen = false;
-        int id = -1;  // the copy's number in the log
     };
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::unordered_map<b2Body*, Mirror> mirrors;
-    SyncLog* log = nullptr;  // where what each step is told goes, when kept
-    int nextId = 0;
+    // Everything the world is told goes through the log, so that it can be told again to another.
+    SyncLog log;
+    std::vector<b2Body*> copies;
 
     explicit RawWorld(b2World& from) {
         world.SetGravity(from.GetGravity());
         world.SetContinuousPhysics(from.GetContinuousPhysics());
         world.SetAllowSleeping(from.GetAllowSleeping());
     }
-    // Makes the copy of a game body (and notes it in the log, when one is kept).
-    b2Body* Copy(b2Body* b, Mirror& m) {
-        SyncLog::Body r = SyncLog::Describe(b);
-        b2Body* copy = SyncLog::Make(world, r);
-        m.id = nextId++;
-        if (log) {
-            log->bodies.push_back(std::move(r));
-            Note({SyncLog::Op::kCreate, false, m.id, static_cast<int>(log->bodies.size() - 1)});
-        }
-        return copy;
-    }
-    void Note(SyncLog::Op op) {
-        if (log) log->ops.push_back(op);
+    void Tell(const SyncLog::Op& op) {
+        log.ops.push_back(op);
+        log.Apply(world, copies, op);
     }
     // Before each step (outside the timing): the game's bodies and their state.
     void Sync(b2World& from) {
@@ -252,34 +295,24 @@ struct RawWorld {
             const bool respawned = !added && b2DistanceSquared(m.lastSeen, b->GetPosition()) > 1.0f;
             // Colliders are attached after their body is made, and rebuilt when reshaped.
             const bool reshaped = !added && m.firstFixture != b->GetFixtureList();
-            if (added || respawned || reshaped || m.copy->GetType() != b->GetType()) {
-                if (m.copy) {
-                    world.DestroyBody(m.copy);
-                    Note({SyncLog::Op::kDestroy, false, m.id});
-                }
-                m.copy = Copy(b, m);
+            if (added || respawned || reshaped ||
+                copies[static_cast<size_t>(m.id)]->GetType() != b->GetType()) {
+                if (!added) Tell({SyncLog::Op::kDestroy, false, m.id});
+                log.bodies.push_back(SyncLog::Describe(b));
+                m.id = static_cast<int>(copies.size());
+                Tell({SyncLog::Op::kCreate, false, m.id, static_cast<int>(log.bodies.size() - 1)});
                 m.firstFixture = b->GetFixtureList();
             }
             m.seen = true;
             m.lastSeen = b->GetPosition();
-            b2Body* c = m.copy;
+            const b2Body* c = copies[static_cast<size_t>(m.id)];
             const b2Vec2 cp = c->GetPosition(), bp = b->GetPosition();
             if (b2DistanceSquared(cp, bp) > kResyncDistance * kResyncDistance ||
-                std::fabs(c->GetAngle() - b->GetAngle()) > kResyncAngle) {
-                c->SetTransform(b->GetPosition(), b->GetAngle());
-                Note({SyncLog::Op::kPlace, false, m.id, 0, b->GetPosition(), b->GetAngle()});
-            }
-            if (c->IsAwake() != b->IsAwake()) {
-                c->SetAwake(b->IsAwake());
-                Note({SyncLog::Op::kAwake, b->IsAwake(), m.id});
-            }
-            c->SetLinearVelocity(b->GetLinearVelocity());
-            c->SetAngularVelocity(b->GetAngularVelocity());
-            Note({SyncLog::Op::kVelocity, false, m.id, 0, b->GetLinearVelocity(), b->GetAngularVelocity()});
-            if (c->IsBullet() != b->IsBullet()) {
-                c->SetBullet(b->IsBullet());
-                Note({SyncLog::Op::kBullet, b->IsBullet(), m.id});
-            }
+                std::fabs(c->GetAngle() - b->GetAngle()) > kResyncAngle)
+                Tell({SyncLog::Op::kPlace, false, m.id, 0, b->GetPosition(), b->GetAngle()});
+            if (c->IsAwake() != b->IsAwake()) Tell({SyncLog::Op::kAwake, b->IsAwake(), m.id});
+            Tell({SyncLog::Op::kVelocity, false, m.id, 0, b->GetLinearVelocity(), b->GetAngularVelocity()});
+            if (c->IsBullet() != b->IsBullet()) Tell({SyncLog::Op::kBullet, b->IsBullet(), m.id});
         }
         // The game's world sweeps only steps in which something other than the drops moves fast.
         world.SetContinuousPhysics(SweepsNext(from));
@@ -289,11 +322,10 @@ struct RawWorld {
                 ++it;
                 continue;
             }
-            world.DestroyBody(it->second.copy);
-            Note({SyncLog::Op::kDestroy, false, it->second.id});
+            Tell({SyncLog::Op::kDestroy, false, it->second.id});
             it = mirrors.erase(it);
         }
-        if (log) log->steps.push_back({log->ops.size(), world.GetContinuousPhysics()});
+        log.steps.push_back({log.ops.size(), world.GetContinuousPhysics()});
     }
     // Whether the game's world sweeps its next step (as PhysicsWorld::Step decides it).
     static bool SweepsNext(b2World& from) {
@@ -440,16 +472,14 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
         double engineTime = 0;
         SyncLog log;
         b2Vec2 gravity{0, 0};
-        bool allowSleep = true, continuous = true;
+        bool allowSleep = true;
         int velocityIterations = 0, positionIterations = 0;
         {
             PourScene scene(drops, mixing, false);
             PhysicsWorld& physics = PhysicsWorld::Get();
             RawWorld raw(physics.World());
-            raw.log = &log;
             gravity = raw.world.GetGravity();
             allowSleep = raw.world.GetAllowSleeping();
-            continuous = raw.world.GetContinuousPhysics();
             velocityIterations = physics.velocityIterations;
             positionIterations = physics.positionIterations;
             // One step of the bare world, timed (seconds).
@@ -483,7 +513,7 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
                 sum.rawPairs += static_cast<double>(raw.world.GetContactCount()) / WaterDrop::Count();
             }
             enabled = WaterDrop::Count();
-            raw.log = nullptr;
+            log = std::move(raw.log);  // what the bare world was told, for the turns below
             // On to 30 s after the pour, then the water at rest.
             for (int i = kMeasuredSteps; i < PourScene::RestFrames(); ++i)
                 scene.engine->RunFrame();
@@ -503,49 +533,8 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
         {
             PourScene scene(drops, mixing, false);
             PhysicsWorld& physics = PhysicsWorld::Get();
-            b2World bare(gravity);
-            bare.SetAllowSleeping(allowSleep);
-            bare.SetContinuousPhysics(continuous);
-            std::vector<b2Body*> copies;
-            size_t op = 0, next = 0;
-            // The bare world's next logged step (seconds when timed).
-            auto bareStep = [&] {
-                const SyncLog::Step& k = log.steps[next++];
-                for (; op < k.opsEnd; ++op) {
-                    const SyncLog::Op& o = log.ops[op];
-                    const auto id = static_cast<size_t>(o.id);
-                    if (o.kind == SyncLog::Op::kCreate) {
-                        if (copies.size() <= id) copies.resize(id + 1);
-                        copies[id] = SyncLog::Make(bare, log.bodies[static_cast<size_t>(o.body)]);
-                        continue;
-                    }
-                    b2Body* c = copies[id];
-                    switch (o.kind) {
-                        case SyncLog::Op::kDestroy:
-                            bare.DestroyBody(c);
-                            break;
-                        case SyncLog::Op::kPlace:
-                            c->SetTransform(o.v, o.a);
-                            break;
-                        case SyncLog::Op::kAwake:
-                            c->SetAwake(o.flag);
-                            break;
-                        case SyncLog::Op::kVelocity:
-                            c->SetLinearVelocity(o.v);
-                            c->SetAngularVelocity(o.a);
-                            break;
-                        case SyncLog::Op::kBullet:
-                            c->SetBullet(o.flag);
-                            break;
-                        default:
-                            break;
-                    }
-                }
-                bare.SetContinuousPhysics(k.continuous);
-                const auto t0 = std::chrono::steady_clock::now();
-                bare.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
-                return Seconds(std::chrono::steady_clock::now() - t0);
-            };
+            LogReplay bare(log, gravity, allowSleep);
+            auto bareStep = [&] { return bare.Step(velocityIterations, positionIterations); };
             for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
                 bareStep();
                 scene.engine->RunFrame();
@@ -560,7 +549,8 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
                 }
                 for (int k = i; k < i + kRun && k < kMeasuredSteps; ++k) {
                     sum.aloneRaw += bareStep();
-                    sum.aloneRawPairs += static_cast<double>(bare.GetContactCount()) / WaterDrop::Count();
+                    sum.aloneRawPairs +=
+                        static_cast<double>(bare.world.GetContactCount()) / WaterDrop::Count();
                 }
             }
         }
