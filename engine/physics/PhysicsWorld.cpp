@@ -4,7 +4,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -26,11 +25,6 @@ namespace {
 // Casts longer than this are cut short: beyond it single precision loses the hit distances.
 constexpr float kMaxCastDistance = 1000.0f;
 
-// Spreads simulation bodies' addresses over the tables keyed by them.
-size_t BodyHash(const b2Body* body) {
-    const auto z = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(body)) * 0x9e3779b97f4a7c15ull;
-    return static_cast<size_t>(z ^ (z >> 29));
-}
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
@@ -555,18 +549,11 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     const float sweepSpeed = ToMetres(kSweepSpeed), sweepTurn = kSweepTurn * Mathf::Deg2Rad;
     bool sweep = false, placedAfter = false;
-    // A table at most half full.
-    keptSlots_.assign(std::bit_ceil(std::max<size_t>(16, 2 * bodies_.size() + 1)), nullptr);
-    keptMask_ = keptSlots_.size() - 1;
+    keptOutBodies_.Reset(bodies_.size());
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PrefetchBodies(i, kPrefetchSimulation);
         Rigidbody2D* b = bodies_[i];
-        if (b->keptOut_ && b->body_) {
-            size_t at = BodyHash(b->body_) & keptMask_;
-            while (keptSlots_[at])
-                at = (at + 1) & keptMask_;
-            keptSlots_[at] = b->body_;
-        }
+        if (b->keptOut_ && b->body_) keptOutBodies_.Add(b->body_, static_cast<int>(i));
         b->PreStep(dt);
         if (b->PlacesAfterStep()) placedAfter = true;
         const b2Body* body = b->body_;
@@ -637,7 +624,7 @@ void PhysicsWorld::KeepOut(Rigidbody2D* rb) {
     for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
         b2Body* o = e->other;
         // Asked of the table: reading the other body to know would wait on memory for each contact.
-        if (KeptOutBody(o)) continue;
+        if (keptOutBodies_.Contains(o)) continue;
         const auto* orb = reinterpret_cast<const Rigidbody2D*>(o->GetUserData().pointer);
         b2Contact* c = e->contact;
         const bool ownA = c->GetFixtureA()->GetBody() == b;
@@ -733,23 +720,6 @@ bool PhysicsWorld::AverageRest(Rigidbody2D* rb, const SettleLimits& l, float dt)
     return (rb->restTime_ += dt) >= l.rested;
 }
 
-bool PhysicsWorld::KeptOutBody(const b2Body* body) const {
-    for (size_t at = BodyHash(body) & keptMask_;; at = (at + 1) & keptMask_) {
-        const b2Body* b = keptSlots_[at];
-        if (!b) return false;
-        if (b == body) return true;
-    }
-}
-
-int PhysicsWorld::SettleIndexOf(const b2Body* body) const {
-    if (settleSlots_.empty()) return -1;
-    for (size_t at = BodyHash(body) & settleMask_;; at = (at + 1) & settleMask_) {
-        const SettleSlot& s = settleSlots_[at];
-        if (!s.body) return -1;
-        if (s.body == body) return s.index;
-    }
-}
-
 void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
     const float rested = l.rested;
     // Grouping walks every contact of the world, which in a deep pile of small bodies costs about as
@@ -765,10 +735,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
     settleRest_.resize(n);
     settleSensor_.assign(n, 0);
     settleCalm_.assign(n, 0);
-    // A table at most half full, so that looking a body up takes a probe or two.
-    const size_t slots = std::bit_ceil(std::max<size_t>(16, 2 * n + 1));
-    settleSlots_.assign(slots, SettleSlot{});
-    settleMask_ = slots - 1;
+    settlePlaces_.Reset(n);
     for (size_t i = 0; i < n; ++i) {
         PrefetchBodies(i, kPrefetchSimulation);
         settleParent_[i] = static_cast<int>(i);
@@ -779,10 +746,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
         if (!b || b->GetType() == b2_staticBody) continue;
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             if (f->IsSensor()) settleSensor_[i] = 1;
-        size_t at = BodyHash(b) & settleMask_;
-        while (settleSlots_[at].body)
-            at = (at + 1) & settleMask_;
-        settleSlots_[at] = {b, static_cast<int>(i)};
+        settlePlaces_.Add(b, static_cast<int>(i));
     }
     auto find = [&](int i) {
         while (settleParent_[static_cast<size_t>(i)] != i) {
@@ -842,7 +806,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
             const int i = owner[k];
             const b2Contact* c = e->contact;
             if (c->IsTouching() && c->IsEnabled()) {
-                const int j = SettleIndexOf(e->other);
+                const int j = settlePlaces_.Find(e->other);
                 if (j >= 0 && (j > i || !settleCalm_[static_cast<size_t>(j)]) &&
                     !((settleSensor_[static_cast<size_t>(i)] || settleSensor_[static_cast<size_t>(j)]) &&
                       (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())))
@@ -852,7 +816,7 @@ void PhysicsWorld::SettleGroups(float dt, const SettleLimits& l, bool any) {
         }
     }
     for (b2Joint* j = world_->GetJointList(); j; j = j->GetNext())
-        join(SettleIndexOf(j->GetBodyA()), SettleIndexOf(j->GetBodyB()));
+        join(settlePlaces_.Find(j->GetBodyA()), settlePlaces_.Find(j->GetBodyB()));
     for (size_t i = 0; i < n; ++i) {
         Rigidbody2D* rb = bodies_[i];
         b2Body* b = rb->body_;

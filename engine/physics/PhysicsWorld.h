@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/LayerMask.h"
 #include "engine/math/Vector2.h"
+#include "engine/physics/BodyTable.h"
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/ContactPairs.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -248,21 +249,14 @@ private:
 
     std::vector<int> settleParent_;  // union-find over bodies_ for SettleGroups
     std::vector<float> settleRest_;
-    // Whether each body has a sensor part (its touches do not join groups), and a table from the
-    // simulation's bodies to their places in bodies_, for SettleGroups.
+    // Whether each body has a sensor part (its touches do not join groups), and whether it has rested
+    // long enough on its own at the look's start, for SettleGroups.
     std::vector<uint8_t> settleSensor_;
-    std::vector<uint8_t> settleCalm_;  // rested long enough on its own at the look's start
-    struct SettleSlot {
-        const b2Body* body = nullptr;
-        int index = -1;
-    };
-    // The simulation bodies kept out (SetKeptOut) in this step, an open-addressed table made before it.
-    std::vector<const b2Body*> keptSlots_;
-    size_t keptMask_ = 0;
-    bool KeptOutBody(const b2Body* body) const;
-    std::vector<SettleSlot> settleSlots_;
-    size_t settleMask_ = 0;
-    int SettleIndexOf(const b2Body* body) const;
+    std::vector<uint8_t> settleCalm_;
+    // The simulation's bodies by their places in bodies_, for SettleGroups.
+    BodyTable settlePlaces_;
+    // The simulation bodies kept out (SetKeptOut) in this step, made before it.
+    BodyTable keptOutBodies_;
     // How many times per sleepTime the groups are looked over, and the seconds to the next look.
     static constexpr float kSettleLooks = 10.0f;
     float settleWait_ = 0.0f;
