@@ -35,11 +35,14 @@ void WaterDrop::Awake() {
     if (!spriteRendererColor) spriteRendererColor = GetComponentInChildren<engine::SpriteRenderer>(true);
     if (!rig2D) rig2D = GetComponent<engine::Rigidbody2D>();
     circle_ = GetComponent<engine::CircleCollider2D>();
-    liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(this);
-    idleIndex_ = static_cast<int>(idle_.size());
-    idle_.push_back(this);
+    List(live_, &WaterDrop::liveIndex_);
+    List(idle_, &WaterDrop::idleIndex_);
     ++listsVersion_;
+}
+
+void WaterDrop::List(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
+    this->*index = static_cast<int>(list.size());
+    list.push_back(this);
 }
 
 void WaterDrop::Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index) {
@@ -194,11 +197,9 @@ void WaterDrop::OnEnable() {
     ++count_;
     entryTime_ = -1.0;
     NoteChanged();
-    enabledIndex_ = static_cast<int>(enabled_.size());
-    enabled_.push_back(this);
+    List(enabled_, &WaterDrop::enabledIndex_);
     Unlist(idle_, &WaterDrop::idleIndex_);
-    stepIndex_ = static_cast<int>(stepOrder_.size());
-    stepOrder_.push_back(this);
+    List(stepOrder_, &WaterDrop::stepIndex_);
     enabledInStep_ = engine::Time::FixedStepSerial();
     ++listsVersion_;
 }
@@ -214,10 +215,7 @@ void WaterDrop::OnDisable() {
         stepOrderHoles_ = true;
     }
     stepIndex_ = -1;
-    if (idleIndex_ < 0) {
-        idleIndex_ = static_cast<int>(idle_.size());
-        idle_.push_back(this);
-    }
+    if (idleIndex_ < 0) List(idle_, &WaterDrop::idleIndex_);
     ++listsVersion_;
     // Idle drops wait above the view, out of everyone's way, until they are spawned again.
     // The game camera (the one the camera fit sizes) is the main camera.

@@ -166,6 +166,8 @@ private:
     void NoteChanged();
     // Tells this step's grid of the drop's new colour.
     void NoteColor() const;
+    // Puts the drop at the end of one of the drop lists, given the member that holds its place there.
+    void List(std::vector<WaterDrop*>& list, int WaterDrop::*index);
     // Takes the drop out of one of the drop lists, given the member that holds its place there.
     void Unlist(std::vector<WaterDrop*>& list, int WaterDrop::*index);
     // Starts the sprite's fade to the colour and sets the logical colour at once.
