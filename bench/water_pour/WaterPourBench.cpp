@@ -25,6 +25,11 @@
 //   "alone_raw_pairs_per_drop" match the lockstep counts when both worlds went the same way. In lockstep each
 //   world's step finds the other's memory in the caches; alone, the bare world keeps its own between its
 //   steps, while the game's own work goes through them.
+// - then 1 s more of Box2D alone in both worlds, still in turns, the engine doing nothing in between:
+//   "bare_game_ms" the game's b2World::Step, "bare_raw_ms" the bare one's, "bare_ratio" the one over the
+//   other, with both worlds' pairs. Set against the turns above, it tells apart what the engine's work
+//   between steps costs the game's Box2D step (through the caches) from how each world holds its bodies
+//   and contacts in memory.
 //
 // The split: "box2d_ms" is the engine's own b2World::Step inside its frame ("own_ms" the rest of the frame
 // and "own_ratio" the frame over that step, figures that the machine's noise touches less than "ratio"),
@@ -75,6 +80,7 @@ namespace {
 constexpr double kStep = 0.02;
 constexpr int kMeasuredSteps = 150;  // 3 s of play after the pour
 constexpr int kRestSteps = 50;
+constexpr int kBareSteps = 50;  // Box2D alone in both worlds, after their turns
 constexpr int kPipes = 8;
 
 struct Wall {
@@ -465,6 +471,7 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
         double engine = 0, raw = 0, picture = 0, box2d = 0, toi = 0, rawToi = 0, pairs = 0, rawPairs = 0;
         double rest = 0, restPairs = 0, restAwake = 0, today = 0, todayRest = 0, pour = 0, pourRaw = 0;
         double alone = 0, aloneBox2d = 0, aloneRaw = 0, alonePairs = 0, aloneRawPairs = 0;
+        double bareGame = 0, bareRaw = 0, bareGamePairs = 0, bareRawPairs = 0;
     } sum;
     int enabled = 0;
     for (auto _ : state) {
@@ -553,6 +560,25 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
                         static_cast<double>(bare.world.GetContactCount()) / WaterDrop::Count();
                 }
             }
+            // Then both simulations go on by Box2D alone, nothing of the engine's running in between
+            // (the game's world no longer gets its drops' pushes or sleeping, the bare one no longer its
+            // log): what is left between them is only how each world holds the same bodies in memory.
+            const int dropCount = WaterDrop::Count();
+            auto timed = [](b2World& world, int velocity, int position) {
+                const auto t0 = std::chrono::steady_clock::now();
+                world.Step(static_cast<float>(kStep), velocity, position);
+                return Seconds(std::chrono::steady_clock::now() - t0);
+            };
+            for (int i = 0; i < kBareSteps; i += kRun) {
+                for (int k = i; k < i + kRun && k < kBareSteps; ++k) {
+                    sum.bareGame += timed(physics.World(), velocityIterations, positionIterations);
+                    sum.bareGamePairs += static_cast<double>(physics.World().GetContactCount()) / dropCount;
+                }
+                for (int k = i; k < i + kRun && k < kBareSteps; ++k) {
+                    sum.bareRaw += timed(bare.world, velocityIterations, positionIterations);
+                    sum.bareRawPairs += static_cast<double>(bare.world.GetContactCount()) / dropCount;
+                }
+            }
         }
         const Today today = MeasureToday(drops, mixing, withTodaysRest);
         sum.today += today.stepMs;
@@ -576,6 +602,12 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
     state.counters["alone_ratio"] = sum.aloneRaw > 0 ? sum.alone / sum.aloneRaw : 0;
     state.counters["alone_pairs_per_drop"] = sum.alonePairs / steps;
     state.counters["alone_raw_pairs_per_drop"] = sum.aloneRawPairs / steps;
+    const double bareSteps = runs * kBareSteps;
+    state.counters["bare_game_ms"] = sum.bareGame * 1000.0 / bareSteps;
+    state.counters["bare_raw_ms"] = sum.bareRaw * 1000.0 / bareSteps;
+    state.counters["bare_ratio"] = sum.bareRaw > 0 ? sum.bareGame / sum.bareRaw : 0;
+    state.counters["bare_game_pairs_per_drop"] = sum.bareGamePairs / bareSteps;
+    state.counters["bare_raw_pairs_per_drop"] = sum.bareRawPairs / bareSteps;
     state.counters["pairs_per_drop"] = sum.pairs / steps;
     state.counters["raw_pairs_per_drop"] = sum.rawPairs / steps;
     state.counters["box2d_ms"] = sum.box2d / steps;
