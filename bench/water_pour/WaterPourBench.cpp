@@ -94,6 +94,13 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// One b2World::Step of a fixed step, timed (seconds).
+double TimedStep(b2World& world, int velocityIterations, int positionIterations) {
+    const auto t0 = std::chrono::steady_clock::now();
+    world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
+    return Seconds(std::chrono::steady_clock::now() - t0);
+}
+
 // What a bare world is told before each of its steps, kept so that the same steps can be taken again later
 // in a world that then has the machine to itself.
 struct SyncLog {
@@ -251,9 +258,7 @@ struct LogReplay {
         for (; op < k.opsEnd; ++op)
             log.Apply(world, copies, log.ops[op]);
         world.SetContinuousPhysics(k.continuous);
-        const auto t0 = std::chrono::steady_clock::now();
-        world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
-        return Seconds(std::chrono::steady_clock::now() - t0);
+        return TimedStep(world, velocityIterations, positionIterations);
     }
 };
 
@@ -348,9 +353,6 @@ struct RawWorld {
                 return true;
         }
         return false;
-    }
-    void Step(int velocityIterations, int positionIterations) {
-        world.Step(static_cast<float>(kStep), velocityIterations, positionIterations);
     }
 };
 
@@ -490,11 +492,7 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
             velocityIterations = physics.velocityIterations;
             positionIterations = physics.positionIterations;
             // One step of the bare world, timed (seconds).
-            auto rawStep = [&] {
-                auto t0 = std::chrono::steady_clock::now();
-                raw.Step(physics.velocityIterations, physics.positionIterations);
-                return Seconds(std::chrono::steady_clock::now() - t0);
-            };
+            auto rawStep = [&] { return TimedStep(raw.world, velocityIterations, positionIterations); };
             // The pour itself, both worlds in lockstep (timed apart from the iteration's time).
             // Which world goes first alternates, as below.
             for (int i = 0; i < PourScene::PourFrames(drops); ++i) {
@@ -564,18 +562,13 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
             // (the game's world no longer gets its drops' pushes or sleeping, the bare one no longer its
             // log): what is left between them is only how each world holds the same bodies in memory.
             const int dropCount = WaterDrop::Count();
-            auto timed = [](b2World& world, int velocity, int position) {
-                const auto t0 = std::chrono::steady_clock::now();
-                world.Step(static_cast<float>(kStep), velocity, position);
-                return Seconds(std::chrono::steady_clock::now() - t0);
-            };
             for (int i = 0; i < kBareSteps; i += kRun) {
                 for (int k = i; k < i + kRun && k < kBareSteps; ++k) {
-                    sum.bareGame += timed(physics.World(), velocityIterations, positionIterations);
+                    sum.bareGame += TimedStep(physics.World(), velocityIterations, positionIterations);
                     sum.bareGamePairs += static_cast<double>(physics.World().GetContactCount()) / dropCount;
                 }
                 for (int k = i; k < i + kRun && k < kBareSteps; ++k) {
-                    sum.bareRaw += timed(bare.world, velocityIterations, positionIterations);
+                    sum.bareRaw += TimedStep(bare.world, velocityIterations, positionIterations);
                     sum.bareRawPairs += static_cast<double>(bare.world.GetContactCount()) / dropCount;
                 }
             }
