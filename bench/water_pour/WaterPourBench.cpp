@@ -101,6 +101,19 @@ double TimedStep(b2World& world, int velocityIterations, int positionIterations)
     return Seconds(std::chrono::steady_clock::now() - t0);
 }
 
+// Steps of two worlds taking turns in runs of ten, so that only a run's first step finds the other world's
+// memory in the caches and the host's slower and faster spells fall on both alike.
+template <class First, class Second>
+void InTurns(int steps, First first, Second second) {
+    constexpr int kRun = 10;
+    for (int i = 0; i < steps; i += kRun) {
+        for (int k = i; k < i + kRun && k < steps; ++k)
+            first();
+        for (int k = i; k < i + kRun && k < steps; ++k)
+            second();
+    }
+}
+
 // What a bare world is told before each of its steps, kept so that the same steps can be taken again later
 // in a world that then has the machine to itself.
 struct SyncLog {
@@ -532,9 +545,8 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
         // Each world again with the machine mostly to itself: in lockstep, what one world's step leaves in
         // the caches is what the other's finds, by several percent of a step either way. The game plays the
         // same pour again (it is the same from the same seed, as its pairs show) and the bare world takes
-        // the same steps from the log of what it was told; over the measured window they take turns in
-        // runs of kRun steps, so that only a run's first step finds the other world's memory in the caches,
-        // and the host's slower and faster spells fall on both alike.
+        // the same steps from the log of what it was told; over the measured window they take turns
+        // (InTurns).
         {
             PourScene scene(drops, mixing, false);
             PhysicsWorld& physics = PhysicsWorld::Get();
@@ -544,34 +556,33 @@ void Pour(benchmark::State& state, bool withTodaysRest) {
                 bareStep();
                 scene.engine->RunFrame();
             }
-            constexpr int kRun = 10;
-            for (int i = 0; i < kMeasuredSteps; i += kRun) {
-                for (int k = i; k < i + kRun && k < kMeasuredSteps; ++k) {
+            InTurns(
+                kMeasuredSteps,
+                [&] {
                     sum.alone += scene.Frame();
                     sum.aloneBox2d += physics.World().GetProfile().step;
                     sum.alonePairs +=
                         static_cast<double>(physics.World().GetContactCount()) / WaterDrop::Count();
-                }
-                for (int k = i; k < i + kRun && k < kMeasuredSteps; ++k) {
+                },
+                [&] {
                     sum.aloneRaw += bareStep();
                     sum.aloneRawPairs +=
                         static_cast<double>(bare.world.GetContactCount()) / WaterDrop::Count();
-                }
-            }
+                });
             // Then both simulations go on by Box2D alone, nothing of the engine's running in between
             // (the game's world no longer gets its drops' pushes or sleeping, the bare one no longer its
             // log): what is left between them is only how each world holds the same bodies in memory.
             const int dropCount = WaterDrop::Count();
-            for (int i = 0; i < kBareSteps; i += kRun) {
-                for (int k = i; k < i + kRun && k < kBareSteps; ++k) {
+            InTurns(
+                kBareSteps,
+                [&] {
                     sum.bareGame += TimedStep(physics.World(), velocityIterations, positionIterations);
                     sum.bareGamePairs += static_cast<double>(physics.World().GetContactCount()) / dropCount;
-                }
-                for (int k = i; k < i + kRun && k < kBareSteps; ++k) {
+                },
+                [&] {
                     sum.bareRaw += TimedStep(bare.world, velocityIterations, positionIterations);
                     sum.bareRawPairs += static_cast<double>(bare.world.GetContactCount()) / dropCount;
-                }
-            }
+                });
         }
         const Today today = MeasureToday(drops, mixing, withTodaysRest);
         sum.today += today.stepMs;
